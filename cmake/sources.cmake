@@ -1,0 +1,50 @@
+# Every source of the library, by layer. Listed, not globbed, so a new file is a reviewed change.
+set(ORV_SOURCES
+  src/foundation/clock.cpp
+  src/foundation/FS.cpp
+  src/foundation/JSON.cpp
+  src/foundation/Nibbler.cpp
+  src/foundation/RX.cpp
+  src/foundation/text.cpp
+  src/foundation/Timer.cpp
+  src/foundation/utf8.cpp
+  src/foundation/util.cpp
+  src/foundation/wcwidth6.cpp
+
+  src/expressions/Dates.cpp
+  src/expressions/Eval.cpp
+  src/expressions/ISO8601d.cpp
+  src/expressions/ISO8601p.cpp
+  src/expressions/Lexer.cpp
+  src/expressions/LexerStatic.cpp
+  src/expressions/Variant.cpp
+  src/expressions/VariantArith.cpp
+  src/expressions/VariantCompare.cpp
+
+  src/app/Config.cpp
+  src/app/Context.cpp
+)
+
+# One GoogleTest program per unit.
+set(ORV_UNIT_TESTS
+  test/foundation/clock_test.cpp
+  test/foundation/FS_test.cpp
+  test/foundation/JSON_test.cpp
+  test/foundation/Nibbler_test.cpp
+  test/foundation/RX_test.cpp
+  test/foundation/text_test.cpp
+  test/foundation/Timer_test.cpp
+  test/foundation/utf8_test.cpp
+  test/foundation/util_test.cpp
+
+  test/expressions/Dates_test.cpp
+  test/expressions/Eval_test.cpp
+  test/expressions/ISO8601d_test.cpp
+  test/expressions/ISO8601p_test.cpp
+  test/expressions/Lexer_test.cpp
+  test/expressions/LexerStatic_test.cpp
+  test/expressions/Variant_test.cpp
+
+  test/app/Config_test.cpp
+  test/app/Context_test.cpp
+)

@@ -1,0 +1,22 @@
+# Shared by scripts/orv and scripts/test: install missing Debian build packages when root.
+ORV_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+ORV_PACKAGES=(g++ cmake make pkg-config python3 libgnutls28-dev uuid-dev libgtest-dev libgmock-dev libbenchmark-dev)
+
+orv_install_packages() {
+  local missing=()
+  for package in "${ORV_PACKAGES[@]}" "$@"; do
+    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' ||
+      missing+=("$package")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  if [ "$(id -u)" -ne 0 ]; then
+    echo "orv: missing build packages: ${missing[*]} (run as root to install them)" >&2
+    return 1
+  fi
+  echo "orv: installing ${missing[*]}" >&2
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -qq </dev/null >&2 || true
+  apt-get install -y -qq "${missing[@]}" </dev/null >&2
+}
+
+orv_jobs() { nproc 2>/dev/null || echo 2; }

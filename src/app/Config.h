@@ -1,0 +1,48 @@
+// The settings store of one run: an ordered map from setting name to text value, filled from
+// the built-in defaults, the configuration file with its includes, and command-line overrides.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+class Config : public std::map<std::string, std::string> {
+ public:
+  /// An empty store.
+  Config() = default;
+
+  /// Removes every setting.
+  void clear();
+  /// Enters every built-in setting, replacing values of the same names.
+  void setDefaults();
+  /// Reads one configuration file at the given nesting level (callers pass 1); throws on a
+  /// malformed line, a bad include or nesting deeper than 10 levels. A missing file is empty.
+  void load(const std::string& file, int nest = 1);
+  /// Applies a text in configuration-file syntax; throws as load does.
+  void parse(const std::string& input, int nest = 1);
+
+  /// True when the name is in the store.
+  bool has(const std::string& name) const;
+  /// The value; an absent name yields the empty text and is entered with an empty value.
+  const std::string& get(const std::string& name);
+  /// The value read as a decimal integer with strtol's rules; 0 when absent.
+  int getInteger(const std::string& name) const;
+  /// The value read with strtod's rules; 0.0 when absent.
+  double getReal(const std::string& name) const;
+  /// True exactly for t, true, 1, +, y, yes, on, enable, enabled (any case); false when absent.
+  bool getBoolean(const std::string& name) const;
+
+  /// Enters or replaces a value.
+  void set(const std::string& name, const std::string& value);
+  void set(const std::string& name, int value);
+  void set(const std::string& name, double value);
+
+  /// Appends every name, in store order, to the list.
+  void all(std::vector<std::string>& names) const;
+
+  /// The file last loaded at nesting level 1; empty until then.
+  std::string loadedFile;
+
+  /// The built-in default settings in configuration-file syntax.
+  static std::string _defaults;
+};

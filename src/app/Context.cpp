@@ -1,0 +1,159 @@
+#include "app/Context.h"
+
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdlib>
+
+Context context;
+
+namespace {
+
+constexpr std::array<const char*, 15> kVerbosityTokens = {
+    "affected", "blank",  "edit",    "filter", "footnote", "header", "label", "new-id",
+    "new-uuid", "nothing", "project", "recur", "special",  "sync",   "unwait"};
+
+bool knownToken(const std::string& token) {
+  for (const char* known : kVerbosityTokens)
+    if (token == known) return true;
+  return false;
+}
+
+void queueUnique(std::vector<std::string>& queue, std::unordered_set<std::string>& seen,
+                 const std::string& message) {
+  if (message.empty()) return;
+  if (seen.insert(message).second) queue.push_back(message);
+}
+
+void splitInto(std::set<std::string>& out, const std::string& text) {
+  out.clear();
+  if (text.empty()) return;
+  std::string::size_type start = 0;
+  while (true) {
+    auto comma = text.find(',', start);
+    out.insert(text.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
+    if (comma == std::string::npos) break;
+    start = comma + 1;
+  }
+}
+
+}  // namespace
+
+void Context::debug(const std::string& message) {
+  if (!message.empty()) debugMessages.push_back(message);
+}
+
+void Context::header(const std::string& message) { queueUnique(headers, _headerSet, message); }
+
+void Context::footnote(const std::string& message) {
+  queueUnique(footnotes, _footnoteSet, message);
+}
+
+void Context::error(const std::string& message) { queueUnique(errors, _errorSet, message); }
+
+void Context::clearMessages() {
+  headers.clear();
+  footnotes.clear();
+  errors.clear();
+  debugMessages.clear();
+  _headerSet.clear();
+  _footnoteSet.clear();
+  _errorSet.clear();
+}
+
+void Context::readVerbosity() {
+  verbosityAll = config.getBoolean("verbose");
+  auto found = config.find("verbose");
+  splitInto(verbosity, found == config.end() ? std::string() : found->second);
+
+  // An unknown smallest token (such as "no") means the setting is not a token list.
+  if (!verbosityAll && !verbosity.empty() && !knownToken(*verbosity.begin()))
+    verbosity = {"blank", "label", "new-id", "edit"};
+
+  if (!verbosity.count("footnote")) {
+    for (const char* implies : {"affected", "new-id", "new-uuid", "project", "unwait", "recur"}) {
+      if (verbosity.count(implies)) {
+        verbosity.insert("footnote");
+        break;
+      }
+    }
+  }
+}
+
+bool Context::verbose(const std::string& token) {
+  if (verbosity.empty()) readVerbosity();
+  if (verbosityAll) return true;
+  if (verbosity.size() == 1 && *verbosity.begin() == "nothing") return false;
+  return verbosity.count(token) != 0;
+}
+
+bool Context::color() {
+  if (!determineColorUse) return useColor;
+  useColor = config.getBoolean("color");
+  if (!isatty(STDOUT_FILENO)) {
+    config.set("detection", "off");
+    config.set("color", "off");
+    useColor = false;
+  }
+  if (config.getBoolean("_forcecolor")) {
+    config.set("color", "on");
+    useColor = true;
+  }
+  determineColorUse = false;
+  return useColor;
+}
+
+bool Context::querySize() {
+  if (terminalWidth != 0 || terminalHeight != 0) return true;
+  struct winsize size {};
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0) return false;
+  terminalHeight = size.ws_row;
+  terminalWidth = size.ws_col;
+  return true;
+}
+
+int Context::getWidth() {
+  int width = config.getInteger("defaultwidth");
+  if (width == 0) return 65536;
+  if (!config.getBoolean("detection")) return width;
+  querySize();
+  // A terminal whose size cannot be read, or reads as 0, is laid out at the configured width.
+  int detected = terminalWidth > 0 ? terminalWidth : width;
+  if (config.getBoolean("avoidlastcolumn")) --detected;
+  return detected;
+}
+
+int Context::getHeight() {
+  int height = config.getInteger("defaultheight");
+  if (height == 0) return 65536;
+  if (!config.getBoolean("detection")) return height;
+  querySize();
+  return terminalHeight > 0 ? terminalHeight : height;
+}
+
+void Context::getLimits(int& rows, int& lines) {
+  rows = 0;
+  lines = 0;
+  auto found = config.find("limit");
+  const std::string limit = found == config.end() ? std::string() : found->second;
+  if (limit.empty()) return;
+  if (limit == "page")
+    lines = getHeight();
+  else
+    rows = static_cast<int>(std::strtol(limit.c_str(), nullptr, 10));
+}
+
+void Context::decomposeSortField(const std::string& field, std::string& key, bool& ascending,
+                                 bool& breakIndicator) {
+  breakIndicator = !field.empty() && field.back() == '/';
+  std::string::size_type length = field.length() - (breakIndicator ? 1 : 0);
+  char sign = length > 0 ? field[length - 1] : '\0';
+  if (sign == '+' || sign == '-') {
+    ascending = sign == '+';
+    key = field.substr(0, length - 1);
+  } else {
+    ascending = true;
+    key = field.substr(0, length);
+  }
+}

@@ -1,0 +1,79 @@
+// The one run-time object of the process: settings, message queues, verbosity, colour
+// decision and terminal size. Every layer reaches these through the global `context`.
+#pragma once
+
+#include <set>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "app/Config.h"
+#include "foundation/Timer.h"
+
+class Context {
+ public:
+  Context() = default;
+  Context(const Context&) = delete;
+  Context& operator=(const Context&) = delete;
+
+  /// Queues a debug line; an empty text is dropped, duplicates are kept.
+  void debug(const std::string& message);
+  /// Queue a header, footnote or error; an empty text and one already queued are dropped.
+  void header(const std::string& message);
+  void footnote(const std::string& message);
+  void error(const std::string& message);
+  /// Empties all four queues.
+  void clearMessages();
+
+  /// True when the verbosity token is on; reads the setting `verbose` on first use.
+  bool verbose(const std::string& token);
+  /// True when output is coloured in this run; decided once and cached.
+  bool color();
+  /// Width and height in columns and rows to fit output to.
+  int getWidth();
+  int getHeight();
+  /// The row and line limits of a report from the setting `limit`.
+  void getLimits(int& rows, int& lines);
+  /// Splits a sort field such as "due+" or "project-/" into its key, direction and break flag.
+  static void decomposeSortField(const std::string& field, std::string& key, bool& ascending,
+                                 bool& breakIndicator);
+
+  Config config;
+
+  bool determineColorUse{true};
+  bool useColor{true};
+  bool runGc{true};
+  bool verbosityAll{false};
+  std::set<std::string> verbosity;
+
+  std::vector<std::string> headers;
+  std::vector<std::string> footnotes;
+  std::vector<std::string> errors;
+  std::vector<std::string> debugMessages;
+
+  int terminalWidth{0};
+  int terminalHeight{0};
+
+  Timer timerTotal;
+  Timer timerInit;
+  Timer timerLoad;
+  Timer timerGc;
+  Timer timerFilter;
+  Timer timerCommit;
+  Timer timerSort;
+  Timer timerRender;
+  Timer timerHooks;
+
+ private:
+  void readVerbosity();
+  bool querySize();
+
+  // Hash sets mirror the de-duplicated queues so a run that queues one message per task stays
+  // linear instead of scanning the whole queue each time.
+  std::unordered_set<std::string> _headerSet;
+  std::unordered_set<std::string> _footnoteSet;
+  std::unordered_set<std::string> _errorSet;
+};
+
+/// The run-time context of the process.
+extern Context context;
