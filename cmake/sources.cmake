@@ -21,6 +21,8 @@ set(ORV_SOURCES
   src/expressions/VariantArith.cpp
   src/expressions/VariantCompare.cpp
 
+  src/tasks/Task.cpp
+
   src/app/Config.cpp
   src/app/Context.cpp
 )
@@ -44,6 +46,8 @@ set(ORV_UNIT_TESTS
   test/expressions/Lexer_test.cpp
   test/expressions/LexerStatic_test.cpp
   test/expressions/Variant_test.cpp
+
+  test/tasks/Task_test.cpp
 
   test/app/Config_test.cpp
   test/app/Context_test.cpp
