@@ -6,6 +6,8 @@
 #include <array>
 #include <cstdlib>
 
+#include "foundation/text.h"
+
 Context context;
 
 namespace {
@@ -24,18 +26,6 @@ void queueUnique(std::vector<std::string>& queue, std::unordered_set<std::string
                  const std::string& message) {
   if (message.empty()) return;
   if (seen.insert(message).second) queue.push_back(message);
-}
-
-void splitInto(std::set<std::string>& out, const std::string& text) {
-  out.clear();
-  if (text.empty()) return;
-  std::string::size_type start = 0;
-  while (true) {
-    auto comma = text.find(',', start);
-    out.insert(text.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
-    if (comma == std::string::npos) break;
-    start = comma + 1;
-  }
 }
 
 }  // namespace
@@ -65,7 +55,7 @@ void Context::clearMessages() {
 void Context::readVerbosity() {
   verbosityAll = config.getBoolean("verbose");
   auto found = config.find("verbose");
-  splitInto(verbosity, found == config.end() ? std::string() : found->second);
+  split(verbosity, found == config.end() ? std::string() : found->second, ',');
 
   // An unknown smallest token (such as "no") means the setting is not a token list.
   if (!verbosityAll && !verbosity.empty() && !knownToken(*verbosity.begin()))

@@ -15,18 +15,6 @@ namespace {
 
 const std::string kEmpty;
 
-void splitCommas(std::vector<std::string>& out, const std::string& text) {
-  out.clear();
-  if (text.empty()) return;
-  std::string::size_type start = 0;
-  while (true) {
-    auto comma = text.find(',', start);
-    out.push_back(text.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
-    if (comma == std::string::npos) break;
-    start = comma + 1;
-  }
-}
-
 }  // namespace
 
 bool Task::operator==(const Task& other) const {
@@ -94,7 +82,7 @@ std::vector<std::string> Task::all() const {
   return names;
 }
 
-void Task::getTags(std::vector<std::string>& tags) const { splitCommas(tags, get_ref("tags")); }
+void Task::getTags(std::vector<std::string>& tags) const { split(tags, get_ref("tags"), ','); }
 
 bool Task::hasTag(const std::string& tag) const {
   std::vector<std::string> tags;
