@@ -23,8 +23,13 @@ set(ORV_SOURCES
 
   src/tasks/Task.cpp
 
+  src/views/columns/Column.cpp
+
+  src/commands/feedback.cpp
+
   src/app/Config.cpp
   src/app/Context.cpp
+  src/app/Hooks.cpp
 )
 
 # One GoogleTest program per unit.
@@ -48,6 +53,8 @@ set(ORV_UNIT_TESTS
   test/expressions/Variant_test.cpp
 
   test/tasks/Task_test.cpp
+
+  test/commands/feedback_test.cpp
 
   test/app/Config_test.cpp
   test/app/Context_test.cpp

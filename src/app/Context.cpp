@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "foundation/text.h"
+#include "views/columns/Column.h"
 
 Context context;
 
@@ -29,6 +30,17 @@ void queueUnique(std::vector<std::string>& queue, std::unordered_set<std::string
 }
 
 }  // namespace
+
+Context::~Context() {
+  for (auto& entry : columns) delete entry.second;
+}
+
+std::vector<std::string> Context::getColumns() const {
+  std::vector<std::string> names;
+  names.reserve(columns.size());
+  for (const auto& entry : columns) names.push_back(entry.first);
+  return names;
+}
 
 void Context::debug(const std::string& message) {
   if (!message.empty()) debugMessages.push_back(message);

@@ -2,17 +2,23 @@
 // decision and terminal size. Every layer reaches these through the global `context`.
 #pragma once
 
+#include <map>
 #include <set>
 #include <string>
 #include <unordered_set>
 #include <vector>
 
 #include "app/Config.h"
+#include "app/Hooks.h"
 #include "foundation/Timer.h"
+
+class Column;
 
 class Context {
  public:
   Context() = default;
+  /// Deletes the registered columns.
+  ~Context();
   Context(const Context&) = delete;
   Context& operator=(const Context&) = delete;
 
@@ -34,11 +40,16 @@ class Context {
   int getHeight();
   /// The row and line limits of a report from the setting `limit`.
   void getLimits(int& rows, int& lines);
+  /// The names of all registered columns, in name order.
+  std::vector<std::string> getColumns() const;
   /// Splits a sort field such as "due+" or "project-/" into its key, direction and break flag.
   static void decomposeSortField(const std::string& field, std::string& key, bool& ascending,
                                  bool& breakIndicator);
 
   Config config;
+  Hooks hooks;
+  /// The column registry: attribute name to its column, owned here.
+  std::map<std::string, Column*> columns;
 
   bool determineColorUse{true};
   bool useColor{true};

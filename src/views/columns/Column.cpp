@@ -1,0 +1,1 @@
+#include "views/columns/Column.h"
