@@ -13,6 +13,7 @@ set(ORV_SOURCES
 
   src/expressions/Dates.cpp
   src/expressions/Eval.cpp
+  src/expressions/Filter.cpp
   src/expressions/ISO8601d.cpp
   src/expressions/ISO8601p.cpp
   src/expressions/Lexer.cpp
@@ -25,6 +26,7 @@ set(ORV_SOURCES
 
   src/views/columns/Column.cpp
 
+  src/commands/Command.cpp
   src/commands/feedback.cpp
 
   src/app/Config.cpp
@@ -54,6 +56,7 @@ set(ORV_UNIT_TESTS
 
   test/tasks/Task_test.cpp
 
+  test/commands/Command_test.cpp
   test/commands/feedback_test.cpp
 
   test/app/Config_test.cpp

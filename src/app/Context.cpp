@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "foundation/text.h"
+#include "commands/Command.h"
 #include "views/columns/Column.h"
 
 Context context;
@@ -32,6 +33,7 @@ void queueUnique(std::vector<std::string>& queue, std::unordered_set<std::string
 }  // namespace
 
 Context::~Context() {
+  for (auto& entry : commands) delete entry.second;
   for (auto& entry : columns) delete entry.second;
 }
 

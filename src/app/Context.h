@@ -13,6 +13,7 @@
 #include "foundation/Timer.h"
 
 class Column;
+class Command;
 
 class Context {
  public:
@@ -48,6 +49,8 @@ class Context {
 
   Config config;
   Hooks hooks;
+  /// The command registry: keyword to its command, owned here.
+  std::map<std::string, Command*> commands;
   /// The column registry: attribute name to its column, owned here.
   std::map<std::string, Column*> columns;
 

@@ -1,0 +1,131 @@
+#include "commands/Command.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+
+#include <gtest/gtest.h>
+
+#include "app/Context.h"
+#include "support/TestEnv.h"
+
+namespace {
+
+class Changer : public Command {
+ public:
+  explicit Changer(bool confirmation = false) {
+    _keyword = "change";
+    _read_only = false;
+    needs_confirmation = confirmation;
+  }
+  int execute(std::string&) override { return 0; }
+};
+
+class Reader : public Command {
+ public:
+  int execute(std::string&) override { return 0; }
+};
+
+// Feeds the given answers to standard input for the lifetime of the object.
+class ScriptedInput {
+ public:
+  explicit ScriptedInput(const std::string& answers) {
+    std::ofstream(_dir.file("in")) << answers;
+    _saved = dup(STDIN_FILENO);
+    int fd = open(_dir.file("in").c_str(), O_RDONLY);
+    dup2(fd, STDIN_FILENO);
+    close(fd);
+    std::cin.clear();
+  }
+  ~ScriptedInput() {
+    dup2(_saved, STDIN_FILENO);
+    close(_saved);
+    std::cin.clear();
+  }
+
+ private:
+  ScratchDir _dir;
+  int _saved;
+};
+
+class CommandTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    resetContext();
+    context.config.set("confirmation", "on");
+    context.config.set("bulk", "3");
+    context.config.set("verbose", "blank");
+  }
+  void TearDown() override { resetContext(); }
+};
+
+}  // namespace
+
+TEST_F(CommandTest, ReadOnlyCommandsNeverAsk) {
+  Reader reader;
+  testing::internal::CaptureStdout();
+  EXPECT_TRUE(reader.permission("Go?", 100));
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+}
+
+TEST_F(CommandTest, SingleTaskAsksOnlyWhenConfirmationIsNeeded) {
+  Changer plain;
+  EXPECT_TRUE(plain.permission("Go?", 1));
+
+  ScriptedInput input("n\n");
+  Changer careful(true);
+  testing::internal::CaptureStdout();
+  EXPECT_FALSE(careful.permission("Go?", 1));
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "Go? (yes/no) ");
+
+  context.config.set("confirmation", "off");
+  EXPECT_TRUE(careful.permission("Go?", 1));
+}
+
+TEST_F(CommandTest, BulkThresholdAsksRegardlessOfConfirmation) {
+  context.config.set("confirmation", "off");
+  Changer changer;
+  EXPECT_TRUE(changer.permission("Go?", 2));
+
+  ScriptedInput input("y\n");
+  testing::internal::CaptureStdout();
+  EXPECT_TRUE(changer.permission("Go?", 5));
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "Go? (yes/no/all/quit) ");
+
+  context.config.set("bulk", "0");
+  Changer never;
+  EXPECT_TRUE(never.permission("Go?", 500));
+}
+
+TEST_F(CommandTest, AllAndQuitAreRemembered) {
+  ScriptedInput input("a\nq\n");
+  Changer all;
+  testing::internal::CaptureStdout();
+  EXPECT_TRUE(all.permission("Go?", 5));
+  EXPECT_TRUE(all.permission("Go?", 5));
+  Changer quit;
+  EXPECT_FALSE(quit.permission("Go?", 5));
+  EXPECT_FALSE(quit.permission("Go?", 5));
+  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+            "Go? (yes/no/all/quit) Go? (yes/no/all/quit) ");
+}
+
+TEST_F(CommandTest, BlankLineBeforeEveryQuestionButTheFirst) {
+  ScriptedInput input("y\nn\ny\n");
+  Changer changer;
+  testing::internal::CaptureStdout();
+  EXPECT_TRUE(changer.permission("A?", 3));
+  EXPECT_FALSE(changer.permission("B?", 3));
+  EXPECT_TRUE(changer.permission("C?", 3));
+  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+            "A? (yes/no/all/quit) \nB? (yes/no/all/quit) \nC? (yes/no/all/quit) ");
+}
+
+TEST(CommandCategory, Names) {
+  EXPECT_EQ(Command::categoryNames.at(Command::Category::unassigned), "unassigned");
+  EXPECT_EQ(Command::categoryNames.at(Command::Category::undocumented), "undocumented");
+  EXPECT_EQ(Command::categoryNames.size(), 11u);
+}
