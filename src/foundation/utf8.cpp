@@ -1,1 +1,189 @@
+#include "foundation/utf8.h"
 
+#include <algorithm>
+#include <cstddef>
+
+namespace {
+
+constexpr unsigned char kEscape = 0x1B;
+
+bool isContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
+
+// Sequence length of a lead byte, shrunk to 1 when the sequence would run past the end, so
+// that no byte beyond the terminating one is read and the offset never passes the end.
+std::size_t sequenceAt(const std::string& input, std::size_t offset) {
+  const auto length =
+      static_cast<std::size_t>(utf8_sequence(static_cast<unsigned char>(input[offset])));
+  return offset + length <= input.size() ? length : 1;
+}
+
+// The decoder behind every function here; `input[offset]` may be the terminating NUL.
+unsigned int decodeAt(const std::string& input, std::size_t& offset) {
+  const auto b0 = static_cast<unsigned char>(input[offset]);
+  if (b0 == 0) return 0;
+  if (b0 < 0x80) {
+    ++offset;
+    return b0;
+  }
+  const std::size_t length = offset < input.size() ? sequenceAt(input, offset) : 0;
+  auto next = [&](std::size_t i) { return static_cast<unsigned char>(input[offset + i]) & 0x3Fu; };
+  unsigned int c;
+  switch (length) {
+    case 2:
+      c = ((b0 & 0x1Fu) << 6) | next(1);
+      break;
+    case 3:
+      c = ((b0 & 0x0Fu) << 12) | (next(1) << 6) | next(2);
+      break;
+    case 4:
+      c = ((b0 & 0x07u) << 18) | (next(1) << 12) | (next(2) << 6) | next(3);
+      break;
+    default:
+      // Stray continuation bytes and 0xF8 to 0xFF sign-extend to values rated as control.
+      c = static_cast<unsigned int>(static_cast<int>(static_cast<signed char>(b0)));
+      offset += 1;
+      return c;
+  }
+  offset += length;
+  return c;
+}
+
+// Width of one code point; printable ASCII skips the call into the tables.
+int width(unsigned int c) {
+  if (c >= 0x20 && c < 0x7F) return 1;
+  return mk_wcwidth(static_cast<wchar_t>(c));
+}
+
+unsigned int hexValue(char c) {
+  if (c >= '0' && c <= '9') return static_cast<unsigned int>(c - '0');
+  if (c >= 'A' && c <= 'F') return static_cast<unsigned int>(c - 'A' + 10);
+  if (c >= 'a' && c <= 'f') return static_cast<unsigned int>(c - 'a' + 10);
+  return 0;
+}
+
+}  // namespace
+
+unsigned int utf8_codepoint(const std::string& input) {
+  std::size_t first;
+  if (input.size() > 5 &&
+      ((input[0] == 'U' && input[1] == '+') || (input[0] == '\\' && input[1] == 'u'))) {
+    first = 2;
+  } else if (input.size() >= 4) {
+    first = 0;
+  } else {
+    return 0;
+  }
+  unsigned int codepoint = 0;
+  for (std::size_t i = first; i < first + 4; ++i) codepoint = codepoint * 16 + hexValue(input[i]);
+  return codepoint;
+}
+
+unsigned int utf8_next_char(const std::string& input, std::string::size_type& offset) {
+  if (offset >= input.size()) return 0;
+  return decodeAt(input, offset);
+}
+
+std::string utf8_character(unsigned int codepoint) {
+  std::string out;
+  if (codepoint == 0 || codepoint > 0x10FFFF) return out;
+  if (codepoint < 0x80) {
+    out += static_cast<char>(codepoint);
+  } else if (codepoint < 0x800) {
+    out += static_cast<char>(0xC0 | (codepoint >> 6));
+    out += static_cast<char>(0x80 | (codepoint & 0x3F));
+  } else if (codepoint < 0x10000) {
+    out += static_cast<char>(0xE0 | (codepoint >> 12));
+    out += static_cast<char>(0x80 | ((codepoint >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (codepoint & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (codepoint >> 18));
+    out += static_cast<char>(0x80 | ((codepoint >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((codepoint >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (codepoint & 0x3F));
+  }
+  return out;
+}
+
+int utf8_sequence(unsigned int character) {
+  // Callers holding a plain (signed) char get the same answer as with its byte value.
+  const unsigned int byte = character & 0xFF;
+  if (byte >= 0xC0 && byte <= 0xDF) return 2;
+  if (byte >= 0xE0 && byte <= 0xEF) return 3;
+  if (byte >= 0xF0 && byte <= 0xF7) return 4;
+  return 1;
+}
+
+unsigned int utf8_length(const std::string& input) {
+  unsigned int count = 0;
+  for (const char byte : input) {
+    if (!isContinuation(static_cast<unsigned char>(byte))) ++count;
+  }
+  return count;
+}
+
+unsigned int utf8_text_length(const std::string& input) {
+  unsigned int count = 0;
+  bool inEscape = false;
+  for (const char ch : input) {
+    const auto byte = static_cast<unsigned char>(ch);
+    if (inEscape) {
+      inEscape = byte != 'm';
+    } else if (byte == kEscape) {
+      inEscape = true;
+    } else if (!isContinuation(byte)) {
+      ++count;
+    }
+  }
+  return count;
+}
+
+unsigned int utf8_width(const std::string& input) {
+  unsigned int total = 0;
+  std::size_t offset = 0;
+  while (offset < input.size()) {
+    const unsigned int c = decodeAt(input, offset);
+    if (c == 0) break;
+    const int w = width(c);
+    if (w > 0) total += static_cast<unsigned int>(w);
+  }
+  return total;
+}
+
+unsigned int utf8_text_width(const std::string& input) {
+  unsigned int total = 0;
+  bool inEscape = false;
+  std::size_t offset = 0;
+  while (offset < input.size()) {
+    const unsigned int c = decodeAt(input, offset);
+    if (c == 0) break;
+    if (inEscape) {
+      inEscape = c != 'm';
+    } else if (c == kEscape) {
+      inEscape = true;
+    } else {
+      // Unsigned arithmetic: a control character lowers the sum, wrapping below zero.
+      total += static_cast<unsigned int>(width(c));
+    }
+  }
+  return total;
+}
+
+std::string utf8_substr(const std::string& input, unsigned int start, unsigned int length) {
+  auto advance = [&input](std::size_t offset, unsigned int count) {
+    for (unsigned int i = 0; i < count && offset < input.size() && input[offset] != '\0'; ++i) {
+      const auto length =
+          static_cast<std::size_t>(utf8_sequence(static_cast<unsigned char>(input[offset])));
+      offset = std::min(offset + length, input.size());
+    }
+    return offset;
+  };
+  const std::size_t begin = advance(0, start);
+  if (length == 0) return input.substr(begin);
+  return input.substr(begin, advance(begin, length) - begin);
+}
+
+bool unicodeWhitespace(int c) {
+  return (c >= 9 && c <= 13) || c == 32 || c == 0x85 || c == 0xA0 || c == 0x1680 || c == 0x180E ||
+         (c >= 0x2000 && c <= 0x200D) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F ||
+         c == 0x2060 || c == 0x3000;
+}

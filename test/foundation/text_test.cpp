@@ -1,1 +1,507 @@
+#include "foundation/text.h"
+
 #include <gtest/gtest.h>
+
+#include <climits>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/Context.h"
+#include "support/TestEnv.h"
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+const std::string kEsc = "\x1b";
+
+TEST(text, FormatFillsPlaceholdersInArgumentOrder) {
+  EXPECT_EQ(format("Created task {1}.", 12), "Created task 12.");
+  EXPECT_EQ(format("{1}{1}", "ab"), "abab");
+  EXPECT_EQ(format("{2} {1}", "a", "b"), "b a");
+  EXPECT_EQ(format("{1} {3}", "a", "b"), "a {3}");
+  EXPECT_EQ(format("no placeholder", 7), "no placeholder");
+  EXPECT_EQ(format("{1}-{2}-{3}-{4}", 1, 2, 3, 4), "1-2-3-4");
+  EXPECT_EQ(format("{1}{2}{3}{4}", std::string("a"), "b", std::string("c"), "d"), "abcd");
+  EXPECT_EQ(format("{1} {2}", 3UL, std::string("x")), "3 x");
+  EXPECT_EQ(format("{1} {2}", -4, std::string("y")), "-4 y");
+}
+
+TEST(text, FormatNeverReexpandsAValueButLaterStepsSeeEarlierValues) {
+  // A value holding its own placeholder must not loop.
+  EXPECT_EQ(format("{1}", "{1}"), "{1}");
+  EXPECT_EQ(format("{1}{1}", "{1}"), "{1}{1}");
+  // The second step scans the first step's value too.
+  EXPECT_EQ(format("{1} and {2}", "x{2}", "y"), "xy and y");
+}
+
+TEST(text, FormatFromAGivenPlaceholderNumber) {
+  EXPECT_EQ(format(2, "{1} {2} {3}", "b", "c"), "{1} b c");
+  EXPECT_EQ(format(3, "{3}{3}", 5), "55");
+  EXPECT_EQ(format(1, "{1}{2}{3}{4}", 1, 2, 3, 4), "1234");
+}
+
+TEST(text, FormatOfOneValue) {
+  EXPECT_EQ(format(-5L), "-5");
+  EXPECT_EQ(format(0), "0");
+  EXPECT_EQ(format(INT_MIN), "-2147483648");
+  EXPECT_EQ(format(ULONG_MAX), "18446744073709551615");
+  EXPECT_EQ(format(4294967295U), "4294967295");
+  const char withNul[] = "ab\0cd";
+  EXPECT_EQ(format(static_cast<const char*>(withNul)), "ab");
+  EXPECT_EQ(format("{1}!", static_cast<const char*>(withNul)), "ab!");
+  EXPECT_EQ(format(std::string("as is {1}")), "as is {1}");
+}
+
+TEST(text, FormatOfADoubleHasSixDecimals) {
+  struct Case {
+    double value;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {1.5, "1.500000"},
+      {0, "0.000000"},
+      {-2, "-2.000000"},
+      {0.1, "0.100000"},
+      {1e20, "100000000000000000000.000000"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.expected);
+    EXPECT_EQ(format(c.value), c.expected);
+  }
+}
+
+TEST(text, FormatWithWidthAndPrecision) {
+  struct Case {
+    double value;
+    int width;
+    int precision;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {0.5, 4, 2, " 0.5"},        {0.004, 4, 2, "   0"},
+      {0.006, 4, 2, "0.01"},      {0.999, 4, 2, "   1"},
+      {3, 4, 2, "   3"},          {-0.5, 5, 2, " -0.5"},
+      {1234.5, 6, 3, "1.23e+03"}, {0.00001, 12, 3, "       1e-05"},
+      {12.5, 6, 4, "  12.5"},     {0, 3, 2, "  0"},
+      {0.4, 2, 2, " 0"},          {0.6, 1, 2, "1"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.value) + " w" + std::to_string(c.width));
+    EXPECT_EQ(format(c.value, c.width, c.precision), c.expected);
+    EXPECT_EQ(format(static_cast<float>(c.value), c.width, c.precision), c.expected);
+  }
+}
+
+TEST(text, FormatOfAFloatRoundsInSinglePrecision) {
+  // 0.285 x 100 is just below 28.5 in double precision but 28.5 once narrowed to a float.
+  EXPECT_EQ(format(0.285, 4, 2), "0.28");
+  EXPECT_EQ(format(0.285f, 4, 2), "0.29");
+}
+
+TEST(text, FormatHex) {
+  EXPECT_EQ(formatHex(255), "ff");
+  EXPECT_EQ(formatHex(0), "0");
+  EXPECT_EQ(formatHex(-1), "ffffffff");
+  EXPECT_EQ(formatHex(0x1A2B), "1a2b");
+}
+
+TEST(text, ReplacePositionalChangesTheTextInPlace) {
+  std::string text = "{1}+{1}={2}";
+  std::string& result = replace_positional(text, "{1}", "{1}{1}");
+  EXPECT_EQ(&result, &text);
+  EXPECT_EQ(text, "{1}{1}+{1}{1}={2}");
+  replace_positional(text, "{9}", "x");
+  EXPECT_EQ(text, "{1}{1}+{1}{1}={2}");
+}
+
+TEST(text, JoinReplacesTheOutput) {
+  std::string out = "old";
+  join(out, ", ", std::vector<std::string>{});
+  EXPECT_EQ(out, "");
+  join(out, ", ", std::vector<std::string>{"one"});
+  EXPECT_EQ(out, "one");
+  join(out, "::", std::vector<std::string>{"a", "", "b"});
+  EXPECT_EQ(out, "a::::b");
+  join(out, ",", std::vector<int>{1, -2, 30});
+  EXPECT_EQ(out, "1,-2,30");
+  join(out, ",", std::vector<int>{});
+  EXPECT_EQ(out, "");
+}
+
+TEST(text, SplitByCharacterKeepsEmptyPieces) {
+  struct Case {
+    const char* input;
+    Lines expected;
+  };
+  const Case cases[] = {
+      {"", {}},        {"abc", {"abc"}},  {"a,b,", {"a", "b", ""}},
+      {",", {"", ""}}, {",a", {"", "a"}}, {"a,,b", {"a", "", "b"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.input);
+    Lines out{"stale"};
+    split(out, c.input, ',');
+    EXPECT_EQ(out, c.expected);
+  }
+}
+
+TEST(text, SplitIntoASetCollapsesDuplicates) {
+  std::set<std::string> out{"stale"};
+  split(out, "b,a,b,,", ',');
+  EXPECT_EQ(out, (std::set<std::string>{"", "a", "b"}));
+  split(out, "", ',');
+  EXPECT_TRUE(out.empty());
+}
+
+TEST(text, SplitByTextDoesNotOverlap) {
+  struct Case {
+    const char* input;
+    const char* delimiter;
+    Lines expected;
+  };
+  const Case cases[] = {
+      {"a::b", "::", {"a", "b"}},
+      {"a:::b", "::", {"a", ":b"}},
+      {"::", "::", {"", ""}},
+      {"line1\nline2\n", "\n", {"line1", "line2", ""}},
+      {"", "::", {}},
+      {"abc", "::", {"abc"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.input);
+    Lines out;
+    split(out, c.input, std::string(c.delimiter));
+    EXPECT_EQ(out, c.expected);
+  }
+}
+
+TEST(text, Trim) {
+  EXPECT_EQ(trim(" \t x \t ", " \t"), "x");
+  EXPECT_EQ(trim("   ", " "), "");
+  EXPECT_EQ(trim("", " "), "");
+  EXPECT_EQ(trim(" a b ", " "), "a b");
+  EXPECT_EQ(trimLeft("  x  ", " "), "x  ");
+  EXPECT_EQ(trimRight("  x  ", " "), "  x");
+  EXPECT_EQ(trimLeft("\t\t", "\t"), "");
+  EXPECT_EQ(trimRight("\t\t", "\t"), "");
+  EXPECT_EQ(trim("xyxay", "xy"), "a");
+}
+
+TEST(text, UnquoteText) {
+  struct Case {
+    const char* input;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"'abc'", "abc"}, {"\"abc\"", "abc"}, {"\"abc'", "\"abc'"}, {"\"\"", ""},
+      {"\"", "\""},     {"'a'b'", "a'b"},   {"abc", "abc"},       {"", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.input);
+    EXPECT_EQ(unquoteText(c.input), c.expected);
+  }
+}
+
+TEST(text, CaseChangesTouchAsciiOnly) {
+  EXPECT_EQ(lowerCase("\xC3\x84"
+                      "BC"),
+            "\xC3\x84"
+            "bc");
+  EXPECT_EQ(lowerCase("MiXeD 123"), "mixed 123");
+  EXPECT_EQ(ucFirst("\xC3\xA9"
+                    "a"),
+            "\xC3\xA9"
+            "a");
+  EXPECT_EQ(ucFirst("abc"), "Abc");
+  EXPECT_EQ(ucFirst(""), "");
+}
+
+TEST(text, Compare) {
+  EXPECT_TRUE(compare("Abc", "aBC", false));
+  EXPECT_FALSE(compare("Abc", "aBC", true));
+  EXPECT_TRUE(compare("abc", "abc", true));
+  EXPECT_FALSE(compare("abc", "abcd", false));
+  EXPECT_FALSE(compare("ab", std::string("ab\0x", 4), true));
+}
+
+TEST(text, Find) {
+  const auto npos = std::string::npos;
+  EXPECT_EQ(find("Hello", "LL", false), 2U);
+  EXPECT_EQ(find("Hello", "LL", true), npos);
+  EXPECT_EQ(find("Hello", "ll", true), 2U);
+  EXPECT_EQ(find("Hi", "Hello", false), npos);
+  EXPECT_EQ(find("Hello", "", false), 0U);
+  EXPECT_EQ(find("Hello", "", true), 0U);
+  EXPECT_EQ(find("Hello", "lO", false), 3U);
+}
+
+TEST(text, FindFromAPosition) {
+  const auto npos = std::string::npos;
+  EXPECT_EQ(find("Hello", "", 3, false), 0U);
+  EXPECT_EQ(find("Hello", "", 3, true), 3U);
+  EXPECT_EQ(find("Hello", "", 6, true), npos);
+  EXPECT_EQ(find("abcABC", "abc", 1, false), 3U);
+  EXPECT_EQ(find("abcABC", "abc", 1, true), npos);
+  EXPECT_EQ(find("abcABC", "abc", 6, false), npos);
+  EXPECT_EQ(find("abcABC", "c", 5, false), 5U);
+  EXPECT_EQ(find("abc", "bcd", 1, false), npos);
+}
+
+TEST(text, LongestWordAndLine) {
+  EXPECT_EQ(longestWord("ab cde f"), 3);
+  EXPECT_EQ(longestWord("\xE6\xBC\xA2\xE5\xAD\x97 a"), 4);
+  EXPECT_EQ(longestWord("abc\tdef g"), 5);  // a tab counts -1
+  EXPECT_EQ(longestWord("ab\ncdef"), 5);    // the newline belongs to the run and counts -1
+  EXPECT_EQ(longestWord(""), 0);
+  EXPECT_EQ(longestWord("   "), 0);
+  EXPECT_EQ(longestLine("ab cd\nefg"), 5);
+  EXPECT_EQ(longestLine("a\n\xE6\xBC\xA2\xE5\xAD\x97\xE5\xAD\x97\n"), 6);
+  EXPECT_EQ(longestLine(""), 0);
+}
+
+TEST(text, Nontrivial) {
+  EXPECT_FALSE(nontrivial(""));
+  EXPECT_FALSE(nontrivial("  \t\n"));
+  EXPECT_FALSE(nontrivial("\xC2\xA0\xE3\x80\x80"));  // no-break space, ideographic space
+  EXPECT_TRUE(nontrivial(" x "));
+  EXPECT_TRUE(nontrivial("\xC3\xA9"));
+}
+
+TEST(text, Commify) {
+  struct Case {
+    const char* input;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"1234567", "1,234,567"},
+      {"-1234.5678", "-1,234.5678"},
+      {"12345 KiB", "12,345 KiB"},
+      {"1000000.25", "1,000,000.25"},
+      {"No 1234 here", "No 1,234 here"},
+      {"1,234", "1,234"},
+      {"12a345", "12a345"},
+      {"1.2.3456", "1.2.3456"},
+      {"abc", "abc"},
+      {"", ""},
+      {"123", "123"},
+      {"1234", "1,234"},
+      {"994 B", "994 B"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.input);
+    EXPECT_EQ(commify(c.input), c.expected);
+  }
+}
+
+TEST(text, CloseEnough) {
+  struct Case {
+    const char* reference;
+    const char* attempt;
+    unsigned int minimum;
+    bool expected;
+  };
+  const Case cases[] = {
+      {"monday", "MON", 3, true}, {"monday", "mo", 3, false},  {"monday", "mondays", 3, false},
+      {"mon", "MON", 9, true},    {"monday", "mun", 3, false}, {"monday", "", 0, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.reference) + "/" + c.attempt);
+    EXPECT_EQ(closeEnough(c.reference, c.attempt, c.minimum), c.expected);
+  }
+}
+
+TEST(text, StrReplace) {
+  std::string text = "a:b:c";
+  EXPECT_EQ(str_replace(text, ":", "::"), "a::b::c");
+  EXPECT_EQ(text, "a::b::c");
+
+  const std::string fixed = "&open;x&close;&open;";
+  EXPECT_EQ(str_replace(fixed, "&open;", "["), "[x&close;[");
+  EXPECT_EQ(fixed, "&open;x&close;&open;");
+  EXPECT_EQ(str_replace(fixed, "none", "x"), fixed);
+  EXPECT_EQ(str_replace(std::string("aaa"), "a", "aa"), "aaaaaa");
+}
+
+TEST(text, OptionalBlankLineFollowsVerbosity) {
+  struct Case {
+    const char* verbose;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"blank,header,footnote,label,new-id,new-uuid,affected,edit,special,project,sync,unwait,"
+       "recur",
+       "\n"},
+      {"blank,footnote", "\n"},
+      {"yes", "\n"},
+      {"nothing", ""},
+      {"footnote,label", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.verbose);
+    resetContext();
+    context.config.set("verbose", c.verbose);
+    EXPECT_EQ(optionalBlankLine(), c.expected);
+  }
+  resetContext();
+}
+
+// Layout.
+
+TEST(text, Justify) {
+  const std::string bold = kEsc + "[1mab" + kEsc + "[0m";
+  EXPECT_EQ(leftJustify("abc", 5), "abc  ");
+  EXPECT_EQ(leftJustify("abcdef", 3), "abcdef");
+  EXPECT_EQ(leftJustify(bold, 4), bold + "  ");
+  EXPECT_EQ(leftJustify("\xE6\xBC\xA2\xE5\xAD\x97", 5), "\xE6\xBC\xA2\xE5\xAD\x97 ");
+  EXPECT_EQ(leftJustify("", 0), "");
+  // A tab-only text measures as a huge unsigned width and is left alone.
+  EXPECT_EQ(leftJustify("\t", 3), "\t");
+  EXPECT_EQ(rightJustify("ab", 4), "  ab");
+  EXPECT_EQ(rightJustify("abcde", 4), "abcde");
+  EXPECT_EQ(rightJustify(bold, 3), " " + bold);
+  EXPECT_EQ(rightJustify("\t", 3), "\t");
+  EXPECT_EQ(leftJustify("abc", -1), "abc");
+  EXPECT_EQ(rightJustify("abc", -1), "abc");
+}
+
+TEST(text, JustifyNumbers) {
+  EXPECT_EQ(rightJustify(42, 5), "   42");
+  EXPECT_EQ(rightJustify(-42, 5), "  -42");
+  EXPECT_EQ(rightJustify(12345, 3), "12345");
+  EXPECT_EQ(rightJustifyZero(7, 3), "007");
+  EXPECT_EQ(rightJustifyZero(12345, 3), "12345");
+  EXPECT_EQ(rightJustifyZero(-5, 4), "00-5");
+  EXPECT_EQ(rightJustifyZero(0, 0), "0");
+  EXPECT_EQ(leftJustify(7, 3), "7  ");
+  EXPECT_EQ(leftJustify(-7, 3), "-7 ");
+  EXPECT_EQ(leftJustify(1234, 3), "1234");
+}
+
+TEST(text, WrapText) {
+  struct Case {
+    const char* name;
+    std::string text;
+    int width;
+    bool hyphenate;
+    Lines expected;
+  };
+  const Case cases[] = {
+      {"words", "the quick brown fox", 10, true, {"the quick", "brown fox"}},
+      {"hyphenated", "abcdefgh", 5, true, {"abcd-", "efgh"}},
+      {"cut", "abcdefgh", 5, false, {"abcde", "fgh"}},
+      {"blank at break", "abc def", 3, true, {"abc", "def"}},
+      {"empty", "", 5, true, {}},
+      {"final newline", "a\n", 5, true, {"a"}},
+      {"newlines", "a\n\nb", 5, true, {"a", "", "b"}},
+      {"fits", "  a  b  ", 20, true, {"  a  b  "}},
+      {"two blanks", "abc  def", 3, true, {"abc", "", "def"}},
+      {"run of blanks", "ab    cd", 3, true, {"ab   ", "cd"}},
+      {"break blank", "ab cdef", 5, true, {"ab", "cdef"}},
+      {"long word after blank", "ab cdefghij", 5, true, {"ab", "cdef-", "ghij"}},
+      {"wide",
+       "\xE6\xBC\xA2\xE5\xAD\x97\xE6\xBC\xA2",
+       4,
+       false,
+       {"\xE6\xBC\xA2\xE5\xAD\x97", "\xE6\xBC\xA2"}},
+      {"combining",
+       "e\xCC\x81"
+       "e\xCC\x81"
+       "e",
+       2,
+       false,
+       {"e\xCC\x81"
+        "e\xCC\x81",
+        "e"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Lines lines;
+    wrapText(lines, c.text, c.width, c.hyphenate);
+    EXPECT_EQ(lines, c.expected);
+  }
+}
+
+TEST(text, WrapTextAppendsToTheList) {
+  Lines lines{"kept"};
+  wrapText(lines, "a b", 1, true);
+  EXPECT_EQ(lines, (Lines{"kept", "a", "b"}));
+}
+
+TEST(text, WrapTextAlwaysAdvances) {
+  // Widths too small for any breaking rule to make progress must still end, one character
+  // per line at least.
+  struct Case {
+    const char* name;
+    std::string text;
+    int width;
+    bool hyphenate;
+    Lines expected;
+  };
+  const Case cases[] = {
+      {"width 1 hyphenated", "abc", 1, true, {"a", "b", "c"}},
+      {"width 1", "abc", 1, false, {"a", "b", "c"}},
+      {"width 0", "ab", 0, true, {"a", "b"}},
+      {"wide below 2", "\xE6\xBC\xA2\xE5\xAD\x97", 1, true, {"\xE6\xBC\xA2", "\xE5\xAD\x97"}},
+      {"wide below 4 hyphenated",
+       "\xE6\xBC\xA2\xE5\xAD\x97",
+       3,
+       true,
+       {"\xE6\xBC\xA2", "\xE5\xAD\x97"}},
+      {"nul ends the text", std::string("ab\0cd", 5), 10, true, {"ab"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Lines lines;
+    wrapText(lines, c.text, c.width, c.hyphenate);
+    EXPECT_EQ(lines, c.expected);
+  }
+}
+
+TEST(text, ExtractLineMovesTheOffset) {
+  std::string line = "untouched";
+  unsigned int offset = 0;
+  ASSERT_TRUE(extractLine(line, "abc def\nx", 5, true, offset));
+  EXPECT_EQ(line, "abc");
+  EXPECT_EQ(offset, 4U);
+  ASSERT_TRUE(extractLine(line, "abc def\nx", 5, true, offset));
+  EXPECT_EQ(line, "def");
+  EXPECT_EQ(offset, 8U);
+  ASSERT_TRUE(extractLine(line, "abc def\nx", 5, true, offset));
+  EXPECT_EQ(line, "x");
+  EXPECT_EQ(offset, 9U);
+  EXPECT_FALSE(extractLine(line, "abc def\nx", 5, true, offset));
+  EXPECT_EQ(line, "x");
+  EXPECT_EQ(offset, 9U);
+}
+
+TEST(text, WrapTextOfALongTextKeepsEveryCharacter) {
+  std::string text = "start";
+  for (int i = 0; i < 2000; ++i) text += " word" + std::to_string(i % 97);
+  Lines lines;
+  wrapText(lines, text, 17, true);
+  std::string rejoined;
+  join(rejoined, " ", lines);
+  EXPECT_EQ(rejoined, text);
+  for (const auto& line : lines) EXPECT_LE(line.size(), 17U);
+}
+
+TEST(text, StrippedLength) {
+  EXPECT_EQ(strippedLength(kEsc + "[1mbold" + kEsc + "[0m"), 4);
+  EXPECT_EQ(strippedLength("\xC3\xA9"), 2);
+  EXPECT_EQ(strippedLength(""), 0);
+  EXPECT_EQ(strippedLength(kEsc + "[1"), 0);  // an unclosed sequence runs to the end
+}
+
+TEST(text, ObfuscateText) {
+  const std::string red = kEsc + "[31m";
+  const std::string off = kEsc + "[0m";
+  EXPECT_EQ(obfuscateText("Buy milk"), "xxx xxxx");
+  EXPECT_EQ(obfuscateText(red + "Buy milk" + off), red + "xxx xxxx" + off);
+  EXPECT_EQ(obfuscateText("\xE6\xBC\xA2\xE5\xAD\x97"), "xx");
+  EXPECT_EQ(obfuscateText("a\tb\nc"), "xxxxx");
+  EXPECT_EQ(obfuscateText(std::string("a\0b", 3)), "xxx");
+}
+
+}  // namespace
