@@ -43,6 +43,7 @@ class Lexer {
 
   /// A lexer over its own copy of the text, cursor at 0.
   explicit Lexer(const std::string& text);
+  /// Drops the lexer's copy of the text.
   ~Lexer();
 
   /// Fills the next token and its type and returns true; false when no token is left. Passes
@@ -171,8 +172,7 @@ class Lexer {
                        std::string::size_type& cursor, std::string& word);
   /// Reads an unquoted word up to whitespace or a parenthesis, decoding escapes. True when the
   /// word is not empty.
-  static bool readWord(const std::string& text, std::string::size_type& cursor,
-                       std::string& word);
+  static bool readWord(const std::string& text, std::string::size_type& cursor, std::string& word);
 
   /// Splits name[.modifier]<separator>value; false with the outputs untouched when there is no
   /// separator, false also when the name is empty.
@@ -182,12 +182,14 @@ class Lexer {
   static bool decomposeSubstitution(const std::string& text, std::string& from, std::string& to,
                                     std::string& flags);
   /// Splits /pattern/flags, the pattern as written; false with the outputs untouched otherwise.
-  static bool decomposePattern(const std::string& text, std::string& pattern,
-                               std::string& flags);
+  static bool decomposePattern(const std::string& text, std::string& pattern, std::string& flags);
 
  private:
+  /// The lexer's own copy of the text; never changed.
   std::string _text;
+  /// Byte position of the next unread character.
   std::string::size_type _cursor{0};
+  /// The text's length in bytes.
   std::string::size_type _eos{0};
 };
 
