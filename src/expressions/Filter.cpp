@@ -1,0 +1,5 @@
+#include "expressions/Filter.h"
+
+#include "tasks/Task.h"
+
+Task contextTask;
