@@ -1,0 +1,221 @@
+// The data-file line of a task: writing it, reading it back, and refusing the old formats.
+#include <cstring>
+#include <string>
+
+#include "app/Context.h"
+#include "foundation/JSON.h"
+#include "foundation/text.h"
+#include "tasks/Task.h"
+
+namespace {
+
+constexpr char kAnnotationPrefix[] = "annotation_";
+constexpr std::string::size_type kAnnotationPrefixLength = sizeof(kAnnotationPrefix) - 1;
+
+// Appends the text with the brackets written as entities, so that a value can never end the
+// record early.
+void appendBracketsEncoded(std::string& out, const std::string& text) {
+  for (char c : text) {
+    if (c == '[')
+      out += "&open;";
+    else if (c == ']')
+      out += "&close;";
+    else
+      out += c;
+  }
+}
+
+struct Entity {
+  const char* name;
+  std::string::size_type length;
+  char replacement;
+};
+
+// Only the first two are written; the others are still read from older lines.
+constexpr Entity kEntities[] = {
+    {"&open;", 6, '['},   {"&close;", 7, ']'}, {"&dquot;", 7, '"'}, {"&quot;", 6, '\''},
+    {"&squot;", 7, '\''}, {"&comma;", 7, ','}, {"&colon;", 7, ':'},
+};
+
+bool hasPrefix(const std::string& text, const char* prefix, std::string::size_type length) {
+  return text.compare(0, length, prefix, length) == 0;
+}
+
+// Reads the body of a bracketed line (the text between "[" and its first "]") into the task's
+// attributes. False when a field cannot be read whole; the task then holds the fields before it.
+bool readFields(Task& task, const std::string& line, std::string::size_type begin,
+                std::string::size_type end) {
+  std::string::size_type i = begin;
+  while (i < end) {
+    const char* colon = static_cast<const char*>(std::memchr(line.data() + i, ':', end - i));
+    if (!colon) return false;
+    const std::string::size_type nameEnd = colon - line.data();
+    std::string::size_type valueBegin = nameEnd + 1;
+    if (valueBegin >= end || line[valueBegin] != '"') return false;
+    ++valueBegin;
+
+    std::string::size_type valueEnd = valueBegin;
+    bool escaped = false;
+    while (valueEnd < end && (escaped || line[valueEnd] != '"')) {
+      escaped = !escaped && line[valueEnd] == '\\';
+      ++valueEnd;
+    }
+    if (valueEnd >= end) return false;
+
+    std::string name(line, i, nameEnd - i);
+    if (name == "modification") name = "modified";
+    std::string value(line, valueBegin, valueEnd - valueBegin);
+    if (value.find('\\') != std::string::npos) value = json::decode(value);
+    if (value.find('&') != std::string::npos) value = task.decode(value);
+
+    if (hasPrefix(name, kAnnotationPrefix, kAnnotationPrefixLength) && !task.has(name))
+      ++task.annotationCount;
+    task.setRaw(name, value);
+
+    i = valueEnd + 1;
+    if (i < end && line[i] == ' ') ++i;
+  }
+  return true;
+}
+
+// Every read failure ends in one of the format messages, so the data-file reader only has to
+// add where the line stood.
+[[noreturn]] void refuseUnrecognized(const std::string& line) {
+  context.debug("Invalid fileformat at line '" + line + "'");
+  throw std::string("Unrecognized Orvane file format.");
+}
+
+}  // namespace
+
+std::string Task::composeF4() const {
+  std::string::size_type size = 2;
+  for (const auto& [name, value] : data)
+    if (!value.empty()) size += name.size() + value.size() + 4;
+
+  std::string line;
+  line.reserve(size);
+  line += '[';
+  for (const auto& [name, value] : data) {
+    if (value.empty()) continue;
+    if (line.size() > 1) line += ' ';
+    line += name;
+    line += ":\"";
+    appendBracketsEncoded(line, json::encode(value));
+    line += '"';
+  }
+  // "[]" would read back as a format-1 refusal, so such a task must not reach a data file.
+  if (line.size() == 1) throw std::string("A task without attributes cannot be written.");
+  line += ']';
+  return line;
+}
+
+void Task::parse(const std::string& input) {
+  std::string::size_type length = input.size();
+  if (length && input[length - 1] == '\n') --length;
+  // A data file converted to CRLF line ends keeps one carriage return before each newline.
+  if (length && input[length - 1] == '\r') --length;
+
+  data.clear();
+  annotationCount = 0;
+  urgencyStale = true;
+
+  // The bracketed form is read in place; only the rarer paths need the line without its end.
+  if (length && input[0] == '[' && length >= 3 && input.find(']') == length - 1 &&
+      readFields(*this, input, 1, length - 1))
+    return;
+  const std::string line = input.substr(0, length);
+  if (length && line[0] == '{') {
+    try {
+      parseJSON(line);
+      return;
+    } catch (const std::string&) {
+      // The classification below names the problem instead.
+    }
+  }
+
+  data.clear();
+  annotationCount = 0;
+  parseLegacy(line);
+  // Only a line that looks like format 4 but could not be read whole gets here.
+  refuseUnrecognized(line);
+}
+
+void Task::parseLegacy(const std::string& line) {
+  switch (determineVersion(line)) {
+    case 1:
+      throw std::string(
+          "Orvane no longer supports file format 1, originally used between 27 November 2006 "
+          "and 31 December 2007.");
+    case 2:
+      throw std::string(
+          "Orvane no longer supports file format 2, originally used between 1 January 2008 and "
+          "12 April 2009.");
+    case 3:
+      throw std::string(
+          "Orvane no longer supports file format 3, originally used between 23 March 2009 and "
+          "16 May 2009.");
+    case 4:
+      urgencyStale = true;
+      return;
+    default:
+      refuseUnrecognized(line);
+  }
+}
+
+int Task::determineVersion(const std::string& line) {
+  const auto size = line.size();
+  // A uuid, a blank and a status mark open the lines of formats 2 and 3.
+  if (size >= 38 && line[8] == '-' && line[13] == '-' && line[18] == '-' && line[23] == '-' &&
+      line[36] == ' ' && line[37] != '\0' && std::strchr("-+Xr", line[37])) {
+    const auto first = line.find("] [");
+    if (first != std::string::npos) {
+      const auto second = line.find("] [", first + 1);
+      if (second != std::string::npos && line.find("] ", second + 1) != std::string::npos) return 3;
+    }
+    return 2;
+  }
+
+  const bool opens = size && line[0] == '[';
+  const bool closes = size && line[size - 1] == ']';
+  if (opens && closes && line.find("uuid:\"") != std::string::npos) return 4;
+  if (line.compare(0, 3, "X [") == 0) return 1;
+  if (line.find("uuid") == std::string::npos) return 1;
+  if (!opens) return 0;
+  if (!closes) return 1;
+  return 0;
+}
+
+std::string Task::encode(const std::string& text) const {
+  std::string out;
+  out.reserve(text.size());
+  appendBracketsEncoded(out, text);
+  return out;
+}
+
+std::string Task::decode(const std::string& text) const {
+  if (text.find('&') == std::string::npos) return text;
+
+  // One pass does what the replacements one after the other would: an entity holds neither
+  // "&" nor ";" inside, so occurrences never overlap, and no replacement character can be
+  // part of an entity, so no replacement forms a new one.
+  std::string out;
+  out.reserve(text.size());
+  std::string::size_type i = 0;
+  while (i < text.size()) {
+    if (text[i] == '&') {
+      const Entity* match = nullptr;
+      for (const auto& entity : kEntities)
+        if (text.compare(i, entity.length, entity.name) == 0) {
+          match = &entity;
+          break;
+        }
+      if (match) {
+        out += match->replacement;
+        i += match->length;
+        continue;
+      }
+    }
+    out += text[i++];
+  }
+  return out;
+}

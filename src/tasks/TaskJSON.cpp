@@ -1,0 +1,267 @@
+// The JSON form of a task, exchanged with the backlog, the sync server, hook scripts, export
+// and import.
+#include <algorithm>
+#include <cstdlib>
+#include <ctime>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/Context.h"
+#include "expressions/ISO8601.h"
+#include "foundation/JSON.h"
+#include "foundation/text.h"
+#include "tasks/Task.h"
+
+namespace {
+
+constexpr char kAnnotationPrefix[] = "annotation_";
+constexpr std::string::size_type kAnnotationPrefixLength = sizeof(kAnnotationPrefix) - 1;
+const std::string kModified = "modified";
+const std::string kString = "string";
+
+bool isAnnotation(const std::string& name) {
+  return name.compare(0, kAnnotationPrefixLength, kAnnotationPrefix) == 0;
+}
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The JSON number grammar exactly: a stored numeric text that is anything else goes out as a
+// string, so that it cannot break the object or smuggle in members.
+bool isJSONNumber(const std::string& text) {
+  std::string::size_type i = 0;
+  const auto size = text.size();
+  if (i < size && text[i] == '-') ++i;
+  if (i >= size) return false;
+  if (text[i] == '0') {
+    ++i;
+  } else if (isDigit(text[i])) {
+    while (i < size && isDigit(text[i])) ++i;
+  } else {
+    return false;
+  }
+  if (i < size && text[i] == '.') {
+    if (++i >= size || !isDigit(text[i])) return false;
+    while (i < size && isDigit(text[i])) ++i;
+  }
+  if (i < size && (text[i] == 'e' || text[i] == 'E')) {
+    ++i;
+    if (i < size && (text[i] == '+' || text[i] == '-')) ++i;
+    if (i >= size || !isDigit(text[i])) return false;
+    while (i < size && isDigit(text[i])) ++i;
+  }
+  return i == size;
+}
+
+void appendKey(std::string& out, bool& first, const std::string& key) {
+  if (!first) out += ',';
+  first = false;
+  out += '"';
+  out += key;
+  out += "\":";
+}
+
+void appendString(std::string& out, const std::string& text) {
+  out += '"';
+  out += json::encode(text);
+  out += '"';
+}
+
+void appendList(std::string& out, const std::string& value) {
+  std::vector<std::string> items;
+  split(items, value, ',');
+  out += '[';
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    if (i) out += ',';
+    appendString(out, items[i]);
+  }
+  out += ']';
+}
+
+// Stored dates are epoch seconds written by this program; converting their digits directly
+// keeps every 64-bit time writable, where the date parser reads epoch numbers only from 1980 to
+// 2038. Any other text goes through the parser.
+std::string isoDate(const std::string& text) {
+  const bool digits = !text.empty() && text.size() <= 18 &&
+                      std::all_of(text.begin(), text.end(), [](char c) { return isDigit(c); });
+  if (digits) return ISO8601d(static_cast<time_t>(std::strtoll(text.c_str(), nullptr, 10))).toISO();
+  return ISO8601d(text, "").toISO();
+}
+
+std::string epochDate(const std::string& text) { return ISO8601d(text, "").toEpochString(); }
+
+// The member's JSON text without one pair of surrounding quotes: for a string its raw text,
+// escapes included.
+std::string valueText(const json::value& value) {
+  if (value.type() == json::j_string) return static_cast<const json::string&>(value).text;
+  return unquoteText(value.dump());
+}
+
+const json::string* asString(const json::value* value) {
+  return value && value->type() == json::j_string ? static_cast<const json::string*>(value)
+                                                  : nullptr;
+}
+
+// A name that a data-file line could not hold would corrupt the file or read back as another
+// attribute; a raw line break would split the line.
+void checkName(const std::string& name) {
+  bool valid = !name.empty();
+  for (char c : name)
+    if (c == ':' || c == '"' || c == ' ' || c == '[' || c == ']' ||
+        static_cast<unsigned char>(c) < 0x20)
+      valid = false;
+  if (!valid)
+    throw format(
+        "The attribute name '{1}' is not valid: a name must not be empty or hold a colon, a "
+        "double quote, a blank, a control character or a square bracket.",
+        name);
+}
+
+// The raw texts of an array that must hold only strings.
+std::vector<std::string> stringItems(const std::string& key, const json::value& value,
+                                     const json::object& whole) {
+  std::vector<std::string> texts;
+  const auto& items = static_cast<const json::array&>(value).items;
+  texts.reserve(items.size());
+  for (const auto* item : items) {
+    const json::string* text = asString(item);
+    if (!text) throw format("Every element of '{1}' must be a JSON string: {2}", key, whole.dump());
+    texts.push_back(text->text);
+  }
+  return texts;
+}
+
+std::map<std::string, std::string> readAnnotations(const json::value& value,
+                                                   const json::object& whole) {
+  if (value.type() != json::j_array)
+    throw format("Annotations must be a JSON array of objects: {1}", whole.dump());
+
+  std::map<std::string, std::string> annotations;
+  for (const auto* item : static_cast<const json::array&>(value).items) {
+    if (!item || item->type() != json::j_object)
+      throw format("Annotation is not a JSON object: {1}", whole.dump());
+    const auto& members = static_cast<const json::object*>(item)->members;
+    const auto entry = members.find("entry");
+    if (entry == members.end())
+      throw format("Annotation is missing an entry date: {1}", whole.dump());
+    const auto description = members.find("description");
+    if (description == members.end())
+      throw format("Annotation is missing a description: {1}", whole.dump());
+    const json::string* entryText = asString(entry->second);
+    const json::string* descriptionText = asString(description->second);
+    if (!entryText || !descriptionText)
+      throw format("Annotation entry and description must be JSON strings: {1}", whole.dump());
+
+    // emplace keeps the first of two annotations made in the same second.
+    annotations.emplace(kAnnotationPrefix + epochDate(entryText->text),
+                        json::decode(descriptionText->text));
+  }
+  return annotations;
+}
+
+}  // namespace
+
+std::string Task::composeJSON(bool decorate) const {
+  std::string::size_type size = 64;
+  for (const auto& [name, value] : data) size += name.size() + value.size() + 8;
+
+  std::string out;
+  out.reserve(size);
+  out += '{';
+  bool first = true;
+  if (decorate) {
+    appendKey(out, first, "id");
+    out += std::to_string(id);
+  }
+
+  for (const auto& [name, value] : data) {
+    if (value.empty() || isAnnotation(name)) continue;
+    appendKey(out, first, name);
+    const auto registered = attributes.find(name);
+    const std::string& type = registered == attributes.end() ? kString : registered->second;
+    if (type == "date") {
+      out += '"';
+      out += isoDate(value);
+      out += '"';
+    } else if (type == "numeric" && isJSONNumber(value)) {
+      out += value;
+    } else if (name == "tags" ||
+               (name == "depends" && context.config.getBoolean("json.depends.array"))) {
+      appendList(out, value);
+    } else {
+      appendString(out, value);
+    }
+  }
+
+  if (annotationCount) {
+    appendKey(out, first, "annotations");
+    out += '[';
+    bool firstAnnotation = true;
+    for (auto it = data.lower_bound(kAnnotationPrefix); it != data.end() && isAnnotation(it->first);
+         ++it) {
+      if (!firstAnnotation) out += ',';
+      firstAnnotation = false;
+      out += "{\"entry\":\"";
+      out += isoDate(it->first.substr(kAnnotationPrefixLength));
+      out += "\",\"description\":";
+      appendString(out, it->second);
+      out += '}';
+    }
+    out += ']';
+  }
+
+  if (decorate) {
+    appendKey(out, first, "urgency");
+    std::ostringstream urgency;
+    urgency << static_cast<double>(urgency_c());
+    out += urgency.str();
+  }
+
+  out += '}';
+  return out;
+}
+
+void Task::parseJSON(const json::object* object) {
+  for (const auto& [rawKey, value] : object->members) {
+    if (!value) continue;
+    const std::string& key = rawKey == "modification" ? kModified : rawKey;
+    if (key == "id" || key == "urgency") continue;
+
+    if (key == "annotations" && attributes.find(key) == attributes.end()) {
+      setAnnotations(readAnnotations(*value, *object));
+      continue;
+    }
+
+    checkName(key);
+    const auto registered = attributes.find(key);
+    if (registered == attributes.end()) {
+      context.debug("Task::parseJSON found orphan '" + key + "' with value '" + value->dump() +
+                    "' --> preserved\n");
+      setRaw(key, json::decode(valueText(*value)));
+      continue;
+    }
+
+    const std::string& type = registered->second;
+    const bool isArray = value->type() == json::j_array;
+    if (type == "date") {
+      setRaw(key, epochDate(valueText(*value)));
+    } else if (key == "tags" && isArray) {
+      for (const auto& tag : stringItems(key, *value, *object)) addTag(tag);
+    } else if (key == "tags" && value->type() == json::j_string) {
+      addTag(valueText(*value));
+    } else if (key == "depends" && isArray) {
+      for (const auto& uuid : stringItems(key, *value, *object)) addDependency(uuid);
+    } else if (type == "string") {
+      setRaw(key, json::decode(valueText(*value)));
+    } else {
+      set(key, valueText(*value));
+    }
+  }
+}
+
+void Task::parseJSON(const std::string& text) {
+  std::unique_ptr<json::value> root(json::parse(text));
+  if (root && root->type() == json::j_object) parseJSON(static_cast<json::object*>(root.get()));
+}
