@@ -23,12 +23,26 @@ set(ORV_SOURCES
   src/expressions/VariantCompare.cpp
 
   src/tasks/Task.cpp
+  src/tasks/TaskFormat.cpp
+  src/tasks/TaskJSON.cpp
+  src/tasks/TaskPredicates.cpp
+  src/tasks/TaskSubstitute.cpp
+  src/tasks/TaskUrgency.cpp
+  src/tasks/TaskValidate.cpp
+  src/tasks/TDB2.cpp
+  src/tasks/TDB2Undo.cpp
+  src/tasks/TF2.cpp
+  src/tasks/dependency.cpp
+  src/tasks/recur.cpp
+  src/tasks/sort.cpp
 
   src/views/columns/Column.cpp
 
   src/commands/Command.cpp
   src/commands/feedback.cpp
 
+  src/app/CLI2.cpp
+  src/app/CLI2Filter.cpp
   src/app/Config.cpp
   src/app/Context.cpp
   src/app/Hooks.cpp
@@ -55,10 +69,22 @@ set(ORV_UNIT_TESTS
   test/expressions/Variant_test.cpp
 
   test/tasks/Task_test.cpp
+  test/tasks/TaskFormat_test.cpp
+  test/tasks/TaskJSON_test.cpp
+  test/tasks/TaskPredicates_test.cpp
+  test/tasks/TaskSubstitute_test.cpp
+  test/tasks/TaskUrgency_test.cpp
+  test/tasks/TaskValidate_test.cpp
+  test/tasks/TDB2_test.cpp
+  test/tasks/TF2_test.cpp
+  test/tasks/dependency_test.cpp
+  test/tasks/recur_test.cpp
+  test/tasks/sort_test.cpp
 
   test/commands/Command_test.cpp
   test/commands/feedback_test.cpp
 
+  test/app/CLI2_test.cpp
   test/app/Config_test.cpp
   test/app/Context_test.cpp
 )

@@ -8,9 +8,11 @@
 #include <unordered_set>
 #include <vector>
 
+#include "app/CLI2.h"
 #include "app/Config.h"
 #include "app/Hooks.h"
 #include "foundation/Timer.h"
+#include "tasks/TDB2.h"
 
 class Column;
 class Command;
@@ -47,7 +49,11 @@ class Context {
   static void decomposeSortField(const std::string& field, std::string& key, bool& ascending,
                                  bool& breakIndicator);
 
+  /// The command-line analyser of the run.
+  CLI2 cli2;
   Config config;
+  /// The task database of the run.
+  TDB2 tdb2;
   Hooks hooks;
   /// The command registry: keyword to its command, owned here.
   std::map<std::string, Command*> commands;

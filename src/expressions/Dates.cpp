@@ -335,3 +335,5 @@ void easter(struct tm* t) {
 void midsommar(struct tm* t) { setMidnight(t, 5, 20 + 6 - juneWeekday(t, 20)); }
 
 void midsommarafton(struct tm* t) { setMidnight(t, 5, 19 + 5 - juneWeekday(t, 19)); }
+
+std::size_t namedDatesLongestWord() { return kLongestName; }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <ctime>
+#include <cstddef>
 #include <string>
 
 class Variant;
@@ -13,6 +14,9 @@ class Variant;
 /// returns false and leaves the value alone. Throws for an ordinal past 31 or whose suffix
 /// does not fit its number.
 bool namedDates(const std::string& name, Variant& value);
+
+/// The length of the longest text namedDates can accept; a longer word is never a date name.
+std::size_t namedDatesLongestWord();
 
 /// Overwrites month, day and time of day with midnight of Easter Sunday of t's year;
 /// daylight saving is left to the library (tm_isdst -1).

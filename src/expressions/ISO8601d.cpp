@@ -1,8 +1,10 @@
+#include "expressions/ISO8601.h"
+
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 
 #include "expressions/Dates.h"
-#include "expressions/ISO8601.h"
 #include "expressions/Variant.h"
 #include "foundation/clock.h"
 #include "foundation/text.h"
@@ -54,11 +56,16 @@ int lookupUntil(DateCursor& n, const std::string& dateFormat, std::string::size_
   if (n.depleted()) return 0;
   const std::string& text = n.text();
   const auto at = n.cursor();
-  auto end = text.size();
+  // No day or month name is longer than nine letters, so the search for the delimiter stops
+  // there instead of running through the rest of the text at every attempt.
+  constexpr std::string::size_type kLongestName = 9;
+  const auto limit = std::min(text.size(), at + kLongestName + 1);
+  auto end = limit;
   if (letter + 1 < dateFormat.size()) {
-    end = text.find(dateFormat[letter + 1], at);
-    if (end == std::string::npos) end = text.size();
+    const auto found = std::find(text.begin() + at, text.begin() + limit, dateFormat[letter + 1]);
+    end = static_cast<std::string::size_type>(found - text.begin());
   }
+  if (end - at > kLongestName) return -1;
   const int found = lookup(text.substr(at, end - at));
   if (found != -1) n.moveTo(end);
   return found;
@@ -446,9 +453,14 @@ bool ISO8601d::parse_epoch(DateCursor& n) {
 bool ISO8601d::parse_named(DateCursor& n) {
   const std::string& text = n.text();
   const auto start = n.cursor();
+  // The scan stops past the longest date word: the lexer tries every position of a long
+  // command line, and reading each time to the next blank would make that quadratic.
+  const auto limit = std::min(text.size(), start + namedDatesLongestWord() + 1);
   auto end = start;
-  while (end < text.size() && !isSpaceByte(static_cast<unsigned char>(text[end]))) ++end;
-  if (end == start) return false;
+  while (end < limit && !isSpaceByte(static_cast<unsigned char>(text[end]))) ++end;
+  if (end == start || (end == limit && limit < text.size() &&
+                       !isSpaceByte(static_cast<unsigned char>(text[end]))))
+    return false;
 
   Variant value;
   if (!namedDates(text.substr(start, end - start), value)) return false;

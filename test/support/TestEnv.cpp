@@ -23,6 +23,7 @@ ScratchDir::~ScratchDir() {
 }
 
 void resetContext() {
+  context.cli2 = CLI2();
   context.config.clear();
   context.clearMessages();
   context.verbosity.clear();
