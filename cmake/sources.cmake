@@ -81,6 +81,8 @@ set(ORV_UNIT_TESTS
   test/tasks/recur_test.cpp
   test/tasks/sort_test.cpp
 
+  test/views/columns/Column_test.cpp
+
   test/commands/Command_test.cpp
   test/commands/feedback_test.cpp
 

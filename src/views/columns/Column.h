@@ -42,6 +42,15 @@ class Column {
   /// The value to store in place of the given one: the same value.
   std::string modify(std::string& value) { return value; }
 
+  /// Fills the registry with one column per built-in and per user-defined attribute.
+  static void factory(std::map<std::string, Column*>& registry);
+  /// Adds one column per user-defined attribute named in the settings; throws when one has a
+  /// built-in attribute's name.
+  static void uda(std::map<std::string, Column*>& registry);
+  /// A new column for the user-defined attribute, configured from its settings; the caller owns
+  /// it. Queues an error when its type is missing or not supported.
+  static Column* uda(const std::string& name);
+
  protected:
   std::string _name;
   std::string _type{"string"};
@@ -52,4 +61,19 @@ class Column {
   bool _is_uda{false};
   std::vector<std::string> _styles;
   std::vector<std::string> _examples;
+};
+
+/// The column of a user-defined attribute: its type, label and allowed values come from the
+/// settings uda.NAME.type, uda.NAME.label and uda.NAME.values.
+class ColumnUDA : public Column {
+ public:
+  ColumnUDA();
+  /// Any value when no values are listed; otherwise only a listed one.
+  bool validate(std::string& value) override;
+  /// The allowed values, in the order of the setting.
+  const std::vector<std::string>& values() const { return _values; }
+
+ private:
+  friend class Column;
+  std::vector<std::string> _values;
 };
