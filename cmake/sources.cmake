@@ -36,6 +36,7 @@ set(ORV_SOURCES
   src/tasks/recur.cpp
   src/tasks/sort.cpp
 
+  src/views/rules.cpp
   src/views/columns/Column.cpp
 
   src/commands/Command.cpp
@@ -44,8 +45,10 @@ set(ORV_SOURCES
   src/app/CLI2.cpp
   src/app/CLI2Filter.cpp
   src/app/Config.cpp
+  src/app/ConfigDefaults.cpp
   src/app/Context.cpp
   src/app/Hooks.cpp
+  src/app/legacy.cpp
 )
 
 # One GoogleTest program per unit.
@@ -76,6 +79,7 @@ set(ORV_UNIT_TESTS
   test/tasks/TaskUrgency_test.cpp
   test/tasks/TaskValidate_test.cpp
   test/tasks/TDB2_test.cpp
+  test/tasks/TDB2Undo_test.cpp
   test/tasks/TF2_test.cpp
   test/tasks/dependency_test.cpp
   test/tasks/recur_test.cpp
@@ -89,4 +93,5 @@ set(ORV_UNIT_TESTS
   test/app/CLI2_test.cpp
   test/app/Config_test.cpp
   test/app/Context_test.cpp
+  test/app/legacy_test.cpp
 )

@@ -2,6 +2,7 @@
 // decision and terminal size. Every layer reaches these through the global `context`.
 #pragma once
 
+#include <array>
 #include <map>
 #include <set>
 #include <string>
@@ -11,6 +12,7 @@
 #include "app/CLI2.h"
 #include "app/Config.h"
 #include "app/Hooks.h"
+#include "foundation/FS.h"
 #include "foundation/Timer.h"
 #include "tasks/TDB2.h"
 
@@ -24,6 +26,27 @@ class Context {
   ~Context();
   Context(const Context&) = delete;
   Context& operator=(const Context&) = delete;
+
+  /// Start-up: settings, data folder, registries, the analysed command line. Returns 0, or
+  /// prints what was queued and returns 2, 3 or 4.
+  int initialize(int argc, const char** argv);
+  /// Runs the command, commits, runs the exit hooks and prints; returns the exit status.
+  int run();
+  /// Runs the command found on the command line, leaving its output in the argument.
+  int dispatch(std::string& output);
+
+  /// Creates a missing configuration file (asking first) and a missing data folder.
+  void createDefaultConfig();
+  /// Copies settings into the process-wide values of the lower layers.
+  void staticInitialization();
+  /// Makes the debug settings consistent with each other.
+  void propagateDebug();
+  /// Hands the alias settings to the command-line analyser.
+  void loadAliases();
+  /// Turns verbosity to "nothing" for internal commands.
+  void updateVerbosity();
+  /// Writes the terminal title when xterm.title is on and standard output is a terminal.
+  void updateXtermTitle();
 
   /// Queues a debug line; an empty text is dropped, duplicates are kept.
   void debug(const std::string& message);
@@ -51,6 +74,9 @@ class Context {
 
   /// The command-line analyser of the run.
   CLI2 cli2;
+  std::string homeDir;
+  File rcFile{"~/.orvrc"};
+  Path dataDir{"~/.orv"};
   Config config;
   /// The task database of the run.
   TDB2 tdb2;
@@ -85,6 +111,7 @@ class Context {
   Timer timerHooks;
 
  private:
+  void printQueues(const std::string* output);
   void readVerbosity();
   bool querySize();
 
@@ -94,6 +121,9 @@ class Context {
   std::unordered_set<std::string> _footnoteSet;
   std::unordered_set<std::string> _errorSet;
 };
+
+/// The 21 attribute-modifier words, in the order the analyser learns them.
+extern const std::array<const char*, 21> modifierNames;
 
 /// The run-time context of the process.
 extern Context context;

@@ -9,6 +9,12 @@ class Task;
 
 class Hooks {
  public:
+  /// Finds the hook scripts of the data folder.
+  void initialize();
+  /// Runs the on-launch scripts; throws after queuing errors when one fails.
+  void onLaunch() const;
+  /// Runs the on-exit scripts with the tasks changed in this run.
+  void onExit() const;
   /// Passes a new task through the on-add scripts; the output replaces the task. Throws after
   /// queuing errors when a script fails.
   void onAdd(Task& task) const;

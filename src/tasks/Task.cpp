@@ -1,19 +1,43 @@
 #include "tasks/Task.h"
 
+#include <algorithm>
 #include <cstdlib>
 
+#include "app/Context.h"
+#include "foundation/JSON.h"
+#include "foundation/clock.h"
 #include "foundation/text.h"
+#include "tasks/dependency.h"
+#include "views/columns/Column.h"
 
-std::map<std::string, std::vector<std::string>> Task::customOrder;
-std::map<std::string, std::string> Task::attributes;
 std::string Task::defaultProject;
 std::string Task::defaultDue;
+std::map<std::string, std::string> Task::attributes;
+std::map<std::string, float> Task::coefficients;
+std::map<std::string, std::vector<std::string>> Task::customOrder;
 bool Task::searchCaseSensitive = true;
 bool Task::regex = false;
+float Task::urgencyProjectCoefficient = 0.0f;
+float Task::urgencyActiveCoefficient = 0.0f;
+float Task::urgencyScheduledCoefficient = 0.0f;
+float Task::urgencyWaitingCoefficient = 0.0f;
+float Task::urgencyBlockedCoefficient = 0.0f;
+float Task::urgencyAnnotationsCoefficient = 0.0f;
+float Task::urgencyTagsCoefficient = 0.0f;
+float Task::urgencyDueCoefficient = 0.0f;
+float Task::urgencyBlockingCoefficient = 0.0f;
+float Task::urgencyAgeCoefficient = 0.0f;
+float Task::urgencyAgeMax = 0.0f;
 
 namespace {
 
 const std::string kEmpty;
+constexpr char kAnnotationPrefix[] = "annotation_";
+constexpr std::size_t kAnnotationPrefixLength = sizeof(kAnnotationPrefix) - 1;
+
+bool isAnnotation(const std::string& name) {
+  return name.compare(0, kAnnotationPrefixLength, kAnnotationPrefix) == 0;
+}
 
 }  // namespace
 
@@ -28,28 +52,39 @@ bool Task::operator==(const Task& other) const {
 
 std::string Task::statusToText(status s) {
   switch (s) {
-    case completed: return "completed";
-    case deleted: return "deleted";
-    case recurring: return "recurring";
-    case waiting: return "waiting";
-    default: return "pending";
+    case completed:
+      return "completed";
+    case deleted:
+      return "deleted";
+    case recurring:
+      return "recurring";
+    case waiting:
+      return "waiting";
+    default:
+      return "pending";
   }
 }
 
 Task::status Task::textToStatus(const std::string& text) {
   switch (text.empty() ? '\0' : text[0]) {
-    case 'c': return completed;
-    case 'd': return deleted;
-    case 'p': return pending;
-    case 'r': return recurring;
-    case 'w': return waiting;
-    default: throw format("The status '{1}' is not valid.", text);
+    case 'c':
+      return completed;
+    case 'd':
+      return deleted;
+    case 'p':
+      return pending;
+    case 'r':
+      return recurring;
+    case 'w':
+      return waiting;
+    default:
+      throw format("The status '{1}' is not valid.", text);
   }
 }
 
 Task::status Task::getStatus() const { return textToStatus(get_ref("status")); }
 
-void Task::setStatus(status s) { set("status", statusToText(s)); }
+void Task::setStatus(status s) { setRaw("status", statusToText(s)); }
 
 std::string Task::get(const std::string& name) const { return get_ref(name); }
 
@@ -59,17 +94,45 @@ const std::string& Task::get_ref(const std::string& name) const {
 }
 
 int Task::get_int(const std::string& name) const {
-  return static_cast<int>(std::strtol(get_ref(name).c_str(), nullptr, 10));
+  auto found = data.find(name);
+  if (found == data.end()) return 0;
+  return static_cast<int>(std::strtol(found->second.c_str(), nullptr, 10));
+}
+
+unsigned long Task::get_ulong(const std::string& name) const {
+  auto found = data.find(name);
+  if (found == data.end()) return 0;
+  return std::strtoul(found->second.c_str(), nullptr, 10);
+}
+
+float Task::get_float(const std::string& name) const {
+  auto found = data.find(name);
+  if (found == data.end()) return 0.0f;
+  return std::strtof(found->second.c_str(), nullptr);
+}
+
+time_t Task::get_date(const std::string& name) const {
+  auto found = data.find(name);
+  if (found == data.end()) return 0;
+  return static_cast<time_t>(std::strtoull(found->second.c_str(), nullptr, 10));
 }
 
 bool Task::has(const std::string& name) const { return data.find(name) != data.end(); }
 
 void Task::set(const std::string& name, const std::string& value) {
+  setRaw(name, json::decode(value));
+}
+
+void Task::set(const std::string& name, long long value) { setRaw(name, std::to_string(value)); }
+
+void Task::setRaw(const std::string& name, const std::string& value) {
   data[name] = value;
   urgencyStale = true;
 }
 
-void Task::set(const std::string& name, long long value) { set(name, std::to_string(value)); }
+void Task::setAsNow(const std::string& name) {
+  setRaw(name, std::to_string(static_cast<unsigned long long>(now())));
+}
 
 void Task::remove(const std::string& name) {
   if (data.erase(name)) urgencyStale = true;
@@ -82,26 +145,161 @@ std::vector<std::string> Task::all() const {
   return names;
 }
 
+bool Task::hasPiece(const std::string& list, const std::string& piece) {
+  std::string::size_type start = 0;
+  if (list.empty()) return false;
+  for (;;) {
+    const std::string::size_type comma = list.find(',', start);
+    const std::string::size_type length =
+        (comma == std::string::npos ? list.size() : comma) - start;
+    if (length == piece.size() && list.compare(start, length, piece) == 0) return true;
+    if (comma == std::string::npos) return false;
+    start = comma + 1;
+  }
+}
+
 void Task::getTags(std::vector<std::string>& tags) const { split(tags, get_ref("tags"), ','); }
 
-bool Task::hasTag(const std::string& tag) const {
-  std::vector<std::string> tags;
-  getTags(tags);
-  for (const auto& t : tags)
-    if (t == tag) return true;
-  return false;
+int Task::getTagCount() const {
+  const std::string& tags = get_ref("tags");
+  if (tags.empty()) return 0;
+  return 1 + static_cast<int>(std::count(tags.begin(), tags.end(), ','));
 }
 
 void Task::addTag(const std::string& tag) {
-  if (hasTag(tag)) return;
+  // Only the new tag is outside text; the stored ones were decoded when they came in.
+  const std::string decoded = json::decode(tag);
   const std::string& current = get_ref("tags");
-  set("tags", current.empty() ? tag : current + "," + tag);
+  if (hasPiece(current, decoded)) return;
+  setRaw("tags", current.empty() ? decoded : current + "," + decoded);
+}
+
+void Task::addTags(const std::vector<std::string>& tags) {
+  remove("tags");
+  for (const auto& tag : tags) addTag(tag);
+}
+
+void Task::removeTag(const std::string& tag) {
+  std::vector<std::string> tags;
+  getTags(tags);
+  auto found = std::find(tags.begin(), tags.end(), tag);
+  if (found == tags.end()) return;
+  tags.erase(found);
+  std::string joined;
+  join(joined, ",", tags);
+  setRaw("tags", joined);
+}
+
+void Task::addAnnotation(const std::string& text) {
+  // 64-bit entry times: a 32-bit count would wrap in 2038 and reorder the annotations.
+  long long entry = static_cast<long long>(now());
+  std::string name = kAnnotationPrefix + std::to_string(entry);
+  while (has(name)) name = kAnnotationPrefix + std::to_string(++entry);
+  set(name, text);
+  ++annotationCount;
 }
 
 void Task::getAnnotations(std::map<std::string, std::string>& annotations) const {
   annotations.clear();
-  for (auto it = data.lower_bound("annotation_"); it != data.end(); ++it) {
-    if (it->first.compare(0, 11, "annotation_") != 0) break;
-    annotations.insert(*it);
+  for (auto it = data.lower_bound(kAnnotationPrefix); it != data.end() && isAnnotation(it->first);
+       ++it)
+    annotations.insert(annotations.end(), *it);
+}
+
+void Task::setAnnotations(const std::map<std::string, std::string>& annotations) {
+  removeAnnotations();
+  for (const auto& entry : annotations) data[entry.first] = entry.second;
+  annotationCount = static_cast<int>(annotations.size());
+  urgencyStale = true;
+}
+
+void Task::removeAnnotations() {
+  auto it = data.lower_bound(kAnnotationPrefix);
+  auto last = it;
+  while (last != data.end() && isAnnotation(last->first)) ++last;
+  if (it == last) return;
+  data.erase(it, last);
+  // None are left, whatever the count said: annotations stored with set() are not counted.
+  annotationCount = 0;
+  urgencyStale = true;
+}
+
+bool Task::hasAnnotations() const { return annotationCount != 0; }
+
+void Task::addDependency(int id) {
+  const std::string uuid = context.tdb2.pending.uuid(id);
+  if (uuid.empty()) throw format("Could not create a dependency on task {1} - not found.", id);
+  if (get_ref("depends").find(uuid) != std::string::npos) {
+    context.footnote(format("Task {1} already depends on task {2}.", this->id, id));
+    return;
   }
+  addDependency(uuid);
+}
+
+void Task::addDependency(const std::string& uuid) {
+  if (uuid == get_ref("uuid")) throw std::string("A task cannot be dependent on itself.");
+  const std::string& depends = get_ref("depends");
+  if (depends.empty()) {
+    setRaw("depends", uuid);
+  } else if (depends.find(uuid) != std::string::npos) {
+    context.footnote(format("Task {1} already depends on task {2}.", get_ref("uuid"), uuid));
+    return;
+  } else {
+    setRaw("depends", depends + "," + uuid);
+  }
+  // The extended list stays in this copy on failure; callers drop the task.
+  if (dependencyIsCircular(*this))
+    throw std::string("Circular dependency detected and disallowed.");
+}
+
+void Task::removeDependency(int id) {
+  const std::string uuid = context.tdb2.pending.uuid(id);
+  if (uuid.empty() || get_ref("depends").find(uuid) == std::string::npos)
+    throw format("Could not delete a dependency on task {1} - not found.", id);
+  removeDependency(uuid);
+}
+
+void Task::removeDependency(const std::string& uuid) {
+  std::vector<std::string> uuids;
+  getDependencies(uuids);
+  auto found = std::find(uuids.begin(), uuids.end(), uuid);
+  if (found == uuids.end())
+    throw format("Could not delete a dependency on task {1} - not found.", uuid);
+  uuids.erase(found);
+  std::string joined;
+  join(joined, ",", uuids);
+  setRaw("depends", joined);
+}
+
+void Task::getDependencies(std::vector<std::string>& uuids) const {
+  split(uuids, get_ref("depends"), ',');
+}
+
+void Task::getDependencies(std::vector<int>& ids) const {
+  ids.clear();
+  std::vector<std::string> uuids;
+  getDependencies(uuids);
+  ids.reserve(uuids.size());
+  for (const auto& uuid : uuids) ids.push_back(context.tdb2.pending.id(uuid));
+}
+
+bool Task::is_udaPresent() const {
+  for (const auto& entry : data) {
+    auto column = context.columns.find(entry.first);
+    if (column != context.columns.end() && column->second->is_uda()) return true;
+  }
+  return false;
+}
+
+bool Task::is_orphanPresent() const {
+  for (const auto& entry : data)
+    if (!isAnnotation(entry.first) && context.columns.find(entry.first) == context.columns.end())
+      return true;
+  return false;
+}
+
+void Task::getUDAOrphans(std::vector<std::string>& names) const {
+  for (const auto& entry : data)
+    if (!isAnnotation(entry.first) && context.columns.find(entry.first) == context.columns.end())
+      names.push_back(entry.first);
 }

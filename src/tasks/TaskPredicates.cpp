@@ -1,0 +1,161 @@
+#include "tasks/Task.h"
+
+// The date predicates of a task and the virtual tags computed from its state.
+
+#include <cassert>
+#include <cstring>
+
+#include "app/Context.h"
+#include "expressions/Dates.h"
+#include "expressions/ISO8601.h"
+#include "expressions/Variant.h"
+#include "foundation/clock.h"
+#include "foundation/text.h"
+
+namespace {
+
+constexpr time_t kDay = 86400;
+
+// The named dates are the one definition of today, socw and the others; every predicate asks
+// them rather than repeating their calendar arithmetic.
+time_t namedDate(const char* name) {
+  Variant value;
+  [[maybe_unused]] const bool known = namedDates(name, value);
+  assert(known);
+  return value.get_date();
+}
+
+bool sameDay(const ISO8601d& left, const ISO8601d& right) {
+  return left.year() == right.year() && left.month() == right.month() && left.day() == right.day();
+}
+
+// True when the task has a due date and a status that the due predicates look at.
+bool dueAndOpen(const Task& task, bool recurringCounts) {
+  if (!task.has("due")) return false;
+  const Task::status status = task.getStatus();
+  if (status == Task::completed || status == Task::deleted) return false;
+  return recurringCounts || status != Task::recurring;
+}
+
+bool dueBetween(const Task& task, const char* first, const char* last) {
+  if (!dueAndOpen(task, true)) return false;
+  const time_t due = task.get_date("due");
+  return due >= namedDate(first) && due <= namedDate(last);
+}
+
+bool dueOnDayOf(const Task& task, const char* name) {
+  if (!dueAndOpen(task, true)) return false;
+  return sameDay(ISO8601d(task.get_date("due")), ISO8601d(namedDate(name)));
+}
+
+struct VirtualTag {
+  const char* name;
+  bool (*holds)(const Task&);
+};
+
+// Looked up per task while filtering: a flat table scanned by first letter, no allocation.
+constexpr VirtualTag kVirtualTags[] = {
+    {"BLOCKED", [](const Task& t) { return t.blocked; }},
+    {"UNBLOCKED", [](const Task& t) { return !t.blocked; }},
+    {"BLOCKING", [](const Task& t) { return t.blocking; }},
+    {"READY", [](const Task& t) { return t.is_ready(); }},
+    {"DUE", [](const Task& t) { return t.is_due(); }},
+    {"DUETODAY", [](const Task& t) { return t.is_duetoday(); }},
+    {"TODAY", [](const Task& t) { return t.is_duetoday(); }},
+    {"YESTERDAY", [](const Task& t) { return t.is_dueyesterday(); }},
+    {"TOMORROW", [](const Task& t) { return t.is_duetomorrow(); }},
+    {"OVERDUE", [](const Task& t) { return t.is_overdue(); }},
+    {"WEEK", [](const Task& t) { return t.is_dueweek(); }},
+    {"MONTH", [](const Task& t) { return t.is_duemonth(); }},
+    {"YEAR", [](const Task& t) { return t.is_dueyear(); }},
+    {"ACTIVE", [](const Task& t) { return t.has("start"); }},
+    {"SCHEDULED", [](const Task& t) { return t.has("scheduled"); }},
+    {"CHILD", [](const Task& t) { return t.has("parent"); }},
+    {"UNTIL", [](const Task& t) { return t.has("until"); }},
+    {"ANNOTATED", [](const Task& t) { return t.annotationCount != 0; }},
+    {"TAGGED", [](const Task& t) { return t.has("tags"); }},
+    {"PARENT", [](const Task& t) { return t.has("mask"); }},
+    {"WAITING", [](const Task& t) { return t.get_ref("status") == "waiting"; }},
+    {"PENDING", [](const Task& t) { return t.get_ref("status") == "pending"; }},
+    {"COMPLETED", [](const Task& t) { return t.get_ref("status") == "completed"; }},
+    {"DELETED", [](const Task& t) { return t.get_ref("status") == "deleted"; }},
+    {"UDA", [](const Task& t) { return t.is_udaPresent(); }},
+    {"ORPHAN", [](const Task& t) { return t.is_orphanPresent(); }},
+    {"LATEST", [](const Task& t) { return t.id == context.tdb2.latest_id(); }},
+    {"PROJECT", [](const Task& t) { return t.has("project"); }},
+    {"PRIORITY", [](const Task& t) { return t.has("priority"); }},
+};
+
+const VirtualTag* findVirtualTag(const std::string& tag) {
+  for (const auto& entry : kVirtualTags)
+    if (entry.name[0] == tag[0] && std::strcmp(entry.name, tag.c_str()) == 0) return &entry;
+  return nullptr;
+}
+
+}  // namespace
+
+Task::dateState Task::getDateState(const std::string& name) const {
+  const std::string& value = get_ref(name);
+  if (value.empty()) return notDue;
+
+  const ISO8601d date(value, "");
+  const ISO8601d current;
+  const time_t today = namedDate("today");
+  if (date.toEpoch() < today) return dueBeforeToday;
+  if (sameDay(date, current))
+    return date.toEpoch() < current.toEpoch() ? dueEarlierToday : dueLaterToday;
+
+  const int window = context.config.getInteger("due");
+  if (window == 0) return dueSoon;
+  return date.toEpoch() < today + window * kDay ? dueSoon : notDue;
+}
+
+void Task::validate_before(const std::string& left, const std::string& right) const {
+  if (!has(left) || !has(right)) return;
+  const time_t earlier = get_date(left);
+  const time_t later = get_date(right);
+  if (earlier > later && later != 0)
+    context.footnote(format(
+        "Warning: You have specified that the '{1}' date is after the '{2}' date.", left, right));
+}
+
+bool Task::is_due() const {
+  if (!dueAndOpen(*this, true)) return false;
+  const dateState state = getDateState("due");
+  return state == dueSoon || state == dueLaterToday || state == dueEarlierToday;
+}
+
+bool Task::is_duetoday() const {
+  if (!dueAndOpen(*this, true)) return false;
+  const dateState state = getDateState("due");
+  return state == dueLaterToday || state == dueEarlierToday;
+}
+
+bool Task::is_overdue() const {
+  if (!dueAndOpen(*this, false)) return false;
+  const dateState state = getDateState("due");
+  return state == dueEarlierToday || state == dueBeforeToday;
+}
+
+bool Task::is_dueyesterday() const { return dueOnDayOf(*this, "yesterday"); }
+
+bool Task::is_duetomorrow() const { return dueOnDayOf(*this, "tomorrow"); }
+
+bool Task::is_dueweek() const { return dueBetween(*this, "socw", "eocw"); }
+
+bool Task::is_duemonth() const { return dueBetween(*this, "socm", "eocm"); }
+
+bool Task::is_dueyear() const {
+  if (!dueAndOpen(*this, true)) return false;
+  return ISO8601d(get_date("due")).year() == ISO8601d().year();
+}
+
+bool Task::is_ready() const {
+  return getStatus() == pending && !blocked && (!has("scheduled") || now() > get_date("scheduled"));
+}
+
+bool Task::hasTag(const std::string& tag) const {
+  if (!tag.empty() && tag[0] >= 'A' && tag[0] <= 'Z')
+    if (const VirtualTag* found = findVirtualTag(tag)) return found->holds(*this);
+  return hasPiece(get_ref("tags"), tag);
+}

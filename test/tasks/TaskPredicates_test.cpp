@@ -1,0 +1,296 @@
+#include <gtest/gtest.h>
+
+#include "app/Context.h"
+#include "foundation/clock.h"
+#include "support/TestEnv.h"
+#include "tasks/Task.h"
+
+namespace {
+
+// Wednesday 10 June 2015, 14:30:00 UTC; the tests run with TZ=UTC.
+constexpr time_t kNow = 1433946600;
+constexpr time_t kToday = 1433894400;
+constexpr time_t kDay = 86400;
+
+class TaskPredicates : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    resetContext();
+    context.config.set("due", 7);
+    setNowForTesting(kNow);
+  }
+  void TearDown() override { clearNowForTesting(); }
+
+  static Task make(const std::string& status, time_t due) {
+    Task task;
+    task.setRaw("status", status);
+    task.setRaw("due", std::to_string(due));
+    return task;
+  }
+};
+
+}  // namespace
+
+TEST_F(TaskPredicates, DateStateAroundToday) {
+  const struct {
+    const char* what;
+    time_t when;
+    Task::dateState expected;
+  } cases[] = {
+      {"now", kNow, Task::dueLaterToday},
+      {"one second ago", kNow - 1, Task::dueEarlierToday},
+      {"start of today", kToday, Task::dueEarlierToday},
+      {"end of today", kToday + kDay - 1, Task::dueLaterToday},
+      {"yesterday 23:59", kToday - 60, Task::dueBeforeToday},
+      {"tomorrow", kToday + kDay, Task::dueSoon},
+      {"six days on, 00:00", kToday + 6 * kDay, Task::dueSoon},
+      {"seven days on, 00:00 less a second", kToday + 7 * kDay - 1, Task::dueSoon},
+      {"seven days on, 00:00", kToday + 7 * kDay, Task::notDue},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Task task;
+    task.setRaw("due", std::to_string(c.when));
+    EXPECT_EQ(task.getDateState("due"), c.expected);
+  }
+}
+
+TEST_F(TaskPredicates, DateStateOfAbsentOrEmpty) {
+  Task task;
+  EXPECT_EQ(task.getDateState("due"), Task::notDue);
+  task.setRaw("due", "");
+  EXPECT_EQ(task.getDateState("due"), Task::notDue);
+}
+
+TEST_F(TaskPredicates, WindowOfZeroMakesEveryLaterDateSoon) {
+  context.config.set("due", 0);
+  Task task;
+  task.setRaw("due", std::to_string(kNow + 3650 * kDay));
+  EXPECT_EQ(task.getDateState("due"), Task::dueSoon);
+  task.setRaw("due", std::to_string(kToday - 1));
+  EXPECT_EQ(task.getDateState("due"), Task::dueBeforeToday);
+}
+
+TEST_F(TaskPredicates, DateStateRefusesANonDate) {
+  Task task;
+  task.setRaw("due", "banana");
+  try {
+    task.getDateState("due");
+    FAIL() << "no throw";
+  } catch (const std::string& message) {
+    EXPECT_EQ(message, "'banana' is not a valid date in the '' format.");
+  }
+}
+
+TEST_F(TaskPredicates, DuePredicatesByStatus) {
+  const struct {
+    const char* status;
+    time_t due;
+    bool due_, today, overdue;
+  } cases[] = {
+      {"pending", kNow - 60, true, true, true},
+      {"waiting", kNow - 60, true, true, true},
+      {"recurring", kNow - 60, true, true, false},
+      {"completed", kNow - 60, false, false, false},
+      {"deleted", kNow - 60, false, false, false},
+      {"completed", kToday - 5 * kDay, false, false, false},
+      {"pending", kToday - 5 * kDay, false, false, true},
+      {"recurring", kToday - 5 * kDay, false, false, false},
+      {"pending", kNow + 60, true, true, false},
+      {"pending", kToday + 3 * kDay, true, false, false},
+      {"pending", kToday + 30 * kDay, false, false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.status) + " " + std::to_string(c.due - kNow));
+    const Task task = make(c.status, c.due);
+    EXPECT_EQ(task.is_due(), c.due_);
+    EXPECT_EQ(task.is_duetoday(), c.today);
+    EXPECT_EQ(task.is_overdue(), c.overdue);
+  }
+}
+
+TEST_F(TaskPredicates, CalendarPredicates) {
+  const struct {
+    const char* what;
+    time_t due;
+    bool yesterday, tomorrow, week, month, year;
+  } cases[] = {
+      {"yesterday noon", kToday - kDay / 2, true, false, true, true, true},
+      {"tomorrow 23:00", kToday + kDay + 23 * 3600, false, true, true, true, true},
+      {"Sunday 00:00", kToday - 3 * kDay, false, false, true, true, true},
+      {"Saturday 23:59:59", kToday + 4 * kDay - 1, false, false, true, true, true},
+      {"next Sunday", kToday + 4 * kDay, false, false, false, true, true},
+      {"Saturday before", kToday - 3 * kDay - 1, false, false, false, true, true},
+      {"1 June", kToday - 9 * kDay, false, false, false, true, true},
+      {"31 May 23:59:59", kToday - 9 * kDay - 1, false, false, false, false, true},
+      {"1 July", kToday + 21 * kDay, false, false, false, false, true},
+      {"1 January 2016", 1451606400, false, false, false, false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Task task = make("pending", c.due);
+    EXPECT_EQ(task.is_dueyesterday(), c.yesterday);
+    EXPECT_EQ(task.is_duetomorrow(), c.tomorrow);
+    EXPECT_EQ(task.is_dueweek(), c.week);
+    EXPECT_EQ(task.is_duemonth(), c.month);
+    EXPECT_EQ(task.is_dueyear(), c.year);
+  }
+}
+
+TEST_F(TaskPredicates, ClosedTasksAreNeverDue) {
+  for (const char* status : {"completed", "deleted"}) {
+    SCOPED_TRACE(status);
+    const Task task = make(status, kNow);
+    EXPECT_FALSE(task.is_due());
+    EXPECT_FALSE(task.is_dueyesterday());
+    EXPECT_FALSE(task.is_duetomorrow());
+    EXPECT_FALSE(task.is_dueweek());
+    EXPECT_FALSE(task.is_duemonth());
+    EXPECT_FALSE(task.is_dueyear());
+  }
+}
+
+TEST_F(TaskPredicates, WithoutDueTheStatusIsNotRead) {
+  Task task;
+  EXPECT_FALSE(task.is_due());
+  EXPECT_FALSE(task.is_overdue());
+  EXPECT_FALSE(task.is_dueweek());
+  EXPECT_FALSE(task.is_dueyear());
+  task.setRaw("due", std::to_string(kNow));
+  try {
+    task.is_due();
+    FAIL() << "no throw";
+  } catch (const std::string& message) {
+    EXPECT_EQ(message, "The status '' is not valid.");
+  }
+}
+
+TEST_F(TaskPredicates, Ready) {
+  Task task;
+  task.setRaw("status", "pending");
+  EXPECT_TRUE(task.is_ready());
+  task.setRaw("scheduled", std::to_string(kNow));
+  EXPECT_FALSE(task.is_ready());
+  task.setRaw("scheduled", std::to_string(kNow - 1));
+  EXPECT_TRUE(task.is_ready());
+  task.blocked = true;
+  EXPECT_FALSE(task.is_ready());
+  task.blocked = false;
+  task.setRaw("status", "waiting");
+  EXPECT_FALSE(task.is_ready());
+  task.setRaw("status", "?");
+  EXPECT_THROW(task.is_ready(), std::string);
+}
+
+TEST_F(TaskPredicates, VirtualTagsOfState) {
+  Task task;
+  task.setRaw("status", "pending");
+  const char* virtualTags[] = {"BLOCKED",   "BLOCKING",  "ACTIVE",    "SCHEDULED", "CHILD",
+                               "UNTIL",     "ANNOTATED", "TAGGED",    "PARENT",    "WAITING",
+                               "COMPLETED", "DELETED",   "PROJECT",   "PRIORITY",  "DUE",
+                               "DUETODAY",  "TODAY",     "YESTERDAY", "TOMORROW",  "OVERDUE",
+                               "WEEK",      "MONTH",     "YEAR"};
+  for (const char* tag : virtualTags) {
+    SCOPED_TRACE(tag);
+    EXPECT_FALSE(task.hasTag(tag));
+  }
+  EXPECT_TRUE(task.hasTag("UNBLOCKED"));
+  EXPECT_TRUE(task.hasTag("PENDING"));
+  EXPECT_TRUE(task.hasTag("READY"));
+
+  task.blocked = true;
+  task.blocking = true;
+  task.annotationCount = 1;
+  for (const char* name :
+       {"start", "scheduled", "parent", "until", "tags", "mask", "project", "priority"})
+    task.setRaw(name, "");
+  task.setRaw("due", std::to_string(kNow - 60));
+  for (const char* tag : {"BLOCKED", "BLOCKING", "ACTIVE", "SCHEDULED", "CHILD", "UNTIL",
+                          "ANNOTATED", "TAGGED", "PARENT", "PROJECT", "PRIORITY", "DUE", "DUETODAY",
+                          "TODAY", "OVERDUE", "WEEK", "MONTH", "YEAR"}) {
+    SCOPED_TRACE(tag);
+    EXPECT_TRUE(task.hasTag(tag));
+  }
+  EXPECT_FALSE(task.hasTag("UNBLOCKED"));
+  EXPECT_FALSE(task.hasTag("READY"));
+}
+
+TEST_F(TaskPredicates, StatusTagsCompareTheWholeWord) {
+  const struct {
+    const char* status;
+    const char* tag;
+    bool expected;
+  } cases[] = {
+      {"waiting", "WAITING", true},     {"waitingx", "WAITING", false},
+      {"completed", "COMPLETED", true}, {"c", "COMPLETED", false},
+      {"deleted", "DELETED", true},     {"pending", "DELETED", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.status) + " " + c.tag);
+    Task task;
+    task.setRaw("status", c.status);
+    EXPECT_EQ(task.hasTag(c.tag), c.expected);
+  }
+}
+
+TEST_F(TaskPredicates, StoredTags) {
+  Task task;
+  task.setRaw("status", "pending");
+  task.setRaw("tags", "home,DUE,Due,,work");
+  EXPECT_TRUE(task.hasTag("home"));
+  EXPECT_TRUE(task.hasTag("work"));
+  EXPECT_TRUE(task.hasTag("Due"));
+  EXPECT_TRUE(task.hasTag(""));
+  EXPECT_FALSE(task.hasTag("hom"));
+  EXPECT_FALSE(task.hasTag("homework"));
+  EXPECT_FALSE(task.hasTag("Home"));
+  // A virtual name is answered by the task's state, never by the stored tag.
+  EXPECT_FALSE(task.hasTag("DUE"));
+  EXPECT_FALSE(Task().hasTag("home"));
+}
+
+TEST_F(TaskPredicates, TaggedStaysAfterTheLastTagGoes) {
+  Task task;
+  task.addTag("x");
+  task.removeTag("x");
+  EXPECT_TRUE(task.hasTag("TAGGED"));
+  EXPECT_FALSE(task.hasTag("x"));
+}
+
+TEST_F(TaskPredicates, DateOrderWarning) {
+  const struct {
+    const char* wait;
+    const char* due;
+    bool warns;
+  } cases[] = {
+      {"200", "100", true}, {"100", "200", false},   {"100", "100", false},
+      {"200", "0", false},  {"200", nullptr, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.wait) + " " + (c.due ? c.due : "absent"));
+    context.clearMessages();
+    Task task;
+    task.setRaw("wait", c.wait);
+    if (c.due) task.setRaw("due", c.due);
+    const Task before = task;
+    task.validate_before("wait", "due");
+    EXPECT_EQ(task.data, before.data);
+    if (c.warns)
+      EXPECT_EQ(context.footnotes,
+                std::vector<std::string>{"Warning: You have specified that the 'wait' date is "
+                                         "after the 'due' date."});
+    else
+      EXPECT_TRUE(context.footnotes.empty());
+  }
+}
+
+TEST_F(TaskPredicates, LatestIsTheLastIdHandedOut) {
+  const int saved = context.tdb2.nextId;
+  context.tdb2.nextId = 5;
+  Task task;
+  task.id = 4;
+  EXPECT_TRUE(task.hasTag("LATEST"));
+  task.id = 5;
+  EXPECT_FALSE(task.hasTag("LATEST"));
+  context.tdb2.nextId = saved;
+}
