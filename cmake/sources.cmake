@@ -12,6 +12,7 @@ set(ORV_SOURCES
   src/foundation/wcwidth6.cpp
 
   src/expressions/Dates.cpp
+  src/expressions/DOM.cpp
   src/expressions/Eval.cpp
   src/expressions/Filter.cpp
   src/expressions/ISO8601d.cpp
@@ -25,6 +26,7 @@ set(ORV_SOURCES
   src/tasks/Task.cpp
   src/tasks/TaskFormat.cpp
   src/tasks/TaskJSON.cpp
+  src/tasks/TaskModify.cpp
   src/tasks/TaskPredicates.cpp
   src/tasks/TaskSubstitute.cpp
   src/tasks/TaskUrgency.cpp
@@ -32,6 +34,7 @@ set(ORV_SOURCES
   src/tasks/TDB2.cpp
   src/tasks/TDB2Undo.cpp
   src/tasks/TF2.cpp
+  src/tasks/TF2Write.cpp
   src/tasks/dependency.cpp
   src/tasks/recur.cpp
   src/tasks/sort.cpp
@@ -39,8 +42,10 @@ set(ORV_SOURCES
   src/views/rules.cpp
   src/views/columns/Column.cpp
 
+  src/commands/CmdVersion.cpp
   src/commands/Command.cpp
   src/commands/feedback.cpp
+  src/commands/registry.cpp
 
   src/app/CLI2.cpp
   src/app/CLI2Filter.cpp
@@ -64,7 +69,9 @@ set(ORV_UNIT_TESTS
   test/foundation/util_test.cpp
 
   test/expressions/Dates_test.cpp
+  test/expressions/DOM_test.cpp
   test/expressions/Eval_test.cpp
+  test/expressions/Filter_test.cpp
   test/expressions/ISO8601d_test.cpp
   test/expressions/ISO8601p_test.cpp
   test/expressions/Lexer_test.cpp
@@ -74,6 +81,7 @@ set(ORV_UNIT_TESTS
   test/tasks/Task_test.cpp
   test/tasks/TaskFormat_test.cpp
   test/tasks/TaskJSON_test.cpp
+  test/tasks/TaskModify_test.cpp
   test/tasks/TaskPredicates_test.cpp
   test/tasks/TaskSubstitute_test.cpp
   test/tasks/TaskUrgency_test.cpp
@@ -87,11 +95,14 @@ set(ORV_UNIT_TESTS
 
   test/views/columns/Column_test.cpp
 
+  test/commands/CmdVersion_test.cpp
   test/commands/Command_test.cpp
   test/commands/feedback_test.cpp
+  test/commands/registry_test.cpp
 
   test/app/CLI2_test.cpp
   test/app/Config_test.cpp
   test/app/Context_test.cpp
+  test/app/Hooks_test.cpp
   test/app/legacy_test.cpp
 )

@@ -1,0 +1,255 @@
+#include "tasks/recur.h"
+
+#include <cstdlib>
+#include <utility>
+
+#include "app/Context.h"
+#include "commands/feedback.h"
+#include "foundation/text.h"
+#include "foundation/util.h"
+#include "tasks/Task.h"
+
+namespace {
+
+constexpr time_t kDay = 86400;
+// A million years of months: far beyond any real period, yet safe for the calendar arithmetic.
+constexpr long long kMaxMonths = 12LL * 1000000;
+
+// The status as its first letter, the way Task::textToStatus reads it, without throwing for a
+// damaged status: recurrence must not stop every report over one bad line.
+char statusLetter(const Task& task) {
+  const std::string& status = task.get_ref("status");
+  return status.empty() ? '\0' : status[0];
+}
+
+// The mask character of an instance's status.
+char maskCharacter(const Task& task) {
+  switch (statusLetter(task)) {
+    case 'p':
+      return '-';
+    case 'c':
+      return '+';
+    case 'd':
+      return 'X';
+    case 'w':
+      return 'W';
+    default:
+      return '?';
+  }
+}
+
+// Sets the mask character at the position, padding with "?" for positions never recorded.
+void setMaskCharacter(std::string& mask, std::string::size_type position, char character) {
+  if (position < mask.size()) {
+    mask[position] = character;
+    return;
+  }
+  mask.append(position - mask.size(), '?');
+  mask += character;
+}
+
+bool startsWithDigit(const std::string& text) {
+  return !text.empty() && text[0] >= '0' && text[0] <= '9';
+}
+
+// "P", digits, "M".
+bool isMonthsDesignator(const std::string& period) {
+  if (period.size() < 3 || period[0] != 'P' || period.back() != 'M') return false;
+  for (std::string::size_type i = 1; i + 1 < period.size(); ++i)
+    if (period[i] < '0' || period[i] > '9') return false;
+  return true;
+}
+
+long long leadingNumber(const std::string& text, std::string::size_type from = 0) {
+  return std::strtoll(text.c_str() + from, nullptr, 10);
+}
+
+// Local midnight of the day count * factor months later, moved back to the month's last day
+// when the day does not exist there. A count beyond any calendar is not a valid period.
+ISO8601d addMonths(const ISO8601d& current, long long count, long long factor,
+                   const std::string& period) {
+  if (count > kMaxMonths / factor) throw format("The recurrence value '{1}' is not valid.", period);
+  long long month = current.month() + count * factor;
+  const long long year = current.year() + (month - 1) / 12;
+  month = (month - 1) % 12 + 1;
+  int day = current.day();
+  const int last = ISO8601d::daysInMonth(static_cast<int>(month), static_cast<int>(year));
+  if (day > last) day = last;
+  return ISO8601d(static_cast<int>(month), day, static_cast<int>(year));
+}
+
+// Local midnight of the same month and day that many years later; 29 February gives 28.
+ISO8601d addYears(const ISO8601d& current, int years) {
+  const int month = current.month();
+  int day = current.day();
+  if (month == 2 && day == 29) day = 28;
+  return ISO8601d(month, day, current.year() + years);
+}
+
+// Deletes the task (read fresh, so that changes made earlier in this run survive) and queues
+// the expiry footnote.
+void expire(const Task& task) {
+  Task stored;
+  if (!context.tdb2.get(task.get_ref("uuid"), stored)) stored = task;
+  stored.setStatus(Task::deleted);
+  context.tdb2.modify(stored, true);
+  context.footnote(onExpiration(stored));
+}
+
+// Creates the instances for the due dates beyond the template's mask and stores the template
+// with its extended mask. Returns whether any instance was created.
+bool createInstances(const Task& templ, const std::vector<ISO8601d>& dates) {
+  const std::string& mask = templ.get_ref("mask");
+  const bool waits = !templ.get_ref("wait").empty();
+  const time_t waitOffset = templ.get_date("wait") - templ.get_date("due");
+  std::vector<std::pair<std::string::size_type, char>> created;
+
+  for (std::string::size_type i = mask.size(); i < dates.size(); ++i) {
+    Task instance = templ;
+    instance.id = context.tdb2.next_id();
+    instance.setRaw("uuid", uuid());
+    instance.setRaw("parent", templ.get_ref("uuid"));
+    instance.setAsNow("entry");
+    instance.setRaw("due", dates[i].toEpochString());
+    if (waits) {
+      instance.set("wait", static_cast<long long>(dates[i].toEpoch() + waitOffset));
+      instance.setStatus(Task::waiting);
+      created.emplace_back(i, 'W');
+    } else {
+      instance.setStatus(Task::pending);
+      created.emplace_back(i, '-');
+    }
+    instance.set("imask", static_cast<long long>(i));
+    instance.remove("mask");
+    context.tdb2.add(instance, true);
+  }
+  if (created.empty()) return false;
+
+  // The template is read again: storing the copy taken before the loop would undo changes that
+  // other steps of this run made to it.
+  Task fresh;
+  if (!context.tdb2.get(templ.get_ref("uuid"), fresh)) fresh = templ;
+  std::string extended = fresh.get("mask");
+  for (const auto& [position, character] : created) setMaskCharacter(extended, position, character);
+  fresh.setRaw("mask", extended);
+  context.tdb2.modify(fresh, true);
+  return true;
+}
+
+}  // namespace
+
+void handleRecurrence() {
+  if (!context.config.getBoolean("recurrence")) return;
+
+  // A copy: the instances added below must not be visited, and adding may reallocate the list.
+  const std::vector<Task> tasks = context.tdb2.pending.get_tasks();
+  const ISO8601d current;
+  std::vector<ISO8601d> dates;
+
+  for (const Task& task : tasks) {
+    const char status = statusLetter(task);
+    if (status == 'r') {
+      Task templ = task;
+      if (!generateDueDates(templ, dates)) {
+        expire(templ);
+        continue;
+      }
+      if (createInstances(templ, dates) && context.verbose("recur"))
+        context.footnote(
+            format("Creating recurring task instance '{1}'", templ.get_ref("description")));
+    } else if ((status == 'p' || status == 'w') && !task.get_ref("until").empty() &&
+               ISO8601d(task.get_date("until")) < current) {
+      // Completed and deleted tasks still in pending.data are left alone: expiry must never
+      // turn a finished task into a deleted one.
+      expire(task);
+    }
+  }
+}
+
+bool generateDueDates(Task& parent, std::vector<ISO8601d>& allDue) {
+  allDue.clear();
+  ISO8601d date(parent.get_date("due"));
+  if (date.toEpoch() == 0) return false;
+
+  const std::string& untilText = parent.get_ref("until");
+  const bool hasEnd = !untilText.empty();
+  ISO8601d end(time_t{0});
+  if (hasEnd) end = ISO8601d(untilText, "");
+
+  const int limit = context.config.getInteger("recurrence.limit");
+  const ISO8601d current;
+  const std::string& recur = parent.get_ref("recur");
+  const std::string& mask = parent.get_ref("mask");
+  int future = 0;
+
+  while (true) {
+    allDue.push_back(date);
+    if (hasEnd && date > end)
+      return !(mask.size() == allDue.size() && mask.find('-') == std::string::npos);
+    if (date > current) ++future;
+    if (future >= limit) return true;
+
+    const ISO8601d next = getNextRecurrence(date, recur);
+    // A period that does not move the date forward (0d, -1d, 0m) would never reach the limit;
+    // the list stops at the dates it has.
+    if (next <= date) return true;
+    date = next;
+  }
+}
+
+ISO8601d getNextRecurrence(const ISO8601d& current, const std::string& period) {
+  if (period == "monthly" || period == "P1M") return addMonths(current, 1, 1, period);
+
+  if (period == "weekdays") {
+    const int dow = current.dayOfWeek();
+    const time_t days = dow == 5 ? 3 : dow == 6 ? 2 : 1;
+    return current + days * kDay;
+  }
+
+  if (startsWithDigit(period) && period.back() == 'm')
+    return addMonths(current, leadingNumber(period), 1, period);
+  if (isMonthsDesignator(period)) return addMonths(current, leadingNumber(period, 1), 1, period);
+  if (period == "quarterly" || period == "P3M") return addMonths(current, 3, 1, period);
+  if (startsWithDigit(period) && period.back() == 'q')
+    return addMonths(current, leadingNumber(period), 3, period);
+  if (period == "semiannual" || period == "P6M") return addMonths(current, 6, 1, period);
+  if (period == "bimonthly" || period == "P2M") return addMonths(current, 2, 1, period);
+  if (period == "biannual" || period == "biyearly" || period == "P2Y") return addYears(current, 2);
+  if (period == "annual" || period == "yearly" || period == "P1Y") return addYears(current, 1);
+
+  ISO8601p duration;
+  std::string::size_type position = 0;
+  if (!duration.parse(period, position))
+    throw format("The recurrence value '{1}' is not valid.", period);
+  return current + static_cast<time_t>(duration);
+}
+
+void updateRecurrenceMask(Task& task) {
+  const std::string& parent = task.get_ref("parent");
+  if (parent.empty()) return;
+  Task templ;
+  if (!context.tdb2.get(parent, templ)) return;
+
+  const long long position = leadingNumber(task.get_ref("imask"));
+  if (position < 0) return;
+  std::string mask = templ.get("mask");
+  setMaskCharacter(mask, static_cast<std::string::size_type>(position), maskCharacter(task));
+  templ.setRaw("mask", mask);
+  context.tdb2.modify(templ, true);
+}
+
+bool nag(Task& task) {
+  if (task.hasTag("nonag")) return false;
+  auto setting = context.config.find("nag");
+  if (setting == context.config.end() || setting->second.empty()) return false;
+
+  const float own = task.urgency();
+  for (const Task& other : context.tdb2.pending.get_tasks()) {
+    const char status = statusLetter(other);
+    if ((status == 'p' || status == 'w') && other.urgency_c() > own) {
+      context.footnote(setting->second);
+      return true;
+    }
+  }
+  return false;
+}
