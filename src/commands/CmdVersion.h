@@ -1,0 +1,28 @@
+// The two commands that report the program's version: a framed text for people and the bare
+// number for scripts.
+#pragma once
+
+#include <string>
+
+#include "commands/Command.h"
+
+/// The program's version, the one text every part of the program reports.
+inline constexpr const char* kVersion = "2.5.0";
+
+/// "version": the version line with the build platform, then the note naming the manuals.
+class CmdVersion : public Command {
+ public:
+  /// Read-only, category misc, every other flag off.
+  CmdVersion();
+  /// Replaces output with the framed version text, wrapped at the terminal width; returns 0.
+  int execute(std::string& output) override;
+};
+
+/// "_version": the bare version number for completion scripts.
+class CmdCompletionVersion : public Command {
+ public:
+  /// Read-only, category internal, every other flag off.
+  CmdCompletionVersion();
+  /// Replaces output with the version and a newline; returns 0.
+  int execute(std::string& output) override;
+};
