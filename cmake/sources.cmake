@@ -52,6 +52,7 @@ set(ORV_SOURCES
   src/app/Config.cpp
   src/app/ConfigDefaults.cpp
   src/app/Context.cpp
+  src/app/ContextRun.cpp
   src/app/Hooks.cpp
   src/app/legacy.cpp
 )
