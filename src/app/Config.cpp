@@ -1,13 +1,81 @@
 #include "app/Config.h"
 
-#include <cstdlib>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <iterator>
+#include <vector>
+
+#include "expressions/ISO8601.h"
 #include "foundation/FS.h"
 #include "foundation/JSON.h"
 #include "foundation/Timer.h"
 #include "foundation/text.h"
 
-std::string Config::_defaults;
+namespace {
+
+constexpr const char* kVersion = "orv 2.5.0";
+constexpr const char* kThemeFolder = "/usr/local/share/doc/orv/rc";
+constexpr const char* kThemes[] = {
+    "light-16.theme",
+    "light-256.theme",
+    "dark-16.theme",
+    "dark-256.theme",
+    "dark-red-256.theme",
+    "dark-green-256.theme",
+    "dark-blue-256.theme",
+    "dark-violets-256.theme",
+    "dark-yellow-green.theme",
+    "dark-gray-256.theme",
+    "dark-gray-blue-256.theme",
+    "solarized-dark-256.theme",
+    "solarized-light-256.theme",
+    "no-color.theme",
+};
+static_assert(std::size(kThemes) == 14, "every shipped theme is offered in a first-run file");
+
+bool writeAll(int descriptor, const std::string& text) {
+  const char* next = text.data();
+  std::size_t left = text.size();
+  while (left > 0) {
+    const ssize_t written = ::write(descriptor, next, left);
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    next += written;
+    left -= static_cast<std::size_t>(written);
+  }
+  return true;
+}
+
+// The configuration file is where sync credentials end up, so it is born owner-only (mkstemp
+// creates 0600 whatever the umask) and renamed into place only once complete: no moment exists
+// at which it is readable by others or holds half its text.
+bool writePrivately(const std::string& path, const std::string& text) {
+  std::string pattern = path + ".XXXXXX";
+  std::vector<char> temporary(pattern.begin(), pattern.end());
+  temporary.push_back('\0');
+  const int descriptor = mkstemp(temporary.data());
+  if (descriptor == -1) return false;
+  bool ok = fchmod(descriptor, S_IRUSR | S_IWUSR) == 0 && writeAll(descriptor, text) &&
+            fsync(descriptor) == 0;
+  ok = ::close(descriptor) == 0 && ok;
+  if (ok && std::rename(temporary.data(), path.c_str()) == 0) return true;
+  ::unlink(temporary.data());
+  return false;
+}
+
+}  // namespace
+
+Config::Config(const std::string& file) {
+  setDefaults();
+  load(file, 1);
+}
 
 void Config::clear() { std::map<std::string, std::string>::clear(); }
 
@@ -35,8 +103,8 @@ void Config::parse(const std::string& input, int nest) {
   std::string::size_type start = 0;
   while (start < input.size()) {
     auto newline = input.find('\n', start);
-    std::string line = input.substr(start, newline == std::string::npos ? std::string::npos
-                                                                          : newline - start);
+    std::string line =
+        input.substr(start, newline == std::string::npos ? std::string::npos : newline - start);
     start = newline == std::string::npos ? input.size() : newline + 1;
 
     auto comment = line.find('#');
@@ -53,8 +121,7 @@ void Config::parse(const std::string& input, int nest) {
     }
 
     auto include = line.find("include");
-    if (include == std::string::npos)
-      throw format("Malformed entry '{1}' in config file.", line);
+    if (include == std::string::npos) throw format("Malformed entry '{1}' in config file.", line);
 
     // A relative name would be resolved against whatever folder orv happens to run in, so only
     // absolute names and names under a home directory are accepted.
@@ -64,8 +131,7 @@ void Config::parse(const std::string& input, int nest) {
     Path included(name);
     if (!included.is_absolute())
       throw format("Can only include files with absolute paths, not '{1}'", included.expanded);
-    if (!included.readable())
-      throw format("Could not read include file '{1}'.", included.expanded);
+    if (!included.readable()) throw format("Could not read include file '{1}'.", included.expanded);
     load(included.expanded, nest + 1);
   }
 }
@@ -104,4 +170,42 @@ void Config::set(const std::string& name, double value) { (*this)[name] = format
 
 void Config::all(std::vector<std::string>& names) const {
   for (const auto& entry : *this) names.push_back(entry.first);
+}
+
+void Config::createDefaultRC(const std::string& rc, const std::string& data) {
+  std::string contents =
+      "# [Created by " + std::string(kVersion) + " " + ISO8601d().toString("m/d/Y H:N:S") + "]\n";
+
+  static const std::string kDataLine = "data.location=";
+  const auto dataLine = _defaults.find(kDataLine + "~/.orv");
+  contents += _defaults.substr(0, dataLine + kDataLine.size());
+  contents += data;
+
+  contents += "\n\n# Color theme (uncomment one to use)\n";
+  for (const char* theme : kThemes)
+    contents += "#include " + std::string(kThemeFolder) + "/" + theme + "\n";
+  contents += "\n";
+
+  if (!writePrivately(Path::expand(rc), contents)) throw format("Could not write to '{1}'.", rc);
+}
+
+void Config::createDefaultData(const std::string& data) {
+  Directory folder(data);
+  if (folder.exists()) return;
+
+  if (getBoolean("exit.on.missing.db"))
+    throw std::string(
+        "Error: rc.data.location does not exist - exiting according to rc.exit.on.missing.db "
+        "setting.");
+
+  // Said here rather than left to surface later as a data file that cannot be opened.
+  if (!folder.create(0755)) {
+    const int reason = errno;
+    throw format("Could not create the data directory '{1}': {2}.", folder.expanded,
+                 std::strerror(reason));
+  }
+
+  Directory hooks(folder);
+  hooks += "hooks";
+  hooks.create(0755);
 }

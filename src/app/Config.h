@@ -1,5 +1,6 @@
 // The settings store of one run: an ordered map from setting name to text value, filled from
 // the built-in defaults, the configuration file with its includes, and command-line overrides.
+// It also writes the configuration file of a first run and creates a missing data folder.
 #pragma once
 
 #include <map>
@@ -10,6 +11,8 @@ class Config : public std::map<std::string, std::string> {
  public:
   /// An empty store.
   Config() = default;
+  /// The built-in defaults, then the named file as load(file, 1) reads it; throws as load does.
+  explicit Config(const std::string& file);
 
   /// Removes every setting.
   void clear();
@@ -34,15 +37,25 @@ class Config : public std::map<std::string, std::string> {
 
   /// Enters or replaces a value.
   void set(const std::string& name, const std::string& value);
+  /// Enters or replaces a value, written in decimal.
   void set(const std::string& name, int value);
+  /// Enters or replaces a value, written by format with width 1 and precision 8.
   void set(const std::string& name, double value);
 
   /// Appends every name, in store order, to the list.
   void all(std::vector<std::string>& names) const;
 
+  /// Writes a first-run configuration file: a header line, the opening of the defaults up to
+  /// "data.location=", the data folder and commented-out theme includes. The file is readable
+  /// by its owner only and appears whole or not at all; throws "Could not write to '{1}'."
+  void createDefaultRC(const std::string& rc, const std::string& data);
+  /// Creates a missing data folder and its hooks folder (mode 0755, umask applies). Throws when
+  /// the folder is missing and exit.on.missing.db is on, or when it cannot be created.
+  void createDefaultData(const std::string& data);
+
   /// The file last loaded at nesting level 1; empty until then.
   std::string loadedFile;
 
   /// The built-in default settings in configuration-file syntax.
-  static std::string _defaults;
+  static const std::string _defaults;
 };
