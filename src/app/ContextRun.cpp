@@ -88,7 +88,9 @@ int Context::initialize(int argc, const char** argv) {
   int status = guarded([&]() {
     CLI2::getOverride(argc, argv, homeDir, rcFile);
 
-    if (const char* rc = std::getenv("ORVRC")) {
+    // An empty variable is treated as unset: it names no file.
+    const char* rc = std::getenv("ORVRC");
+    if (rc && *rc) {
       rcFile = File(rc);
       header(format("ORVRC override: {1}", rcFile.expanded));
     }
@@ -98,7 +100,8 @@ int Context::initialize(int argc, const char** argv) {
     CLI2::applyOverrides(argc, argv);
     CLI2::getDataLocation(argc, argv, dataDir);
 
-    if (const char* data = std::getenv("ORVDATA")) {
+    const char* data = std::getenv("ORVDATA");
+    if (data && *data) {
       dataDir = Directory(data);
       config.set("data.location", dataDir.expanded);
       header(format("ORVDATA override: {1}", dataDir.expanded));
