@@ -39,6 +39,7 @@ set(ORV_SOURCES
   src/tasks/recur.cpp
   src/tasks/sort.cpp
 
+  src/views/Color.cpp
   src/views/rules.cpp
   src/views/columns/Column.cpp
 
@@ -94,6 +95,8 @@ set(ORV_UNIT_TESTS
   test/tasks/recur_test.cpp
   test/tasks/sort_test.cpp
 
+  test/views/Color_test.cpp
+  test/views/rules_test.cpp
   test/views/columns/Column_test.cpp
 
   test/commands/CmdVersion_test.cpp
