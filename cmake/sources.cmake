@@ -41,7 +41,24 @@ set(ORV_SOURCES
 
   src/views/Color.cpp
   src/views/rules.cpp
+  src/views/ViewTask.cpp
+  src/views/ViewText.cpp
   src/views/columns/Column.cpp
+  src/views/columns/ColDate.cpp
+  src/views/columns/ColDescription.cpp
+  src/views/columns/ColUDA.cpp
+  src/views/columns/ColTags.cpp
+  src/views/columns/ColDepends.cpp
+  src/views/columns/ColString.cpp
+  src/views/columns/ColProject.cpp
+  src/views/columns/ColID.cpp
+  src/views/columns/ColIMask.cpp
+  src/views/columns/ColMask.cpp
+  src/views/columns/ColParent.cpp
+  src/views/columns/ColUUID.cpp
+  src/views/columns/ColStatus.cpp
+  src/views/columns/ColRecur.cpp
+  src/views/columns/ColUrgency.cpp
 
   src/commands/CmdVersion.cpp
   src/commands/Command.cpp
@@ -97,7 +114,11 @@ set(ORV_UNIT_TESTS
 
   test/views/Color_test.cpp
   test/views/rules_test.cpp
+  test/views/ViewText_test.cpp
   test/views/columns/Column_test.cpp
+  test/views/columns/ColDate_test.cpp
+  test/views/columns/ColDescription_test.cpp
+  test/views/columns/ColUDA_test.cpp
 
   test/commands/CmdVersion_test.cpp
   test/commands/Command_test.cpp

@@ -1,0 +1,278 @@
+#include "tasks/sort.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <numeric>
+#include <string_view>
+#include <unordered_map>
+
+#include "app/Context.h"
+#include "expressions/ISO8601.h"
+#include "foundation/text.h"
+#include "views/columns/Column.h"
+
+namespace {
+
+// How one field compares two tasks.
+enum class Rule {
+  urgency,   // the cached urgency
+  id,        // the working id
+  text,      // a built-in text attribute, byte by byte
+  date,      // epoch seconds, tasks without the date last
+  depends,   // the working id of the first task depended on
+  duration,  // the length of a duration
+  numeric,   // a user-defined number
+  udaText,   // a user-defined text without a value list
+  udaOrder,  // a user-defined text with a value list
+  skip,      // a column of a type that does not sort
+  invalid,   // no such column: fails when a comparison reaches it
+};
+
+struct NamedRule {
+  const char* name;
+  Rule rule;
+};
+
+constexpr NamedRule kBuiltIn[] = {
+    {"urgency", Rule::urgency}, {"id", Rule::id},          {"description", Rule::text},
+    {"project", Rule::text},    {"status", Rule::text},    {"tags", Rule::text},
+    {"uuid", Rule::text},       {"parent", Rule::text},    {"imask", Rule::text},
+    {"mask", Rule::text},       {"due", Rule::date},       {"end", Rule::date},
+    {"entry", Rule::date},      {"start", Rule::date},     {"until", Rule::date},
+    {"wait", Rule::date},       {"modified", Rule::date},  {"scheduled", Rule::date},
+    {"depends", Rule::depends}, {"recur", Rule::duration},
+};
+
+struct Field {
+  std::string name;
+  bool ascending{true};
+  Rule rule{Rule::skip};
+  // The value list of a user-defined attribute, in stored (reversed) order.
+  const std::vector<std::string>* values{nullptr};
+};
+
+// One task's value under one field. Texts point into the task, which outlives the sort; before
+// sorting, each is replaced by its rank among the field's distinct texts.
+struct Key {
+  const std::string* text{nullptr};
+  long long integer{0};
+  float number{0.0f};
+  int rank{0};
+  bool present{false};
+};
+
+enum class Outcome { before, notBefore, equal };
+
+// The decomposed fields of one call and, per entry of the order being sorted, one key per field.
+struct SortTable {
+  std::vector<Field> fields;
+  std::vector<Key> keys;
+};
+
+Rule columnRule(const std::string& name, const std::vector<std::string>*& values) {
+  auto column = context.columns.find(name);
+  if (column == context.columns.end()) return Rule::invalid;
+  const std::string& type = column->second->type();
+  if (type == "numeric") return Rule::numeric;
+  if (type == "date") return Rule::date;
+  if (type == "duration") return Rule::duration;
+  if (type != "string") return Rule::skip;
+  auto order = Task::customOrder.find(name);
+  if (order == Task::customOrder.end()) return Rule::udaText;
+  values = &order->second;
+  return Rule::udaOrder;
+}
+
+Field decompose(const std::string& text) {
+  Field field;
+  bool breakIndicator = false;
+  Context::decomposeSortField(text, field.name, field.ascending, breakIndicator);
+  for (const NamedRule& entry : kBuiltIn)
+    if (field.name == entry.name) {
+      field.rule = entry.rule;
+      return field;
+    }
+  field.rule = columnRule(field.name, field.values);
+  return field;
+}
+
+Key makeKey(const Field& field, Task& task) {
+  Key key;
+  switch (field.rule) {
+    case Rule::urgency:
+      key.number = task.urgency();
+      break;
+    case Rule::id:
+      key.integer = task.id;
+      break;
+    case Rule::text:
+      key.text = &task.get_ref(field.name);
+      break;
+    case Rule::udaText:
+      key.text = &task.get_ref(field.name);
+      key.present = !key.text->empty();
+      break;
+    case Rule::date:
+      key.text = &task.get_ref(field.name);
+      key.present = !key.text->empty();
+      key.integer = std::strtoll(key.text->c_str(), nullptr, 10);
+      break;
+    case Rule::depends: {
+      const std::string& depends = task.get_ref("depends");
+      key.present = !depends.empty();
+      if (key.present) key.integer = context.tdb2.pending.id(depends.substr(0, 36));
+      break;
+    }
+    case Rule::duration:
+      key.text = &task.get_ref(field.name);
+      key.integer = static_cast<long long>(static_cast<time_t>(ISO8601p(*key.text)));
+      break;
+    case Rule::numeric:
+      key.number = std::strtof(task.get_ref(field.name).c_str(), nullptr);
+      break;
+    case Rule::udaOrder: {
+      key.text = &task.get_ref(field.name);
+      auto found = std::find(field.values->begin(), field.values->end(), *key.text);
+      key.integer = found - field.values->begin();
+      break;
+    }
+    case Rule::skip:
+    case Rule::invalid:
+      break;
+  }
+  return key;
+}
+
+bool comparesTexts(Rule rule) {
+  return rule == Rule::text || rule == Rule::udaText || rule == Rule::duration ||
+         rule == Rule::udaOrder;
+}
+
+// Equal texts get equal ranks and byte order gives rank order, so comparisons read two integers
+// instead of two strings scattered over the tasks' memory.
+void rankTexts(std::vector<Key>& keys, std::size_t count, std::size_t field) {
+  std::unordered_map<std::string_view, int> ids;
+  std::vector<std::string_view> distinct;
+  for (std::size_t at = field; at < keys.size(); at += count) {
+    const auto [entry, fresh] = ids.try_emplace(*keys[at].text, static_cast<int>(distinct.size()));
+    if (fresh) distinct.push_back(entry->first);
+    keys[at].rank = entry->second;
+  }
+  std::vector<int> byText(distinct.size());
+  std::iota(byText.begin(), byText.end(), 0);
+  std::sort(byText.begin(), byText.end(),
+            [&distinct](int left, int right) { return distinct[left] < distinct[right]; });
+  std::vector<int> rankOf(distinct.size());
+  for (std::size_t rank = 0; rank < byText.size(); ++rank)
+    rankOf[static_cast<std::size_t>(byText[rank])] = static_cast<int>(rank);
+  for (std::size_t at = field; at < keys.size(); at += count)
+    keys[at].rank = rankOf[static_cast<std::size_t>(keys[at].rank)];
+}
+
+template <typename T>
+Outcome ordered(const T& left, const T& right, bool ascending) {
+  if (left == right) return Outcome::equal;
+  return (ascending ? left < right : left > right) ? Outcome::before : Outcome::notBefore;
+}
+
+// Tasks without the value come last, whatever the direction.
+Outcome absentLast(bool leftPresent, bool rightPresent) {
+  if (leftPresent == rightPresent) return Outcome::equal;
+  return leftPresent ? Outcome::before : Outcome::notBefore;
+}
+
+Outcome compareField(const Field& field, const Key& a, const Key& b) {
+  const bool up = field.ascending;
+  switch (field.rule) {
+    case Rule::urgency:
+    case Rule::numeric:
+      return ordered(a.number, b.number, up);
+    case Rule::id:
+      return ordered(a.integer, b.integer, up);
+    case Rule::text:
+      return ordered(a.rank, b.rank, up);
+    case Rule::date: {
+      if (!a.present || !b.present) return absentLast(a.present, b.present);
+      return ordered(a.integer, b.integer, up);
+    }
+    case Rule::depends:
+      // Tasks without dependencies come first ascending and last descending.
+      if (a.present != b.present) return (a.present != up) ? Outcome::before : Outcome::notBefore;
+      if (!a.present) return Outcome::equal;
+      return ordered(a.integer, b.integer, up);
+    case Rule::duration:
+      if (a.rank == b.rank) return Outcome::equal;
+      // Different texts of the same length end the comparison.
+      if (a.integer == b.integer) return Outcome::notBefore;
+      return ordered(a.integer, b.integer, up);
+    case Rule::udaText:
+      if (a.rank == b.rank) return Outcome::equal;
+      if (!a.present || !b.present) return absentLast(a.present, b.present);
+      return ordered(a.rank, b.rank, up);
+    case Rule::udaOrder:
+      if (a.rank == b.rank) return Outcome::equal;
+      // Two values both missing from the list end the comparison.
+      if (a.integer == b.integer) return Outcome::notBefore;
+      return ordered(a.integer, b.integer, up);
+    case Rule::skip:
+      return Outcome::equal;
+    case Rule::invalid:
+      throw format("The '{1}' column is not a valid sort field.", field.name);
+  }
+  return Outcome::equal;
+}
+
+// Whether entry `left` of the order being sorted comes before entry `right`.
+bool sort_compare(const SortTable& table, int left, int right) {
+  const std::size_t count = table.fields.size();
+  const Key* a = table.keys.data() + static_cast<std::size_t>(left) * count;
+  const Key* b = table.keys.data() + static_cast<std::size_t>(right) * count;
+  for (std::size_t f = 0; f < count; ++f) {
+    const Outcome outcome = compareField(table.fields[f], a[f], b[f]);
+    if (outcome != Outcome::equal) return outcome == Outcome::before;
+  }
+  return false;
+}
+
+void sortOrder(std::vector<Task>& data, std::vector<int>& order, const std::string& spec) {
+  std::vector<std::string> texts;
+  split(texts, spec, ',');
+  SortTable table;
+  table.fields.reserve(texts.size());
+  for (const auto& text : texts) table.fields.push_back(decompose(text));
+
+  // Keys are computed once per task here, not per comparison: sorting is hot on large lists.
+  const std::size_t count = table.fields.size();
+  table.keys.resize(order.size() * count);
+  for (std::size_t entry = 0; entry < order.size(); ++entry) {
+    Task& task = data[static_cast<std::size_t>(order[entry])];
+    for (std::size_t f = 0; f < count; ++f)
+      table.keys[entry * count + f] = makeKey(table.fields[f], task);
+  }
+  for (std::size_t f = 0; f < count; ++f)
+    if (comparesTexts(table.fields[f].rule)) rankTexts(table.keys, count, f);
+
+  // Entries of the key table are sorted, then mapped back: a failure leaves `order` untouched.
+  std::vector<int> entries(order.size());
+  std::iota(entries.begin(), entries.end(), 0);
+  std::stable_sort(entries.begin(), entries.end(),
+                   [&table](int left, int right) { return sort_compare(table, left, right); });
+
+  std::vector<int> sorted;
+  sorted.reserve(order.size());
+  for (const int entry : entries) sorted.push_back(order[static_cast<std::size_t>(entry)]);
+  order.swap(sorted);
+}
+
+}  // namespace
+
+void sort_tasks(std::vector<Task>& data, std::vector<int>& order, const std::string& keys) {
+  context.timerSort.start();
+  try {
+    sortOrder(data, order, keys);
+  } catch (...) {
+    context.timerSort.stop();
+    throw;
+  }
+  context.timerSort.stop();
+}

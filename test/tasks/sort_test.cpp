@@ -1,0 +1,249 @@
+#include "tasks/sort.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/Context.h"
+#include "foundation/clock.h"
+#include "support/DataFiles.h"
+#include "support/TestEnv.h"
+#include "views/columns/Column.h"
+
+namespace {
+
+using Attributes = std::vector<std::pair<std::string, std::string>>;
+
+// A registered column that only names an attribute and its type.
+class TypedColumn : public Column {
+ public:
+  TypedColumn(const std::string& name, const std::string& type) {
+    _name = name;
+    _type = type;
+    _is_uda = true;
+  }
+};
+
+class SortTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    resetContext();
+    setNowForTesting(1700000000);
+  }
+  void TearDown() override {
+    for (auto& [name, column] : context.columns) delete column;
+    context.columns.clear();
+    Task::customOrder.clear();
+    Task::urgencyProjectCoefficient = 0.0f;
+    context.tdb2.clear();
+    clearNowForTesting();
+    resetContext();
+  }
+
+  void addColumn(const std::string& name, const std::string& type) {
+    delete context.columns[name];
+    context.columns[name] = new TypedColumn(name, type);
+  }
+
+  // Task i of the list carries description "i" and the given attributes.
+  void make(const std::vector<Attributes>& list) {
+    tasks.clear();
+    for (std::size_t i = 0; i < list.size(); ++i) {
+      Task task;
+      task.setRaw("description", std::to_string(i));
+      for (const auto& [name, value] : list[i]) task.setRaw(name, value);
+      tasks.push_back(task);
+    }
+  }
+
+  // The positions of all tasks in list order, sorted by the specification.
+  std::vector<int> sorted(const std::string& keys) {
+    std::vector<int> order;
+    for (std::size_t i = 0; i < tasks.size(); ++i) order.push_back(static_cast<int>(i));
+    sort_tasks(tasks, order, keys);
+    return order;
+  }
+
+  std::vector<Task> tasks;
+};
+
+using Order = std::vector<int>;
+
+TEST_F(SortTest, DatesSortByValueWithMissingDatesLast) {
+  // The 9-digit date sorts before the 10-digit ones, which it would not as text.
+  make({{{"due", "1700000000"}},
+        {},
+        {{"due", "999999999"}},
+        {{"due", ""}},
+        {{"due", "1600000000"}}});
+  EXPECT_EQ(sorted("due+"), (Order{2, 4, 0, 1, 3}));
+  EXPECT_EQ(sorted("due-"), (Order{0, 4, 2, 1, 3}));
+  EXPECT_EQ(sorted("due"), (Order{2, 4, 0, 1, 3}));
+}
+
+TEST_F(SortTest, EveryBuiltInDateAttributeUsesTheDateRule) {
+  for (const char* name :
+       {"due", "end", "entry", "start", "until", "wait", "modified", "scheduled"}) {
+    SCOPED_TRACE(name);
+    make({{}, {{name, "200"}}, {{name, "1000000000"}}});
+    EXPECT_EQ(sorted(std::string(name) + "+"), (Order{1, 2, 0}));
+    EXPECT_EQ(sorted(std::string(name) + "-"), (Order{2, 1, 0}));
+  }
+}
+
+TEST_F(SortTest, TextAttributesCompareByteByByte) {
+  // Bytes are unsigned: the first byte of a multi-byte character sorts after every ASCII letter.
+  make({{{"project", "b"}},
+        {{"project", "B"}},
+        {},
+        {{"project", "a\xc3\xa9"}},
+        {{"project", "az"}}});
+  EXPECT_EQ(sorted("project+"), (Order{2, 1, 4, 3, 0}));
+  EXPECT_EQ(sorted("project-"), (Order{0, 3, 4, 1, 2}));
+  EXPECT_EQ(sorted("description-"), (Order{4, 3, 2, 1, 0}));
+}
+
+TEST_F(SortTest, UrgencyThenIdKeepsTiesInIdOrder) {
+  Task::urgencyProjectCoefficient = 1.0f;
+  make({{{"project", "p"}}, {}, {{"project", "p"}}, {}});
+  const std::vector<int> ids = {4, 3, 1, 2};
+  for (std::size_t i = 0; i < tasks.size(); ++i) tasks[i].id = ids[i];
+  EXPECT_EQ(sorted("urgency-,id+"), (Order{2, 0, 3, 1}));
+  EXPECT_EQ(sorted("urgency+,id-"), (Order{1, 3, 0, 2}));
+  // The urgencies were computed once and are now cached in the tasks.
+  for (const auto& task : tasks) EXPECT_FALSE(task.urgencyStale);
+}
+
+TEST_F(SortTest, LaterFieldsBreakTiesAndFullTiesKeepTheirOrder) {
+  make({{{"project", "b"}, {"due", "300"}},
+        {{"project", "a"}},
+        {{"project", "b"}, {"due", "100"}},
+        {{"project", "a"}},
+        {{"project", "b"}, {"due", "100"}}});
+  EXPECT_EQ(sorted("project+,due+"), (Order{1, 3, 2, 4, 0}));
+  EXPECT_EQ(sorted("project-,due-"), (Order{0, 2, 4, 1, 3}));
+}
+
+TEST_F(SortTest, AnEmptySpecificationKeepsTheOrder) {
+  make({{{"project", "b"}}, {{"project", "a"}}, {}});
+  std::vector<int> order = {2, 0, 1};
+  sort_tasks(tasks, order, "");
+  EXPECT_EQ(order, (Order{2, 0, 1}));
+}
+
+TEST_F(SortTest, OnlyTheGivenPositionsAreSorted) {
+  make({{{"project", "c"}}, {{"project", "a"}}, {{"project", "b"}}, {{"project", "0"}}});
+  std::vector<int> order = {2, 0, 1};
+  sort_tasks(tasks, order, "project+");
+  EXPECT_EQ(order, (Order{1, 2, 0}));
+}
+
+TEST_F(SortTest, DependenciesSortByTheIdOfTheFirstBlocker) {
+  // Pending tasks 1 to 3 give the blocker ids; uuid 9 is not in pending.data.
+  ScratchDir dir;
+  writeFile(dir.file("pending.data"), taskLine(1, "pending") + "\n" + taskLine(2, "pending") +
+                                          "\n" + taskLine(3, "pending") + "\n");
+  context.tdb2.clear();
+  context.tdb2.set_location(dir.path());
+  make({{{"depends", uuidOf(3)}},
+        {},
+        {{"depends", uuidOf(1) + "," + uuidOf(3)}},
+        {{"depends", uuidOf(9)}},
+        {{"depends", uuidOf(2)}},
+        {{"depends", ""}}});
+  EXPECT_EQ(sorted("depends+"), (Order{1, 5, 3, 2, 4, 0}));
+  EXPECT_EQ(sorted("depends-"), (Order{0, 4, 2, 3, 1, 5}));
+}
+
+TEST_F(SortTest, DurationsSortByLength) {
+  make({{{"recur", "weekly"}}, {{"recur", "daily"}}, {}, {{"recur", "P1M"}}, {{"recur", "2d"}}});
+  EXPECT_EQ(sorted("recur+"), (Order{2, 1, 4, 0, 3}));
+  EXPECT_EQ(sorted("recur-"), (Order{3, 0, 4, 1, 2}));
+}
+
+TEST_F(SortTest, EqualLengthsOfDifferentTextsStopTheComparison) {
+  // weekly and 7d are as long as each other: the project field is not consulted.
+  make({{{"recur", "weekly"}, {"project", "b"}}, {{"recur", "7d"}, {"project", "a"}}});
+  EXPECT_EQ(sorted("recur+,project+"), (Order{0, 1}));
+  make({{{"recur", "weekly"}, {"project", "b"}}, {{"recur", "weekly"}, {"project", "a"}}});
+  EXPECT_EQ(sorted("recur+,project+"), (Order{1, 0}));
+}
+
+TEST_F(SortTest, UserDefinedAttributesSortByTheirColumnType) {
+  addColumn("estimate", "numeric");
+  addColumn("review", "date");
+  addColumn("length", "duration");
+  addColumn("odd", "other");
+  make({{{"estimate", "10"}, {"review", "500"}, {"length", "3d"}},
+        {{"estimate", "9.5"}, {"length", "1w"}},
+        {{"estimate", "x"}, {"review", "20"}, {"length", "1d"}},
+        {{"estimate", "-2"}, {"review", "1000000000"}}});
+  EXPECT_EQ(sorted("estimate+"), (Order{3, 2, 1, 0}));
+  EXPECT_EQ(sorted("estimate-"), (Order{0, 1, 2, 3}));
+  EXPECT_EQ(sorted("review+"), (Order{2, 0, 3, 1}));
+  EXPECT_EQ(sorted("review-"), (Order{3, 0, 2, 1}));
+  EXPECT_EQ(sorted("length+"), (Order{3, 2, 0, 1}));
+  EXPECT_EQ(sorted("odd+,estimate+"), (Order{3, 2, 1, 0}));
+}
+
+TEST_F(SortTest, UserDefinedTextWithoutValuesPutsEmptyLast) {
+  addColumn("area", "string");
+  make({{{"area", "b"}}, {}, {{"area", "a"}}, {{"area", ""}}, {{"area", "c"}}});
+  EXPECT_EQ(sorted("area+"), (Order{2, 0, 4, 1, 3}));
+  EXPECT_EQ(sorted("area-"), (Order{4, 0, 2, 1, 3}));
+}
+
+TEST_F(SortTest, UserDefinedValuesSortInTheirConfiguredOrder) {
+  addColumn("priority", "string");
+  // The built-in H,M,L, with its trailing empty value, stored reversed.
+  Task::customOrder["priority"] = {"", "L", "M", "H"};
+  make({{{"priority", "M"}}, {}, {{"priority", "H"}}, {{"priority", "X"}}, {{"priority", "L"}}});
+  EXPECT_EQ(sorted("priority-"), (Order{3, 2, 0, 4, 1}));
+  EXPECT_EQ(sorted("priority+"), (Order{1, 4, 0, 2, 3}));
+}
+
+TEST_F(SortTest, TwoValuesOutsideTheListStopTheComparison) {
+  addColumn("priority", "string");
+  Task::customOrder["priority"] = {"", "L", "M", "H"};
+  make({{{"priority", "Y"}, {"project", "b"}}, {{"priority", "X"}, {"project", "a"}}});
+  EXPECT_EQ(sorted("priority+,project+"), (Order{0, 1}));
+  make({{{"priority", "X"}, {"project", "b"}}, {{"priority", "X"}, {"project", "a"}}});
+  EXPECT_EQ(sorted("priority+,project+"), (Order{1, 0}));
+}
+
+TEST_F(SortTest, UnknownFieldsFailWhenAComparisonReachesThem) {
+  make({{{"project", "b"}}, {{"project", "a"}}, {{"project", "a"}}});
+  struct Case {
+    const char* keys;
+    const char* message;
+  };
+  const std::vector<Case> cases = {
+      {"nonsense+", "The 'nonsense' column is not a valid sort field."},
+      {"project+,nonsense-", "The 'nonsense' column is not a valid sort field."},
+      {"project+,,due+", "The '' column is not a valid sort field."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.keys);
+    std::vector<int> order = {0, 1, 2};
+    try {
+      sort_tasks(tasks, order, c.keys);
+      ADD_FAILURE() << "no failure";
+    } catch (const std::string& message) {
+      EXPECT_EQ(message, c.message);
+    }
+    EXPECT_EQ(order, (Order{0, 1, 2}));
+  }
+
+  // Distinct projects decide every comparison, so the field after them is never read.
+  make({{{"project", "b"}}, {{"project", "a"}}});
+  EXPECT_EQ(sorted("project+,nonsense+"), (Order{1, 0}));
+}
+
+TEST_F(SortTest, BreakMarkersAreIgnored) {
+  make({{{"project", "b"}}, {{"project", "a"}}});
+  EXPECT_EQ(sorted("project+/"), (Order{1, 0}));
+  EXPECT_EQ(sorted("project-/"), (Order{0, 1}));
+}
+
+}  // namespace
