@@ -43,8 +43,8 @@ const std::vector<Task>& tasks() {
 
 // Stands in for the attribute lookup: reads the task under evaluation, dates as dates.
 bool attributeSource(const std::string& name, Variant& value) {
-  const auto found = contextTask.data.find(name);
-  if (found == contextTask.data.end()) return false;
+  const auto found = contextTask->data.find(name);
+  if (found == contextTask->data.end()) return false;
   if (name == "due")
     value = Variant(std::stol(found->second), Variant::type_date);
   else
@@ -84,7 +84,7 @@ void BM_EvalCompiledFilter(benchmark::State& state) {
   for (auto _ : state) {
     matches = 0;
     for (const auto& task : list) {
-      contextTask = task;
+      contextTask.point(task);
       eval.evaluateCompiledExpression(result);
       if (result.get_bool()) ++matches;
     }

@@ -12,6 +12,7 @@
 #include "app/CLI2.h"
 #include "app/Config.h"
 #include "app/Hooks.h"
+#include "expressions/DOM.h"
 #include "foundation/FS.h"
 #include "foundation/Timer.h"
 #include "tasks/TDB2.h"
@@ -81,6 +82,8 @@ class Context {
   /// The task database of the run.
   TDB2 tdb2;
   Hooks hooks;
+  /// The name resolver of the run.
+  DOM dom;
   /// The command registry: keyword to its command, owned here.
   std::map<std::string, Command*> commands;
   /// The column registry: attribute name to its column, owned here.

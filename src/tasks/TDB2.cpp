@@ -1,0 +1,335 @@
+#include "tasks/TDB2.h"
+
+#include <csignal>
+
+#include "app/Context.h"
+#include "expressions/ISO8601.h"
+#include "foundation/clock.h"
+#include "foundation/text.h"
+
+bool TDB2::debug_mode = false;
+
+namespace {
+
+constexpr int kCommitSignals[] = {SIGHUP, SIGINT, SIGPIPE, SIGTERM, SIGUSR1, SIGUSR2};
+
+// Ignores the signals that would cut a commit short, and sets them back to their default action
+// however the commit ends.
+class SignalsIgnored {
+ public:
+  SignalsIgnored() {
+    for (int signal : kCommitSignals) std::signal(signal, SIG_IGN);
+  }
+  ~SignalsIgnored() {
+    for (int signal : kCommitSignals) std::signal(signal, SIG_DFL);
+  }
+  SignalsIgnored(const SignalsIgnored&) = delete;
+  SignalsIgnored& operator=(const SignalsIgnored&) = delete;
+};
+
+bool isClosed(const Task& task) {
+  const std::string& status = task.get_ref("status");
+  return status == "completed" || status == "deleted";
+}
+
+// Un-waits a waiting task whose wait date has passed; true when it did.
+bool unwait(Task& task, time_t when) {
+  if (task.get_date("wait") >= when) return false;
+  task.setStatus(Task::pending);
+  task.remove("wait");
+  if (context.verbose("unwait"))
+    context.footnote(format("Un-waiting task '{1}'", task.get("description")));
+  return true;
+}
+
+std::string epochNow() { return ISO8601d().toEpochString(); }
+
+}  // namespace
+
+TDB2::TDB2() {
+  for (TF2* file : {&pending, &completed, &undo, &backlog}) file->_owner = this;
+  pending.has_ids();
+  pending.auto_dep_scan();
+}
+
+void TDB2::set_location(const std::string& dir) {
+  location = dir;
+  pending.target(dir + "/pending.data");
+  completed.target(dir + "/completed.data");
+  undo.target(dir + "/undo.data");
+  backlog.target(dir + "/backlog.data");
+}
+
+void TDB2::add(Task& task, bool addToBacklog) {
+  task.validate(addToBacklog);
+  const std::string uuid = task.get("uuid");
+  pending.get_tasks();
+  if (pending.id(uuid) != 0)
+    throw format("Cannot add task because the uuid '{1}' is not unique.", uuid);
+  if (addToBacklog) context.hooks.onAdd(task);
+  update(task, addToBacklog, true);
+}
+
+void TDB2::modify(Task& task, bool addToBacklog) {
+  task.validate(false);
+  if (addToBacklog) {
+    Task original;
+    get(task.get("uuid"), original);
+    context.hooks.onModify(original, task);
+  }
+  update(task, addToBacklog, false);
+}
+
+void TDB2::update(Task& task, bool addToBacklog, bool addition) {
+  task.validate(false);
+  if (!addition) {
+    const std::string uuid = task.get("uuid");
+    Task original;
+    if (pending.get(uuid, original) || completed.get(uuid, original)) {
+      if (task == original) return;
+      if (addToBacklog) task.setAsNow("modified");
+      // The lookup forgives case and the import map; the replacement needs the exact uuid. A
+      // change stored nowhere must not reach undo.data and backlog.data.
+      if (!pending.modify_task(task) && !completed.modify_task(task))
+        throw format("Cannot modify task '{1}' because no data file holds it.", uuid);
+      undo.add_line("time " + epochNow() + "\n");
+      undo.add_line("old " + original.composeF4() + "\n");
+      undo.add_line("new " + task.composeF4() + "\n");
+      undo.add_line("---\n");
+    } else {
+      addition = true;
+    }
+  }
+  if (addition) {
+    if (isClosed(task))
+      completed.add_task(task);
+    else
+      pending.add_task(task);
+    undo.add_line("time " + epochNow() + "\n");
+    undo.add_line("new " + task.composeF4() + "\n");
+    undo.add_line("---\n");
+  }
+  if (addToBacklog) backlog.add_line(task.composeJSON(false) + "\n");
+}
+
+void TDB2::commit() {
+  SignalsIgnored quiet;
+  dump();
+  Timer& timer = context.timerCommit;
+  timer.start();
+  try {
+    gather_changes();
+    // One lock over the whole commit: every re-read and every write of the four files.
+    DataLock lock(pending.folder(), context.config.getBoolean("locking"));
+    commitTaskFiles();
+    undo.commit();
+    backlog.commit();
+  } catch (...) {
+    timer.stop();
+    throw;
+  }
+  timer.stop();
+}
+
+// A crash between two files must never lose a task that garbage collection moves: the file
+// that receives a task is written before the file that drops it. When tasks move both ways,
+// completed.data is written twice, first still holding the tasks that leave it.
+void TDB2::commitTaskFiles() {
+  if (_movedToPending.empty()) {
+    completed.commit();
+    pending.commit();
+  } else if (!_movedToCompleted) {
+    pending.commit();
+    completed.commit();
+  } else {
+    std::vector<Task> final = completed.tasks;
+    for (const auto& uuid : _movedToPending) {
+      const std::size_t position = pending.findExact(uuid);
+      if (position != TF2::kNone) completed.tasks.push_back(pending.tasks[position]);
+    }
+    completed.commit();
+    completed.replaceTasks(std::move(final));
+    pending.commit();
+    completed.commit();
+  }
+  _movedToPending.clear();
+  _movedToCompleted = false;
+}
+
+void TDB2::gather_changes() {
+  changes.clear();
+  for (const TF2* file : {&pending, &completed}) {
+    changes.insert(changes.end(), file->addedTasks.begin(), file->addedTasks.end());
+    changes.insert(changes.end(), file->modifiedTasks.begin(), file->modifiedTasks.end());
+  }
+}
+
+void TDB2::get_changes(std::vector<Task>& out) { out = changes; }
+
+// One pass over each file decides every task's place; the lists are then rebuilt by moving
+// tasks, and only when something changed, so a collection that finds nothing to do copies no
+// task.
+int TDB2::gc() {
+  context.timerGc.start();
+  const uint64_t loadedBefore = context.timerLoad.total();
+  if (context.config.getBoolean("gc")) collectGarbage();
+  context.timerGc.stop();
+  context.timerGc.subtract(context.timerLoad.total() - loadedBefore);
+  return 0;
+}
+
+void TDB2::collectGarbage() {
+  std::vector<Task>& pendingTasks = pending.get_tasks();
+  std::vector<Task>& completedTasks = completed.get_tasks();
+  const time_t when = now();
+  bool pendingChanged = false;
+  bool completedChanged = false;
+
+  std::vector<std::size_t> movingOut;
+  std::unordered_set<std::size_t> pendingHashes;
+  pendingHashes.reserve(pendingTasks.size());
+  for (std::size_t i = 0; i < pendingTasks.size(); ++i) {
+    Task& task = pendingTasks[i];
+    pendingHashes.insert(std::hash<std::string>()(task.get_ref("uuid")));
+    const std::string& status = task.get_ref("status");
+    if (status == "pending" || status == "recurring") continue;
+    if (status == "waiting") {
+      if (unwait(task, when)) pendingChanged = true;
+      continue;
+    }
+    movingOut.push_back(i);
+    pendingChanged = completedChanged = true;
+  }
+
+  enum Fate : char { stays, movesIn, goes };
+  std::vector<char> fates(completedTasks.size(), stays);
+  for (std::size_t i = 0; i < completedTasks.size(); ++i) {
+    Task& task = completedTasks[i];
+    const std::string& uuid = task.get_ref("uuid");
+    // A crash between the two files of a commit can leave a task in both; the copy in
+    // pending.data wins, as every lookup already finds it first.
+    if (pendingHashes.count(std::hash<std::string>()(uuid)) &&
+        pending.findExact(uuid) != TF2::kNone) {
+      fates[i] = goes;
+      completedChanged = true;
+      continue;
+    }
+    const std::string& status = task.get_ref("status");
+    if (status == "pending" || status == "recurring" || status == "waiting") {
+      if (status == "waiting") unwait(task, when);
+      fates[i] = movesIn;
+      _movedToPending.insert(uuid);
+      pendingChanged = completedChanged = true;
+    }
+  }
+
+  if (completedChanged) {
+    std::vector<Task> newCompleted;
+    newCompleted.reserve(movingOut.size() + completedTasks.size());
+    for (std::size_t i : movingOut) newCompleted.push_back(std::move(pendingTasks[i]));
+    for (std::size_t i = 0; i < completedTasks.size(); ++i)
+      if (fates[i] == stays) newCompleted.push_back(std::move(completedTasks[i]));
+    if (pendingChanged) {
+      std::vector<Task> newPending;
+      newPending.reserve(pendingTasks.size() - movingOut.size() + _movedToPending.size());
+      std::size_t next = 0;
+      for (std::size_t i = 0; i < pendingTasks.size(); ++i) {
+        if (next < movingOut.size() && movingOut[next] == i) {
+          ++next;
+          continue;
+        }
+        newPending.push_back(std::move(pendingTasks[i]));
+      }
+      for (std::size_t i = 0; i < completedTasks.size(); ++i)
+        if (fates[i] == movesIn) newPending.push_back(std::move(completedTasks[i]));
+      pending.replaceTasks(std::move(newPending));
+    }
+    completed.replaceTasks(std::move(newCompleted));
+  } else if (pendingChanged) {
+    pending.replaceTasks(std::move(pendingTasks));
+  }
+
+  if (pendingChanged) {
+    _movedToCompleted = !movingOut.empty();
+    nextId = 1;
+    for (auto& task : pending.tasks) task.id = next_id();
+  }
+}
+
+bool TDB2::get(int id, Task& out) { return pending.get(id, out) || completed.get(id, out); }
+
+bool TDB2::get(const std::string& uuid, Task& out) {
+  return pending.get(uuid, out) || completed.get(uuid, out);
+}
+
+bool TDB2::has(const std::string& uuid) { return pending.has(uuid) || completed.has(uuid); }
+
+std::vector<Task> TDB2::all_tasks() {
+  const std::vector<Task>& first = pending.get_tasks();
+  const std::vector<Task>& second = completed.get_tasks();
+  std::vector<Task> all;
+  all.reserve(first.size() + second.size());
+  all.insert(all.end(), first.begin(), first.end());
+  all.insert(all.end(), second.begin(), second.end());
+  return all;
+}
+
+std::vector<Task> TDB2::siblings(Task& task) {
+  std::vector<Task> results;
+  if (!task.has("parent")) return results;
+  const std::string& parent = task.get_ref("parent");
+  for (const auto& candidate : pending.get_tasks())
+    if (candidate.id != task.id && !isClosed(candidate) && candidate.get_ref("parent") == parent)
+      results.push_back(candidate);
+  return results;
+}
+
+std::vector<Task> TDB2::children(Task& task) {
+  std::vector<Task> results;
+  const std::string& uuid = task.get_ref("uuid");
+  for (const auto& candidate : pending.get_tasks())
+    if (candidate.id != task.id && !isClosed(candidate) && candidate.get_ref("parent") == uuid)
+      results.push_back(candidate);
+  return results;
+}
+
+std::string TDB2::uuid(int id) {
+  std::string found = pending.uuid(id);
+  return found.empty() ? completed.uuid(id) : found;
+}
+
+int TDB2::id(const std::string& uuid) {
+  const int found = pending.id(uuid);
+  return found == 0 ? completed.id(uuid) : found;
+}
+
+bool TDB2::verifyUniqueUUID(const std::string& uuid) {
+  pending.get_tasks();
+  return pending.id(uuid) == 0;
+}
+
+int TDB2::next_id() { return nextId++; }
+
+int TDB2::latest_id() { return nextId - 1; }
+
+bool TDB2::read_only() {
+  return pending.readOnly || completed.readOnly || undo.readOnly || backlog.readOnly;
+}
+
+void TDB2::dump() {
+  if (!context.config.getBoolean("debug")) return;
+  for (TF2* file : {&pending, &completed, &undo, &backlog}) context.debug(file->dump());
+  context.debug(" ");
+}
+
+void TDB2::clear() {
+  for (TF2* file : {&pending, &completed, &undo, &backlog}) file->clear();
+  location.clear();
+  nextId = 1;
+  _movedToPending.clear();
+  _movedToCompleted = false;
+}
+
+DataLock TDB2::lock_data() {
+  return DataLock(pending.folder(), context.config.getBoolean("locking"));
+}

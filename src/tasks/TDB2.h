@@ -1,0 +1,326 @@
+// The task database of one run: the four data files of the data folder (pending.data,
+// completed.data, undo.data, backlog.data), each a TF2 that reads its file on first use, queues
+// what the run adds or changes, and writes it back once at the end. Rewrites replace a file
+// through a synced temporary file, appends are rolled back when they fail, and with `locking` on
+// every read and every commit holds the folder's lock file "<data>/.lock", so a crash or a
+// concurrent run never leaves a data file empty, cut short or missing a task.
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstddef>
+#include <map>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "foundation/FS.h"
+#include "tasks/Task.h"
+
+class TDB2;
+
+/// Holds the exclusive lock of "<folder>/.lock" while it lives (blocking fcntl lock, the file
+/// created when missing). Guards on the same folder nest within the process and share one
+/// descriptor, so an inner guard never drops the outer one's lock. A disabled guard, or one
+/// whose lock file cannot be opened (a read-only folder), holds nothing.
+class DataLock {
+ public:
+  /// Locks the folder when `enabled`; waits for other processes.
+  DataLock(const std::string& folder, bool enabled);
+  /// Releases this guard's share of the lock.
+  ~DataLock();
+  DataLock(const DataLock&) = delete;
+  DataLock& operator=(const DataLock&) = delete;
+
+  /// True when this guard holds (a share of) the lock.
+  bool held() const { return _held; }
+
+ private:
+  std::string _folder;
+  bool _held{false};
+};
+
+/// What a file was on disk (device, inode, size, change and modification times), to tell
+/// whether another run changed or replaced it since this run read it.
+struct FileStamp {
+  /// False when the file did not exist.
+  bool present{false};
+  /// Device and inode: a replaced file has new ones.
+  dev_t device{0};
+  ino_t inode{0};
+  /// Size in bytes.
+  off_t size{0};
+  /// Modification and status-change times in nanoseconds.
+  long long mtime{0};
+  long long ctime{0};
+
+  /// The stamp of the path as it is now.
+  static FileStamp of(const std::string& path);
+  /// The stamp of the open file.
+  static FileStamp of(int descriptor);
+  /// True when every field is equal.
+  bool operator==(const FileStamp& other) const;
+  /// The negation of ==.
+  bool operator!=(const FileStamp& other) const { return !(*this == other); }
+};
+
+/// One data file: its raw lines and the tasks parsed from them, both read on first use, plus
+/// what this run added and changed, written back by `commit`.
+class TF2 {
+ public:
+  /// Every flag false, empty containers, empty path.
+  TF2() = default;
+  /// In debug mode, notes a file left with unwritten changes on standard output.
+  ~TF2();
+  TF2(const TF2&) = delete;
+  TF2& operator=(const TF2&) = delete;
+
+  /// Points the file at the path; `readOnly` when it exists and is not writable.
+  void target(const std::string& path);
+  /// Tasks of this file get working ids when loaded.
+  void has_ids();
+  /// Loading runs the dependency scan.
+  void auto_dep_scan();
+
+  /// The task list itself, loaded first when needed. Callers may change tasks in place but not
+  /// their uuids.
+  std::vector<Task>& get_tasks();
+  /// The line list itself, read first when needed.
+  std::vector<std::string>& get_lines();
+
+  /// Copies the task with the working id into `out`, searching from position id-1 onwards;
+  /// false for an id of 0 or below or when none has it.
+  bool get(int id, Task& out);
+  /// Copies the first task whose uuid the text abbreviates (ignoring case) into `out`; with the
+  /// import map filled and a 36-character text, only an exact map entry counts.
+  bool get(const std::string& uuid, Task& out);
+  /// True when a task has exactly this uuid.
+  bool has(const std::string& uuid);
+  /// The uuid the id map holds for the working id, or the empty text.
+  std::string uuid(int id);
+  /// The working id the id map holds for the uuid, or 0.
+  int id(const std::string& uuid);
+  /// The position in `tasks` of the first task with exactly this uuid, or -1; uses an index.
+  int indexOf(const std::string& uuid);
+
+  /// Queues a new task; a new pending, recurring or waiting task gets the next working id.
+  void add_task(Task& task);
+  /// Replaces the first stored task with the same uuid; false, changing nothing, when none has
+  /// it.
+  bool modify_task(const Task& task);
+  /// Queues a line (the caller ends it with "\n").
+  void add_line(const std::string& line);
+  /// Empties the task list and marks the file for rewriting.
+  void clear_tasks();
+  /// Empties the line list and marks the file for rewriting.
+  void clear_lines();
+
+  /// Writes this run's changes: appends when only additions are queued, else rewrites the file
+  /// through a temporary file. A file that another run changed since it was read is read again
+  /// and this run's changes are applied to it by uuid. Throws a text when writing fails, leaving
+  /// the file as it was and the object dirty.
+  void commit();
+
+  /// Parses the lines into tasks (reading them first when needed); parse failures are thrown
+  /// with " in FILE at line N" added.
+  void load_tasks();
+  /// Reads the file's lines into `lines` (under the lock when `locking` is on).
+  void load_lines();
+  /// Sets the blocked and blocking flags of the loaded tasks.
+  void dependency_scan();
+
+  /// One coloured status line for the database's debug output.
+  std::string dump();
+  /// Forgets everything loaded or queued; the path and the id/scan flags stay.
+  void clear();
+
+  /// Replaces `path` atomically by the text: a synced temporary file in the same folder renamed
+  /// over it (over a link's target), keeping the old permission bits. Throws a text, leaving the
+  /// old file in place, when any step fails.
+  static void write_safely(const std::string& path, const std::string& contents);
+  /// As write_safely, with every line followed by "\n".
+  static void write_safely(const std::string& path, const std::vector<std::string>& lines);
+  /// Adds the text at the end of `path` (created when missing) and syncs it. Throws a text when
+  /// any step fails, cutting the file back to its old length first.
+  static void append_safely(const std::string& path, const std::string& text);
+
+  /// The file exists and is not writable.
+  bool readOnly{false};
+  /// Something was added, changed or cleared since the last commit.
+  bool dirty{false};
+  /// The lines have been parsed into `tasks`.
+  bool tasksLoaded{false};
+  /// The file has been read into `lines`.
+  bool linesLoaded{false};
+  /// Tasks receive working ids when loaded.
+  bool assignsIds{false};
+  /// Loading runs `dependency_scan`.
+  bool scansDependencies{false};
+  /// The file's tasks in file order, with this run's additions.
+  std::vector<Task> tasks;
+  /// Exact lookups by full uuid, filled only while the command is "import".
+  std::unordered_map<std::string, Task> tasksByUuid;
+  /// Copies of the tasks added in this run, in order.
+  std::vector<Task> addedTasks;
+  /// Copies of the tasks changed in this run, one per change.
+  std::vector<Task> modifiedTasks;
+  /// The file's lines without line ends, followed by lines added in this run.
+  std::vector<std::string> lines;
+  /// The lines added in this run, each ending in "\n".
+  std::vector<std::string> addedLines;
+  /// The file; opened only during a read or a write.
+  File file;
+  /// Working id to uuid.
+  std::map<int, std::string> uuidById;
+  /// Uuid to working id (hashed: loading inserts one entry per task).
+  std::unordered_map<std::string, int> idByUuid;
+
+ private:
+  friend class TDB2;
+
+  static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+
+  int nextWorkingId();
+  std::string folder() const;
+  void readLines();
+  void rebuildIndex();
+  void forgetIndex();
+  std::size_t firstWithKey(const std::string& uuid);
+  std::size_t findExact(const std::string& uuid);
+  void noteForScan(std::size_t position, std::vector<std::size_t>& hashes,
+                   std::vector<std::size_t>& dependents) const;
+  void scanDependencies(const std::vector<std::size_t>& hashes,
+                        const std::vector<std::size_t>& dependents);
+  void replaceTasks(std::vector<Task>&& list);
+  void reapplyOntoCurrent();
+  void writeRewrite();
+  void writeAppend();
+
+  // The database whose id counter this file draws from; none for a file on its own, which then
+  // uses the context's database.
+  TDB2* _owner{nullptr};
+  // The file as this run last read or wrote it, and how many leading entries of `lines` came
+  // from it.
+  FileStamp _stamp;
+  std::size_t _fileLineCount{0};
+  // Garbage collection replaced the task list, so the commit must rewrite the file.
+  bool _replaced{false};
+  // First position of each uuid (lower-cased, at most 36 characters) in `tasks`.
+  std::unordered_map<std::string, std::size_t> _positions;
+  std::size_t _indexedCount{0};
+  bool _indexValid{false};
+  // Reused key buffers, so that a lookup allocates nothing.
+  std::string _key;
+  std::string _check;
+};
+
+/// The task database of the run: the four data files, the working-id counter and the tasks
+/// changed in this run. A member of the context.
+class TDB2 {
+ public:
+  /// Four empty files; pending.data assigns ids and scans dependencies; `nextId` is 1.
+  TDB2();
+  TDB2(const TDB2&) = delete;
+  TDB2& operator=(const TDB2&) = delete;
+
+  /// Sets `location` and the paths and read-only flags of the four files.
+  void set_location(const std::string& dir);
+  /// Validates (with defaults), runs the on-add hooks when `addToBacklog`, and stores a new
+  /// task. Throws "Cannot add task because the uuid '{1}' is not unique." for a uuid that holds
+  /// a working id in pending.data.
+  void add(Task& task, bool addToBacklog = true);
+  /// Validates, runs the on-modify hooks when `addToBacklog`, and stores a changed task.
+  void modify(Task& task, bool addToBacklog = true);
+  /// The storing step of add and modify: the task in its file, the undo lines and, when
+  /// `addToBacklog`, the backlog line. Throws when a change finds the stored task in neither
+  /// file's list.
+  void update(Task& task, bool addToBacklog, bool addition);
+  /// Writes the four files; signals that would interrupt it are ignored meanwhile.
+  void commit();
+  /// Fills `changes` with this run's additions and changes.
+  void gather_changes();
+  /// Replaces `out` by `changes`.
+  void get_changes(std::vector<Task>& out);
+  /// Garbage collection: moves tasks between the two task files by status, un-waits tasks whose
+  /// wait date has passed and renumbers the pending tasks. Returns 0.
+  int gc();
+  /// The task with the working id, pending.data first; false when none has it.
+  bool get(int id, Task& out);
+  /// The first task whose uuid the text abbreviates, pending.data first.
+  bool get(const std::string& uuid, Task& out);
+  /// True when a task of either file has exactly this uuid.
+  bool has(const std::string& uuid);
+  /// Every task of pending.data, then of completed.data.
+  std::vector<Task> all_tasks();
+  /// The open tasks of pending.data with the same parent, other than the task.
+  std::vector<Task> siblings(Task& task);
+  /// The open tasks of pending.data whose parent is the task.
+  std::vector<Task> children(Task& task);
+  /// The uuid of a working id, or the empty text.
+  std::string uuid(int id);
+  /// The working id of a uuid, or 0.
+  int id(const std::string& uuid);
+  /// True when no task of pending.data holds a working id under this uuid.
+  bool verifyUniqueUUID(const std::string& uuid);
+  /// Returns `nextId`, then increases it.
+  int next_id();
+  /// The last working id handed out.
+  int latest_id();
+  /// True when any of the four files is read-only.
+  bool read_only();
+  /// Queues the status lines of the four files as debug lines when `debug` is on.
+  void dump();
+  /// Forgets everything loaded or queued (the paths stay), empties `location`, resets `nextId`.
+  void clear();
+  /// A guard holding the data folder's lock when `locking` is on, for code that writes the data
+  /// files itself.
+  DataLock lock_data();
+
+  /// The undo command: reverts the last transaction of undo.data and rewrites the files.
+  void revert();
+  /// Takes the last transaction off the undo lines, giving its uuid, time, new and old lines.
+  void revert_undo(std::vector<std::string>& lines, std::string& uuid, std::string& when,
+                   std::string& current, std::string& prior);
+  /// Shows the change in the style of the setting `undo.style`.
+  void show_diff(const std::string& current, const std::string& prior, const std::string& when);
+  /// Reverts the task's line in the pending.data lines.
+  void revert_pending(std::vector<std::string>& pendingLines, const std::string& uuid,
+                      const std::string& prior);
+  /// Reverts the task's line in the completed.data lines, moving it to the pending lines when it
+  /// belongs there.
+  void revert_completed(std::vector<std::string>& pendingLines,
+                        std::vector<std::string>& completedLines, const std::string& uuid,
+                        const std::string& prior);
+  /// Corrects the backlog.data lines; throws when the change was already synchronised.
+  void revert_backlog(std::vector<std::string>& backlogLines, const std::string& uuid,
+                      const std::string& current, const std::string& prior);
+
+  /// pending.data.
+  TF2 pending;
+  /// completed.data.
+  TF2 completed;
+  /// undo.data, used through its lines.
+  TF2 undo;
+  /// backlog.data, used through its lines.
+  TF2 backlog;
+  /// The data folder as given to set_location.
+  std::string location;
+  /// The next working id to hand out.
+  int nextId{1};
+  /// The tasks added or changed in this run, as gathered by commit.
+  std::vector<Task> changes;
+
+  /// Setting debug: notes on files destroyed with unwritten changes.
+  static bool debug_mode;
+
+ private:
+  void collectGarbage();
+  void commitTaskFiles();
+
+  // Uuids of tasks that garbage collection moved from completed.data into pending.data; they
+  // must stay in completed.data until pending.data holds them.
+  std::unordered_set<std::string> _movedToPending;
+  // Garbage collection moved tasks from pending.data into completed.data.
+  bool _movedToCompleted{false};
+};

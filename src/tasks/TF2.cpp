@@ -1,0 +1,377 @@
+#include "tasks/TDB2.h"
+
+// One data file (TF2, declared with the database): reading, working ids, lookups and the
+// dependency scan. Writing lives in TF2Write.cpp.
+#include <functional>
+#include <iostream>
+
+#include "app/Context.h"
+#include "foundation/text.h"
+
+namespace {
+
+bool lockingOn() { return context.config.getBoolean("locking"); }
+
+bool importing() { return context.cli2.getCommand(true) == "import"; }
+
+bool isClosed(const Task& task) {
+  const std::string& status = task.get_ref("status");
+  return status == "completed" || status == "deleted";
+}
+
+// Index keys: uuids compare without regard to case, and a 36-character text also abbreviates any
+// longer uuid it begins, so the key is the lower-cased first 36 characters.
+void makeKey(std::string& key, const std::string& uuid) {
+  key.assign(uuid, 0, 36);
+  for (char& c : key)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+}
+
+// Starts a stopwatch and stops it on every way out of the scope.
+class Timing {
+ public:
+  explicit Timing(Timer& timer) : _timer(timer) { _timer.start(); }
+  ~Timing() { _timer.stop(); }
+  Timing(const Timing&) = delete;
+  Timing& operator=(const Timing&) = delete;
+
+ private:
+  Timer& _timer;
+};
+
+}  // namespace
+
+TF2::~TF2() {
+  if (dirty && TDB2::debug_mode)
+    std::cout << format("Exiting with unwritten changes to {1}", file.expanded) << "\n";
+}
+
+void TF2::target(const std::string& path) {
+  file = File(path);
+  readOnly = file.exists() && !file.writable();
+}
+
+void TF2::has_ids() { assignsIds = true; }
+
+void TF2::auto_dep_scan() { scansDependencies = true; }
+
+std::vector<Task>& TF2::get_tasks() {
+  if (!tasksLoaded) load_tasks();
+  return tasks;
+}
+
+std::vector<std::string>& TF2::get_lines() {
+  if (!linesLoaded) readLines();
+  return lines;
+}
+
+bool TF2::get(int id, Task& out) {
+  if (!tasksLoaded) load_tasks();
+  if (id <= 0) return false;
+  for (std::size_t i = static_cast<std::size_t>(id) - 1; i < tasks.size(); ++i) {
+    if (tasks[i].id == id) {
+      out = tasks[i];
+      return true;
+    }
+  }
+  return false;
+}
+
+bool TF2::get(const std::string& uuid, Task& out) {
+  if (!tasksLoaded) load_tasks();
+  if (!tasksByUuid.empty() && uuid.size() == 36) {
+    auto found = tasksByUuid.find(uuid);
+    if (found == tasksByUuid.end()) return false;
+    out = found->second;
+    return true;
+  }
+  if (uuid.size() == 36) {
+    const std::size_t position = firstWithKey(uuid);
+    if (position == kNone) return false;
+    out = tasks[position];
+    return true;
+  }
+  for (const auto& task : tasks) {
+    if (closeEnough(task.get_ref("uuid"), uuid, static_cast<unsigned int>(uuid.size()))) {
+      out = task;
+      return true;
+    }
+  }
+  return false;
+}
+
+bool TF2::has(const std::string& uuid) {
+  if (!tasksLoaded) load_tasks();
+  return findExact(uuid) != kNone;
+}
+
+std::string TF2::uuid(int id) {
+  if (!tasksLoaded) load_tasks();
+  auto found = uuidById.find(id);
+  return found == uuidById.end() ? std::string() : found->second;
+}
+
+int TF2::id(const std::string& uuid) {
+  if (!tasksLoaded) load_tasks();
+  auto found = idByUuid.find(uuid);
+  return found == idByUuid.end() ? 0 : found->second;
+}
+
+int TF2::indexOf(const std::string& uuid) {
+  if (!tasksLoaded) load_tasks();
+  const std::size_t position = findExact(uuid);
+  return position == kNone ? -1 : static_cast<int>(position);
+}
+
+void TF2::add_task(Task& task) {
+  tasks.push_back(task);
+  if (_indexValid && _indexedCount + 1 == tasks.size()) {
+    makeKey(_key, task.get_ref("uuid"));
+    _positions.emplace(_key, tasks.size() - 1);
+    _indexedCount = tasks.size();
+  }
+  addedTasks.push_back(task);
+  if (importing()) tasksByUuid.emplace(task.get("uuid"), task);
+
+  if (task.id == 0) {
+    const std::string& status = task.get_ref("status");
+    if (status == "pending" || status == "recurring" || status == "waiting")
+      task.id = nextWorkingId();
+  }
+  const std::string uuid = task.get("uuid");
+  uuidById[task.id] = uuid;
+  idByUuid[uuid] = task.id;
+  dirty = true;
+}
+
+bool TF2::modify_task(const Task& task) {
+  const std::string uuid = task.get("uuid");
+  if (importing()) {
+    auto found = tasksByUuid.find(uuid);
+    if (found != tasksByUuid.end()) found->second = task;
+  }
+  const std::size_t position = findExact(uuid);
+  if (position == kNone) return false;
+  tasks[position] = task;
+  modifiedTasks.push_back(task);
+  dirty = true;
+  return true;
+}
+
+void TF2::add_line(const std::string& line) {
+  lines.push_back(line);
+  addedLines.push_back(line);
+  dirty = true;
+}
+
+void TF2::clear_tasks() {
+  tasks.clear();
+  forgetIndex();
+  dirty = true;
+}
+
+void TF2::clear_lines() {
+  lines.clear();
+  _fileLineCount = 0;
+  dirty = true;
+}
+
+void TF2::load_tasks() {
+  Timing timing(context.timerLoad);
+  if (!linesLoaded) {
+    readLines();
+    lines.insert(lines.end(), addedLines.begin(), addedLines.end());
+  }
+
+  int lineNumber = 0;
+  try {
+    const bool import = importing();
+    const bool gcRuns = context.runGc;
+    tasks.reserve(tasks.size() + lines.size());
+    if (assignsIds) idByUuid.reserve(idByUuid.size() + lines.size());
+    // What the dependency scan needs is noted while each task is at hand.
+    std::vector<std::size_t> hashes;
+    std::vector<std::size_t> dependents;
+    if (scansDependencies) {
+      hashes.reserve(tasks.capacity());
+      for (std::size_t i = 0; i < tasks.size(); ++i) noteForScan(i, hashes, dependents);
+    }
+    for (const auto& line : lines) {
+      ++lineNumber;
+      Task task(line);
+      if (assignsIds && (!gcRuns || !isClosed(task))) task.id = nextWorkingId();
+      const std::string& uuid = task.get_ref("uuid");
+      if (import) tasksByUuid.emplace(uuid, task);
+      if (task.id != 0) {
+        uuidById.insert_or_assign(uuidById.end(), task.id, uuid);
+        idByUuid[uuid] = task.id;
+      }
+      tasks.push_back(std::move(task));
+      if (scansDependencies) noteForScan(tasks.size() - 1, hashes, dependents);
+    }
+    forgetIndex();
+    if (scansDependencies) scanDependencies(hashes, dependents);
+  } catch (const std::string& message) {
+    throw message + format(" in {1} at line {2}", file.expanded, lineNumber);
+  }
+  tasksLoaded = true;
+}
+
+void TF2::load_lines() { readLines(); }
+
+void TF2::dependency_scan() {
+  std::vector<std::size_t> hashes;
+  std::vector<std::size_t> dependents;
+  hashes.reserve(tasks.size());
+  for (std::size_t i = 0; i < tasks.size(); ++i) noteForScan(i, hashes, dependents);
+  scanDependencies(hashes, dependents);
+}
+
+void TF2::noteForScan(std::size_t position, std::vector<std::size_t>& hashes,
+                      std::vector<std::size_t>& dependents) const {
+  const Task& task = tasks[position];
+  hashes.push_back(std::hash<std::string>()(task.get_ref("uuid")));
+  if (task.has("depends")) dependents.push_back(position);
+}
+
+// Only the uuids that some task names are looked for, by the hashes of all uuids noted while
+// each task was at hand: a pass over a large list then reads each task's attributes once.
+void TF2::scanDependencies(const std::vector<std::size_t>& hashes,
+                           const std::vector<std::size_t>& dependents) {
+  std::unordered_map<std::string, std::size_t> named;
+  std::unordered_set<std::size_t> namedHashes;
+  std::vector<std::string> uuids;
+  for (const std::size_t i : dependents) {
+    tasks[i].getDependencies(uuids);
+    for (auto& uuid : uuids) {
+      namedHashes.insert(std::hash<std::string>()(uuid));
+      named.emplace(std::move(uuid), kNone);
+    }
+  }
+  if (named.empty()) return;
+
+  std::size_t unresolved = named.size();
+  for (std::size_t i = 0; i < hashes.size() && unresolved > 0; ++i) {
+    if (!namedHashes.count(hashes[i])) continue;
+    auto found = named.find(tasks[i].get_ref("uuid"));
+    if (found != named.end() && found->second == kNone) {
+      found->second = i;
+      --unresolved;
+    }
+  }
+
+  for (const std::size_t i : dependents) {
+    Task& task = tasks[i];
+    task.getDependencies(uuids);
+    for (const auto& uuid : uuids) {
+      const std::size_t position = named[uuid];
+      if (position == kNone) continue;
+      Task& blocker = tasks[position];
+      if (isClosed(task) || isClosed(blocker)) continue;
+      task.blocked = true;
+      blocker.blocking = true;
+    }
+  }
+}
+
+std::string TF2::dump() {
+  const std::string& path = file.expanded;
+  const auto slash = path.rfind('/');
+  const std::string name = slash == std::string::npos ? std::string() : path.substr(slash + 1);
+  std::string permissions = file.readable() ? "r" : "-";
+  permissions += file.writable() ? "w" : "-";
+
+  std::string line = rightJustify(name, 14) + " " + permissions + " " + (dirty ? "O" : "-") + " T" +
+                     rightJustifyZero(static_cast<int>(tasks.size()), 4) + "+" +
+                     rightJustifyZero(static_cast<int>(addedTasks.size()), 3) + "~" +
+                     rightJustifyZero(static_cast<int>(modifiedTasks.size()), 3) + " L" +
+                     rightJustifyZero(static_cast<int>(lines.size()), 4) + "+" +
+                     rightJustifyZero(static_cast<int>(addedLines.size()), 3);
+  if (line.size() > 255) line.resize(255);
+  return line;
+}
+
+void TF2::clear() {
+  readOnly = false;
+  dirty = false;
+  tasksLoaded = false;
+  linesLoaded = false;
+  tasks.clear();
+  // The import map goes too: it would otherwise answer lookups for tasks no longer held.
+  tasksByUuid.clear();
+  addedTasks.clear();
+  modifiedTasks.clear();
+  lines.clear();
+  addedLines.clear();
+  uuidById.clear();
+  idByUuid.clear();
+  _stamp = FileStamp();
+  _fileLineCount = 0;
+  _replaced = false;
+  forgetIndex();
+}
+
+int TF2::nextWorkingId() { return _owner ? _owner->next_id() : context.tdb2.next_id(); }
+
+std::string TF2::folder() const { return file.expanded.empty() ? std::string() : file.parent(); }
+
+void TF2::readLines() {
+  DataLock lock(folder(), lockingOn());
+  if (!file.open()) return;
+  file.read(lines);
+  _stamp = FileStamp::of(file.descriptor);
+  file.close();
+  _fileLineCount = lines.size();
+  linesLoaded = true;
+}
+
+void TF2::rebuildIndex() {
+  _positions.clear();
+  _positions.reserve(tasks.size());
+  for (std::size_t i = 0; i < tasks.size(); ++i) {
+    makeKey(_key, tasks[i].get_ref("uuid"));
+    _positions.emplace(_key, i);
+  }
+  _indexedCount = tasks.size();
+  _indexValid = true;
+}
+
+void TF2::forgetIndex() {
+  _positions.clear();
+  _indexedCount = 0;
+  _indexValid = false;
+}
+
+std::size_t TF2::firstWithKey(const std::string& uuid) {
+  if (!_indexValid || _indexedCount != tasks.size()) rebuildIndex();
+  makeKey(_key, uuid);
+  auto found = _positions.find(_key);
+  if (found == _positions.end()) return kNone;
+  std::size_t position = found->second;
+  // The list is handed out by reference; an entry that no longer fits means it was reshaped.
+  if (position < tasks.size()) makeKey(_check, tasks[position].get_ref("uuid"));
+  if (position >= tasks.size() || _check != _key) {
+    rebuildIndex();
+    found = _positions.find(_key);
+    if (found == _positions.end()) return kNone;
+    position = found->second;
+  }
+  return position;
+}
+
+std::size_t TF2::findExact(const std::string& uuid) {
+  const std::size_t first = firstWithKey(uuid);
+  if (first == kNone) return kNone;
+  // Every exact match shares the key, so none stands before the first holder of the key.
+  for (std::size_t i = first; i < tasks.size(); ++i)
+    if (tasks[i].get_ref("uuid") == uuid) return i;
+  return kNone;
+}
+
+void TF2::replaceTasks(std::vector<Task>&& list) {
+  if (&list != &tasks) tasks = std::move(list);
+  forgetIndex();
+  tasksLoaded = true;
+  dirty = true;
+  _replaced = true;
+}

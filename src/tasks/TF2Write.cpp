@@ -1,0 +1,377 @@
+#include "tasks/TDB2.h"
+
+// Writing the data files: the folder's lock, file stamps, replacing a file through a synced
+// temporary file, checked appends, and a file's commit with the re-application of this run's
+// changes onto what another run committed meanwhile.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+#include "app/Context.h"
+#include "foundation/text.h"
+
+namespace {
+
+struct HeldLock {
+  int descriptor;
+  int depth;
+};
+
+// fcntl locks belong to the process and vanish when any descriptor of the file is closed, so
+// nested guards must share the one descriptor instead of opening the lock file again.
+std::map<std::string, HeldLock>& heldLocks() {
+  static std::map<std::string, HeldLock> held;
+  return held;
+}
+
+FileStamp stampOf(const struct stat& status) {
+  FileStamp stamp;
+  stamp.present = true;
+  stamp.device = status.st_dev;
+  stamp.inode = status.st_ino;
+  stamp.size = status.st_size;
+  stamp.mtime =
+      static_cast<long long>(status.st_mtim.tv_sec) * 1000000000LL + status.st_mtim.tv_nsec;
+  stamp.ctime =
+      static_cast<long long>(status.st_ctim.tv_sec) * 1000000000LL + status.st_ctim.tv_nsec;
+  return stamp;
+}
+
+std::string failure(const std::string& path, int error) {
+  return format("Could not write '{1}': {2}. The file is unchanged.", path, std::strerror(error));
+}
+
+bool writeAll(int descriptor, const char* data, std::size_t left) {
+  while (left > 0) {
+    const ssize_t wrote = ::write(descriptor, data, left);
+    if (wrote < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    data += wrote;
+    left -= static_cast<std::size_t>(wrote);
+  }
+  return true;
+}
+
+// Gathers text and writes it in large chunks, so that a long file is never held whole in
+// memory; the first failure is kept and what comes after it is dropped.
+class ChunkedOutput {
+ public:
+  explicit ChunkedOutput(int descriptor) : _descriptor(descriptor) { _buffer.reserve(kChunk); }
+  ChunkedOutput(const ChunkedOutput&) = delete;
+  ChunkedOutput& operator=(const ChunkedOutput&) = delete;
+
+  void add(const std::string& text) {
+    if (_buffer.size() + text.size() > kChunk) {
+      flush();
+      if (text.size() > kChunk) {
+        if (_error == 0 && !writeAll(_descriptor, text.data(), text.size())) _error = errno;
+        return;
+      }
+    }
+    _buffer += text;
+  }
+  void add(char c) {
+    if (_buffer.size() == kChunk) flush();
+    _buffer += c;
+  }
+  // Writes what is left; the errno of the first failure, or 0.
+  int finish() {
+    flush();
+    return _error;
+  }
+
+ private:
+  static constexpr std::size_t kChunk = 1 << 20;
+
+  void flush() {
+    if (_error == 0 && !writeAll(_descriptor, _buffer.data(), _buffer.size())) _error = errno;
+    _buffer.clear();
+  }
+
+  int _descriptor;
+  int _error{0};
+  std::string _buffer;
+};
+
+mode_t newFileMode() {
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return 0666 & ~mask;
+}
+
+std::string parentOf(const std::string& path) {
+  const auto slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// A rename is durable only once its folder is synced; the new content is already safe, so a
+// folder that cannot be synced is no reason to report failure.
+void syncFolder(const std::string& folder) {
+  const int descriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (descriptor < 0) return;
+  ::fsync(descriptor);
+  ::close(descriptor);
+}
+
+// Replaces the file at `path` by what `fill` writes: a temporary file in the same folder,
+// synced, then renamed over the file (over a link's target, so that the link stays). Any
+// failure, a throwing `fill` included, removes the temporary file and leaves the old one.
+template <typename Fill>
+void replaceFile(const std::string& path, Fill fill) {
+  std::string target = path;
+  struct stat old;
+  const bool existed = ::stat(path.c_str(), &old) == 0;
+  if (existed) {
+    if (char* real = ::realpath(path.c_str(), nullptr)) {
+      target = real;
+      std::free(real);
+    }
+  }
+  const std::string folder = parentOf(target);
+  const auto slash = target.rfind('/');
+  const std::string pattern =
+      folder + "/." + (slash == std::string::npos ? target : target.substr(slash + 1)) + ".XXXXXX";
+  std::vector<char> name(pattern.begin(), pattern.end());
+  name.push_back('\0');
+  int descriptor = ::mkostemp(name.data(), O_CLOEXEC);
+  if (descriptor < 0) throw failure(path, errno);
+  const std::string temporary = name.data();
+
+  auto discard = [&]() {
+    if (descriptor >= 0) ::close(descriptor);
+    ::unlink(temporary.c_str());
+  };
+  auto fail = [&](int error) {
+    discard();
+    throw failure(path, error);
+  };
+  if (::fchmod(descriptor, existed ? (old.st_mode & 07777) : newFileMode()) != 0) fail(errno);
+  int error = 0;
+  try {
+    ChunkedOutput out(descriptor);
+    fill(out);
+    error = out.finish();
+  } catch (...) {
+    discard();
+    throw;
+  }
+  if (error != 0) fail(error);
+  if (::fsync(descriptor) != 0) fail(errno);
+  const int closed = ::close(descriptor);
+  descriptor = -1;
+  if (closed != 0) fail(errno);
+  if (::rename(temporary.c_str(), target.c_str()) != 0) fail(errno);
+  syncFolder(folder);
+}
+
+}  // namespace
+
+DataLock::DataLock(const std::string& folder, bool enabled) : _folder(folder) {
+  if (!enabled || folder.empty()) return;
+  auto& held = heldLocks();
+  auto found = held.find(folder);
+  if (found != held.end()) {
+    ++found->second.depth;
+    _held = true;
+    return;
+  }
+  const std::string path = folder + "/.lock";
+  const int descriptor = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+  if (descriptor < 0) return;
+  struct flock lock {};
+  lock.l_type = F_WRLCK;
+  lock.l_whence = SEEK_SET;
+  while (::fcntl(descriptor, F_SETLKW, &lock) == -1) {
+    if (errno == EINTR) continue;
+    ::close(descriptor);
+    return;
+  }
+  held.emplace(folder, HeldLock{descriptor, 1});
+  _held = true;
+}
+
+DataLock::~DataLock() {
+  if (!_held) return;
+  auto& held = heldLocks();
+  auto found = held.find(_folder);
+  if (found == held.end()) return;
+  if (--found->second.depth == 0) {
+    ::close(found->second.descriptor);
+    held.erase(found);
+  }
+}
+
+FileStamp FileStamp::of(int descriptor) {
+  struct stat status;
+  if (::fstat(descriptor, &status) != 0) return FileStamp();
+  return stampOf(status);
+}
+
+FileStamp FileStamp::of(const std::string& path) {
+  struct stat status;
+  if (::stat(path.c_str(), &status) != 0) return FileStamp();
+  return stampOf(status);
+}
+
+bool FileStamp::operator==(const FileStamp& other) const {
+  return present == other.present && device == other.device && inode == other.inode &&
+         size == other.size && mtime == other.mtime && ctime == other.ctime;
+}
+
+void TF2::commit() {
+  if (!dirty) return;
+  DataLock lock(folder(), context.config.getBoolean("locking"));
+  // Opening keeps the permissions check and the "cannot open" outcome; the write goes elsewhere.
+  if (!file.open()) return;
+  file.close();
+
+  const bool rewrite =
+      _replaced || !modifiedTasks.empty() || (addedTasks.empty() && addedLines.empty());
+  if (rewrite)
+    writeRewrite();
+  else
+    writeAppend();
+
+  addedLines.clear();
+  dirty = false;
+  _replaced = false;
+}
+
+void TF2::write_safely(const std::string& path, const std::string& contents) {
+  replaceFile(path, [&contents](ChunkedOutput& out) { out.add(contents); });
+}
+
+void TF2::write_safely(const std::string& path, const std::vector<std::string>& lines) {
+  replaceFile(path, [&lines](ChunkedOutput& out) {
+    for (const auto& line : lines) {
+      out.add(line);
+      out.add('\n');
+    }
+  });
+}
+
+void TF2::append_safely(const std::string& path, const std::string& text) {
+  const int descriptor = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+  if (descriptor < 0) throw failure(path, errno);
+  struct stat status;
+  if (::fstat(descriptor, &status) != 0) {
+    const int error = errno;
+    ::close(descriptor);
+    throw failure(path, error);
+  }
+  // A partly written append would leave a cut line behind; cut the file back to where it was.
+  if (!writeAll(descriptor, text.data(), text.size()) || ::fsync(descriptor) != 0) {
+    const int error = errno;
+    if (::ftruncate(descriptor, status.st_size) == 0) ::fsync(descriptor);
+    ::close(descriptor);
+    throw failure(path, error);
+  }
+  if (::close(descriptor) != 0) {
+    const int error = errno;
+    ::truncate(path.c_str(), status.st_size);
+    throw failure(path, error);
+  }
+}
+
+void TF2::writeRewrite() {
+  // Under the lock: a task file that another run committed since this run read it gets this
+  // run's changes applied to its current content, rather than a stale list written over it.
+  if (tasksLoaded && linesLoaded && FileStamp::of(file.expanded) != _stamp) reapplyOntoCurrent();
+
+  replaceFile(file.expanded, [this](ChunkedOutput& out) {
+    for (const auto& task : tasks) {
+      out.add(task.composeF4());
+      out.add('\n');
+    }
+    for (const auto& line : addedLines) out.add(line);
+  });
+  _stamp = FileStamp::of(file.expanded);
+}
+
+void TF2::writeAppend() {
+  std::string contents;
+  for (const auto& task : addedTasks) {
+    contents += task.composeF4();
+    contents += '\n';
+  }
+  for (const auto& line : addedLines) contents += line;
+  append_safely(file.expanded, contents);
+  addedTasks.clear();
+}
+
+namespace {
+
+// Parses lines into tasks, naming the file and line of a failure as loading does.
+std::vector<Task> parseAll(const std::vector<std::string>& lines, std::size_t count,
+                           const std::string& path) {
+  std::vector<Task> parsed;
+  parsed.reserve(count);
+  std::size_t number = 0;
+  try {
+    for (; number < count; ++number) parsed.emplace_back(lines[number]);
+  } catch (const std::string& message) {
+    throw message + format(" in {1} at line {2}", path, static_cast<unsigned long>(number + 1));
+  }
+  return parsed;
+}
+
+}  // namespace
+
+void TF2::reapplyOntoCurrent() {
+  // What this run read, by uuid (first occurrence).
+  const std::vector<Task> read =
+      parseAll(lines, std::min(_fileLineCount, lines.size()), file.expanded);
+  std::unordered_map<std::string, const Task*> before;
+  before.reserve(read.size());
+  for (const auto& task : read) before.emplace(task.get_ref("uuid"), &task);
+
+  // What this run holds now.
+  std::unordered_map<std::string, const Task*> ours;
+  ours.reserve(tasks.size());
+  for (const auto& task : tasks) ours.emplace(task.get_ref("uuid"), &task);
+
+  std::vector<std::string> currentLines;
+  File::read(file.expanded, currentLines);
+  std::vector<Task> current = parseAll(currentLines, currentLines.size(), file.expanded);
+
+  // A task this run left as it read it keeps the other run's version; one this run changed or
+  // added takes this run's; one this run dropped goes, unless the other run changed it since.
+  auto changedHere = [&before](const Task& task) {
+    auto found = before.find(task.get_ref("uuid"));
+    return found == before.end() || !(task == *found->second);
+  };
+  std::vector<Task> merged;
+  merged.reserve(current.size() + tasks.size());
+  std::unordered_set<std::string> placed;
+  for (auto& task : current) {
+    const std::string& uuid = task.get_ref("uuid");
+    auto mine = ours.find(uuid);
+    if (mine == ours.end()) {
+      auto old = before.find(uuid);
+      if (old != before.end() && task == *old->second) continue;
+      merged.push_back(std::move(task));
+      continue;
+    }
+    if (!placed.insert(uuid).second) continue;
+    merged.push_back(changedHere(*mine->second) ? *mine->second : std::move(task));
+  }
+  for (const auto& task : tasks) {
+    const std::string& uuid = task.get_ref("uuid");
+    if (placed.count(uuid) || !changedHere(task)) continue;
+    placed.insert(uuid);
+    merged.push_back(task);
+  }
+
+  tasks = std::move(merged);
+  forgetIndex();
+  lines = std::move(currentLines);
+  _fileLineCount = lines.size();
+}

@@ -1,0 +1,463 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/Context.h"
+#include "foundation/FS.h"
+#include "foundation/text.h"
+#include "support/DataFiles.h"
+#include "support/TestEnv.h"
+#include "tasks/TDB2.h"
+
+namespace {
+
+class TF2Test : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    resetContext();
+    context.runGc = false;
+    db.set_location(dir.path());
+  }
+  void TearDown() override {
+    resetContext();
+    context.runGc = true;
+    TDB2::debug_mode = false;
+  }
+
+  std::string pendingPath() const { return dir.file("pending.data"); }
+
+  // Task lines 1..count, all pending, each followed by a newline.
+  void writePending(int count) {
+    std::string text;
+    for (int n = 1; n <= count; ++n) text += taskLine(n, "pending") + "\n";
+    writeFile(pendingPath(), text);
+  }
+
+  Task stored(int id) {
+    Task task;
+    EXPECT_TRUE(db.pending.get(id, task));
+    return task;
+  }
+
+  ScratchDir dir;
+  TDB2 db;
+};
+
+Task newTask(int n, const std::string& status = "pending") {
+  Task task;
+  task.setRaw("description", "task " + std::to_string(n));
+  task.setRaw("entry", "1700000000");
+  task.setRaw("status", status);
+  task.setRaw("uuid", uuidOf(n));
+  return task;
+}
+
+TEST_F(TF2Test, MissingFileReadsAsEmptyAndIsCreated) {
+  EXPECT_TRUE(db.pending.get_tasks().empty());
+  EXPECT_TRUE(db.pending.tasksLoaded);
+  EXPECT_TRUE(File(pendingPath()).exists());
+  EXPECT_EQ(readFile(pendingPath()), "");
+}
+
+TEST_F(TF2Test, WorkingIdsFollowFileOrderAndSkipClosedTasksWhenGcRuns) {
+  struct Case {
+    bool runGc;
+    std::vector<int> ids;
+    int latest;
+  };
+  const std::vector<Case> cases = {{false, {1, 2, 3}, 3}, {true, {1, 0, 2}, 2}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.runGc ? "gc runs" : "no gc");
+    db.clear();
+    db.set_location(dir.path());
+    context.runGc = c.runGc;
+    writeFile(pendingPath(), taskLine(1, "pending") + "\n" + taskLine(2, "completed") + "\n" +
+                                 taskLine(3, "waiting") + "\n");
+    const auto& tasks = db.pending.get_tasks();
+    ASSERT_EQ(tasks.size(), 3u);
+    for (std::size_t i = 0; i < tasks.size(); ++i) EXPECT_EQ(tasks[i].id, c.ids[i]);
+    EXPECT_EQ(db.latest_id(), c.latest);
+    EXPECT_EQ(db.pending.uuid(c.latest), uuidOf(3));
+    EXPECT_EQ(db.pending.id(uuidOf(3)), c.latest);
+    EXPECT_EQ(db.pending.id(uuidOf(2)), c.runGc ? 0 : 2);
+  }
+}
+
+TEST_F(TF2Test, MalformedLineNamesFileAndLine) {
+  const std::string bad = "[broken";
+  std::string parserMessage;
+  try {
+    Task task(bad);
+  } catch (const std::string& message) {
+    parserMessage = message;
+  }
+  ASSERT_FALSE(parserMessage.empty());
+
+  writeFile(pendingPath(),
+            taskLine(1, "pending") + "\n" + bad + "\n" + taskLine(3, "pending") + "\n");
+  try {
+    db.pending.get_tasks();
+    FAIL() << "no failure";
+  } catch (const std::string& message) {
+    EXPECT_EQ(message, parserMessage + " in " + pendingPath() + " at line 2");
+  }
+  EXPECT_FALSE(db.pending.tasksLoaded);
+  EXPECT_TRUE(db.pending.linesLoaded);
+}
+
+TEST_F(TF2Test, GetByIdSearchesOnlyValidIds) {
+  writePending(3);
+  const std::vector<std::pair<int, bool>> cases = {
+      {-1, false}, {0, false}, {1, true}, {3, true}, {4, false}};
+  for (const auto& [id, found] : cases) {
+    SCOPED_TRACE(id);
+    Task task;
+    EXPECT_EQ(db.pending.get(id, task), found);
+    if (found) {
+      EXPECT_EQ(task.get("uuid"), uuidOf(id));
+    }
+  }
+}
+
+TEST_F(TF2Test, GetByUuidTakesTheFirstAbbreviatedMatchIgnoringCase) {
+  const std::string first = "abc00000-0000-4000-8000-000000000001";
+  const std::string second = "abd00000-0000-4000-8000-000000000002";
+  writeFile(pendingPath(), "[description:\"one\" status:\"pending\" uuid:\"" + first + "\"]\n" +
+                               "[description:\"two\" status:\"pending\" uuid:\"" + second +
+                               "\"]\n");
+  struct Case {
+    std::string text;
+    std::string description;  // empty: not found
+  };
+  const std::vector<Case> cases = {
+      {"ABC", "one"},      {"ab", "one"},
+      {"ABD00000", "two"}, {"ABD00000-0000-4000-8000-000000000002", "two"},
+      {second, "two"},     {"abd00000-0000-4000-8000-00000000000", "two"},
+      {"abe", ""},         {"abd00000-0000-4000-8000-0000000000021", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    Task task;
+    EXPECT_EQ(db.pending.get(c.text, task), !c.description.empty());
+    EXPECT_EQ(task.get("description"), c.description);
+  }
+  EXPECT_TRUE(db.pending.has(second));
+  EXPECT_FALSE(db.pending.has("ABD00000-0000-4000-8000-000000000002"));
+  EXPECT_FALSE(db.pending.has("abd"));
+  EXPECT_EQ(db.pending.indexOf(second), 1);
+}
+
+TEST_F(TF2Test, ImportMapAnswersFullUuidsExactlyOnly) {
+  writePending(2);
+  db.pending.get_tasks();
+  db.pending.tasksByUuid.emplace(uuidOf(2), db.pending.tasks[1]);
+  Task task;
+  EXPECT_TRUE(db.pending.get(uuidOf(2), task));
+  EXPECT_FALSE(db.pending.get(uuidOf(1), task));
+  EXPECT_TRUE(db.pending.get(uuidOf(1).substr(0, 30), task));
+  EXPECT_EQ(task.get("uuid"), uuidOf(1));
+}
+
+TEST_F(TF2Test, AddingOnlyAppendsAndChangingRewritesInListOrder) {
+  // A JSON line survives an append untouched; a rewrite writes every task in the line form.
+  const std::string json =
+      "{\"description\":\"task 1\",\"entry\":\"1700000000\",\"status\":"
+      "\"pending\",\"uuid\":\"" +
+      uuidOf(1) + "\"}";
+  const std::string original = json + "\n" + taskLine(2, "pending") + "\n";
+  writeFile(pendingPath(), original);
+  db.pending.get_tasks();
+
+  Task third = newTask(3);
+  Task fourth = newTask(4);
+  db.pending.add_task(third);
+  db.pending.add_task(fourth);
+  EXPECT_EQ(third.id, 3);
+  EXPECT_EQ(fourth.id, 4);
+  db.pending.commit();
+  EXPECT_FALSE(db.pending.dirty);
+  EXPECT_TRUE(db.pending.addedTasks.empty());
+  EXPECT_EQ(readFile(pendingPath()),
+            original + taskLine(3, "pending") + "\n" + taskLine(4, "pending") + "\n");
+
+  Task second = stored(2);
+  second.setRaw("description", "task 2");
+  second.setRaw("project", "home");
+  ASSERT_TRUE(db.pending.modify_task(second));
+  db.pending.commit();
+  EXPECT_EQ(readFile(pendingPath()), taskLine(1, "pending") + "\n" +
+                                         "[description:\"task 2\" entry:\"1700000000\" "
+                                         "project:\"home\" status:\"pending\" uuid:\"" +
+                                         uuidOf(2) + "\"]\n" + taskLine(3, "pending") + "\n" +
+                                         taskLine(4, "pending") + "\n");
+  EXPECT_EQ(db.pending.modifiedTasks.size(), 1u);
+}
+
+TEST_F(TF2Test, TaskAddedBeforeLoadingStandsOnceAheadOfTheFile) {
+  writePending(2);
+  Task early = newTask(9);
+  db.pending.add_task(early);
+  const auto& tasks = db.pending.get_tasks();
+  ASSERT_EQ(tasks.size(), 3u);
+  EXPECT_EQ(tasks[0].get("uuid"), uuidOf(9));
+  EXPECT_EQ(tasks[1].get("uuid"), uuidOf(1));
+  EXPECT_EQ(tasks[2].get("uuid"), uuidOf(2));
+}
+
+TEST_F(TF2Test, ClearingLinesEmptiesTheFileOnlyWithNothingAdded) {
+  const std::string path = dir.file("backlog.data");
+  writeFile(path, "key\n{\"a\":1}\n");
+  db.backlog.get_lines();
+  db.backlog.clear_lines();
+  db.backlog.add_line("newkey\n");
+  db.backlog.commit();
+  EXPECT_EQ(readFile(path), "key\n{\"a\":1}\nnewkey\n");
+
+  db.backlog.clear_lines();
+  db.backlog.commit();
+  EXPECT_EQ(readFile(path), "");
+}
+
+TEST_F(TF2Test, LinesAddedBeforeTheFirstReadStandOnlyInAddedLines) {
+  const std::string path = dir.file("undo.data");
+  writeFile(path, "old\n");
+  db.undo.add_line("new\n");
+  EXPECT_EQ(db.undo.get_lines(), std::vector<std::string>{"old"});
+  EXPECT_EQ(db.undo.addedLines, std::vector<std::string>{"new\n"});
+  db.undo.commit();
+  EXPECT_EQ(readFile(path), "old\nnew\n");
+}
+
+TEST_F(TF2Test, DependencyScanFlagsOnlyPairsOfOpenTasks) {
+  struct Case {
+    std::string name;
+    std::string blockerStatus;
+    std::string dependency;
+    bool flagged;
+  };
+  const std::vector<Case> cases = {
+      {"open blocker", "pending", uuidOf(2), true},
+      {"waiting blocker", "waiting", uuidOf(2), true},
+      {"completed blocker", "completed", uuidOf(2), false},
+      {"deleted blocker", "deleted", uuidOf(2), false},
+      {"unknown uuid", "pending", uuidOf(7), false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    db.clear();
+    db.set_location(dir.path());
+    writeFile(pendingPath(), taskLine(1, "pending", "depends:\"" + c.dependency + "\"") + "\n" +
+                                 taskLine(2, c.blockerStatus) + "\n");
+    const auto& tasks = db.pending.get_tasks();
+    EXPECT_EQ(tasks[0].blocked, c.flagged);
+    EXPECT_EQ(tasks[1].blocking, c.flagged);
+    EXPECT_FALSE(tasks[0].blocking);
+    EXPECT_FALSE(tasks[1].blocked);
+  }
+}
+
+TEST_F(TF2Test, ModifyingAnUnknownTaskChangesNothing) {
+  writePending(1);
+  db.pending.get_tasks();
+  EXPECT_FALSE(db.pending.modify_task(newTask(5)));
+  EXPECT_FALSE(db.pending.dirty);
+  EXPECT_TRUE(db.pending.modifiedTasks.empty());
+}
+
+TEST_F(TF2Test, DumpDescribesTheFile) {
+  writePending(2);
+  db.pending.get_tasks();
+  Task added = newTask(3);
+  db.pending.add_task(added);
+  EXPECT_EQ(db.pending.dump(), "  pending.data rw O T0003+001~000 L0002+000");
+  EXPECT_EQ(db.backlog.dump(), "  backlog.data -- - T0000+000~000 L0000+000");
+}
+
+TEST_F(TF2Test, DestructionInDebugModeNotesUnwrittenChanges) {
+  TDB2::debug_mode = true;
+  testing::internal::CaptureStdout();
+  {
+    TF2 file;
+    file.target(dir.file("x.data"));
+    file.add_line("line\n");
+  }
+  { TF2 clean; }
+  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+            "Exiting with unwritten changes to " + dir.file("x.data") + "\n");
+}
+
+TEST_F(TF2Test, RewriteKeepsPermissionBitsAndWritesThroughLinks) {
+  const std::string real = dir.file("real.data");
+  writeFile(real, taskLine(1, "pending") + "\n");
+  ASSERT_EQ(::chmod(real.c_str(), 0640), 0);
+  ASSERT_EQ(::symlink(real.c_str(), pendingPath().c_str()), 0);
+
+  Task task = stored(1);
+  task.setRaw("description", "changed");
+  db.pending.modify_task(task);
+  db.pending.commit();
+
+  EXPECT_TRUE(Path(pendingPath()).is_link());
+  struct stat status;
+  ASSERT_EQ(::stat(real.c_str(), &status), 0);
+  EXPECT_EQ(status.st_mode & 07777, 0640u);
+  EXPECT_NE(readFile(real).find("description:\"changed\""), std::string::npos);
+}
+
+// Runs the commit in a child whose file-size limit cuts the write short; returns what the child
+// caught.
+std::string commitUnderSizeLimit(TF2& file, rlim_t limit) {
+  int channel[2];
+  if (::pipe(channel) != 0) return "no pipe";
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::close(channel[0]);
+    ::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit size {
+      limit, limit
+    };
+    ::setrlimit(RLIMIT_FSIZE, &size);
+    std::string caught = "no failure";
+    try {
+      file.commit();
+    } catch (const std::string& message) {
+      caught = message;
+    }
+    if (::write(channel[1], caught.data(), caught.size()) < 0) ::_exit(2);
+    ::_exit(0);
+  }
+  ::close(channel[1]);
+  std::string caught;
+  char buffer[512];
+  ssize_t got;
+  while ((got = ::read(channel[0], buffer, sizeof buffer)) > 0) caught.append(buffer, got);
+  ::close(channel[0]);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  return caught;
+}
+
+TEST_F(TF2Test, FailedWriteLeavesTheOldFileAndReportsIt) {
+  for (const bool rewrite : {true, false}) {
+    SCOPED_TRACE(rewrite ? "rewrite" : "append");
+    db.clear();
+    db.set_location(dir.path());
+    writePending(3);
+    const std::string original = readFile(pendingPath());
+    db.pending.get_tasks();
+    if (rewrite) {
+      Task task = stored(1);
+      task.setRaw("description", std::string(200, 'x'));
+      db.pending.modify_task(task);
+    } else {
+      Task task = newTask(4);
+      task.setRaw("description", std::string(200, 'x'));
+      db.pending.add_task(task);
+    }
+    // Room for a few bytes more than the old file: the write starts, then fails.
+    EXPECT_EQ(commitUnderSizeLimit(db.pending, original.size() + 10),
+              "Could not write '" + pendingPath() + "': File too large. The file is unchanged.");
+    EXPECT_EQ(readFile(pendingPath()), original);
+    EXPECT_TRUE(db.pending.dirty);
+  }
+  std::vector<std::string> names;
+  for (const auto& entry : Directory(dir.path()).list()) names.push_back(Path(entry).name());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"pending.data"}));
+}
+
+TEST_F(TF2Test, TaskThatCannotBeWrittenLeavesTheOldFile) {
+  writePending(2);
+  const std::string original = readFile(pendingPath());
+  db.pending.get_tasks();
+  db.pending.tasks.push_back(Task());
+  db.pending.modifiedTasks.push_back(Task());
+  db.pending.dirty = true;
+  try {
+    db.pending.commit();
+    FAIL() << "no failure";
+  } catch (const std::string& message) {
+    EXPECT_EQ(message, "A task without attributes cannot be written.");
+  }
+  EXPECT_EQ(readFile(pendingPath()), original);
+  EXPECT_EQ(Directory(dir.path()).list().size(), 1u);
+}
+
+TEST_F(TF2Test, RewriteKeepsWhatAnotherRunCommittedMeanwhile) {
+  struct Case {
+    std::string name;
+    // What the other run does to pending.data after this run read it.
+    std::function<void(TDB2&)> other;
+    // What this run does before committing.
+    std::function<void(TDB2&)> ours;
+    std::vector<std::string> expected;
+  };
+  auto describe = [](TDB2& run, int id, const std::string& text) {
+    Task task;
+    ASSERT_TRUE(run.pending.get(id, task));
+    task.setRaw("description", text);
+    ASSERT_TRUE(run.pending.modify_task(task));
+  };
+  auto line = [](int n, const std::string& description, const std::string& status = "pending") {
+    std::string text = taskLine(n, status);
+    return str_replace(text, "task " + std::to_string(n), description);
+  };
+  const std::vector<Case> cases = {
+      {"other added a task",
+       [](TDB2& run) {
+         Task task = newTask(4);
+         run.pending.add_task(task);
+       },
+       [&](TDB2& run) { describe(run, 1, "ours"); },
+       {line(1, "ours"), taskLine(2, "pending"), taskLine(3, "completed"), taskLine(4, "pending")}},
+      {"other changed another task",
+       [&](TDB2& run) { describe(run, 2, "theirs"); },
+       [&](TDB2& run) { describe(run, 1, "ours"); },
+       {line(1, "ours"), line(2, "theirs"), taskLine(3, "completed")}},
+      {"both changed one task: the later commit wins",
+       [&](TDB2& run) { describe(run, 1, "theirs"); },
+       [&](TDB2& run) { describe(run, 1, "ours"); },
+       {line(1, "ours"), taskLine(2, "pending"), taskLine(3, "completed")}},
+      {"other moved a task out",
+       [](TDB2& run) { run.gc(); },
+       [&](TDB2& run) { describe(run, 1, "ours"); },
+       {line(1, "ours"), taskLine(2, "pending")}},
+      {"this run moved a task out",
+       [&](TDB2& run) { describe(run, 2, "theirs"); },
+       [](TDB2& run) { run.gc(); },
+       {taskLine(1, "pending"), line(2, "theirs")}},
+  };
+  context.config.set("gc", "on");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    writeFile(dir.file("completed.data"), "");
+    writeFile(pendingPath(), taskLine(1, "pending") + "\n" + taskLine(2, "pending") + "\n" +
+                                 taskLine(3, "completed") + "\n");
+    TDB2 ours;
+    ours.set_location(dir.path());
+    ours.pending.get_tasks();
+    {
+      TDB2 other;
+      other.set_location(dir.path());
+      other.pending.get_tasks();
+      c.other(other);
+      other.commit();
+    }
+    c.ours(ours);
+    ours.commit();
+
+    std::string expected;
+    for (const auto& text : c.expected) expected += text + "\n";
+    EXPECT_EQ(readFile(pendingPath()), expected);
+  }
+}
+
+}  // namespace
