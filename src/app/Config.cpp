@@ -15,10 +15,10 @@
 #include "foundation/JSON.h"
 #include "foundation/Timer.h"
 #include "foundation/text.h"
+#include "foundation/version.h"
 
 namespace {
 
-constexpr const char* kVersion = "orv 2.5.0";
 constexpr const char* kThemeFolder = "/usr/local/share/doc/orv/rc";
 constexpr const char* kThemes[] = {
     "light-16.theme",
@@ -173,8 +173,8 @@ void Config::all(std::vector<std::string>& names) const {
 }
 
 void Config::createDefaultRC(const std::string& rc, const std::string& data) {
-  std::string contents =
-      "# [Created by " + std::string(kVersion) + " " + ISO8601d().toString("m/d/Y H:N:S") + "]\n";
+  std::string contents = "# [Created by orv " + std::string(kVersion) + " " +
+                         ISO8601d().toString("m/d/Y H:N:S") + "]\n";
 
   static const std::string kDataLine = "data.location=";
   const auto dataLine = _defaults.find(kDataLine + "~/.orv");

@@ -6,8 +6,8 @@
 #include <array>
 #include <cstdlib>
 
-#include "foundation/text.h"
 #include "commands/Command.h"
+#include "foundation/text.h"
 #include "views/columns/Column.h"
 
 Context context;
@@ -15,8 +15,8 @@ Context context;
 namespace {
 
 constexpr std::array<const char*, 15> kVerbosityTokens = {
-    "affected", "blank",  "edit",    "filter", "footnote", "header", "label", "new-id",
-    "new-uuid", "nothing", "project", "recur", "special",  "sync",   "unwait"};
+    "affected", "blank",   "edit",    "filter", "footnote", "header", "label", "new-id",
+    "new-uuid", "nothing", "project", "recur",  "special",  "sync",   "unwait"};
 
 bool knownToken(const std::string& token) {
   for (const char* known : kVerbosityTokens)

@@ -1,12 +1,11 @@
 // The run sequence of one invocation: start-up, dispatch, commit, hooks and the print phase.
-#include "app/Context.h"
-
 #include <unistd.h>
 
 #include <cstdlib>
 #include <iostream>
 #include <new>
 
+#include "app/Context.h"
 #include "commands/Command.h"
 #include "expressions/Eval.h"
 #include "expressions/ISO8601.h"
@@ -14,14 +13,15 @@
 #include "expressions/Variant.h"
 #include "foundation/text.h"
 #include "foundation/util.h"
+#include "foundation/version.h"
 #include "tasks/Task.h"
 #include "views/columns/Column.h"
 #include "views/rules.h"
 
 const std::array<const char*, 21> modifierNames = {
-    "before", "under",    "below",  "after",      "over", "above",    "none",
-    "any",    "is",       "equals", "isnt",       "not",  "has",      "contains",
-    "hasnt",  "startswith", "left", "endswith",   "right", "word",    "noword"};
+    "before", "under",      "below",  "after",    "over",  "above", "none",
+    "any",    "is",         "equals", "isnt",     "not",   "has",   "contains",
+    "hasnt",  "startswith", "left",   "endswith", "right", "word",  "noword"};
 
 namespace {
 
@@ -46,11 +46,11 @@ std::string performanceLine() {
                             context.timerGc.total(),     context.timerFilter.total(),
                             context.timerCommit.total(), context.timerSort.total(),
                             context.timerRender.total(), context.timerHooks.total()};
-  const char* labels[] = {" init:", " load:", " gc:", " filter:", " commit:", " sort:", " render:",
-                          " hooks:"};
+  const char* labels[] = {
+      " init:", " load:", " gc:", " filter:", " commit:", " sort:", " render:", " hooks:"};
   uint64_t total = context.timerTotal.total();
   uint64_t other = total;
-  std::string line = "Perf orv 2.5.0 - " + ISO8601d().toISO();
+  std::string line = std::string("Perf orv ") + kVersion + " - " + ISO8601d().toISO();
   for (std::size_t i = 0; i < 8; ++i) {
     line += labels[i] + std::to_string(parts[i]);
     other = parts[i] > other ? 0 : other - parts[i];
@@ -188,7 +188,9 @@ int Context::dispatch(std::string& output) {
 
   if (config.getBoolean("debug") && config.getInteger("debug.parser") == 1) {
     // The "i" of "specific" is U+0456 in this title, kept as users' scripts may match it.
-    const std::string dump = cli2.dump("Parse Tree (before command-specif\xd1\x96" "c processing)");
+    const std::string dump = cli2.dump(
+        "Parse Tree (before command-specif\xd1\x96"
+        "c processing)");
     if (!dump.empty()) debug(dump);
   }
 

@@ -13,6 +13,7 @@
 #include "foundation/Timer.h"
 #include "foundation/text.h"
 #include "foundation/util.h"
+#include "foundation/version.h"
 #include "tasks/Task.h"
 
 namespace {
@@ -247,7 +248,7 @@ std::vector<std::string>& Hooks::buildHookScriptArgs(std::vector<std::string>& a
   args.push_back("command:" + context.cli2.getCommand(true));
   args.push_back("rc:" + context.rcFile.expanded);
   args.push_back("data:" + context.dataDir.expanded);
-  args.push_back("version:2.5.0");
+  args.push_back(std::string("version:") + kVersion);
   return args;
 }
 

@@ -4,11 +4,12 @@
 #include <string>
 
 #include "app/Context.h"
+#include "foundation/version.h"
 
 int main(int argc, const char** argv) {
   // Answered before anything else, so it works even without a readable configuration.
   if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
-    std::cout << "2.5.0\n";
+    std::cout << kVersion << "\n";
     return 0;
   }
 

@@ -5,9 +5,7 @@
 #include <string>
 
 #include "commands/Command.h"
-
-/// The program's version, the one text every part of the program reports.
-inline constexpr const char* kVersion = "2.5.0";
+#include "foundation/version.h"
 
 /// "version": the version line with the build platform, then the note naming the manuals.
 class CmdVersion : public Command {
