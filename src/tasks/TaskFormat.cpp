@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/Context.h"
+#include "app/legacy.h"
 #include "foundation/JSON.h"
 #include "foundation/text.h"
 #include "tasks/Task.h"
@@ -63,7 +64,7 @@ bool readFields(Task& task, const std::string& line, std::string::size_type begi
     if (valueEnd >= end) return false;
 
     std::string name(line, i, nameEnd - i);
-    if (name == "modification") name = "modified";
+    legacyAttributeMap(name);
     std::string value(line, valueBegin, valueEnd - valueBegin);
     if (value.find('\\') != std::string::npos) value = json::decode(value);
     if (value.find('&') != std::string::npos) value = task.decode(value);

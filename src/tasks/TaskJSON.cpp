@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/Context.h"
+#include "app/legacy.h"
 #include "expressions/ISO8601.h"
 #include "foundation/JSON.h"
 #include "foundation/text.h"
@@ -19,7 +20,6 @@ namespace {
 
 constexpr char kAnnotationPrefix[] = "annotation_";
 constexpr std::string::size_type kAnnotationPrefixLength = sizeof(kAnnotationPrefix) - 1;
-const std::string kModified = "modified";
 const std::string kString = "string";
 
 bool isAnnotation(const std::string& name) {
@@ -226,7 +226,8 @@ std::string Task::composeJSON(bool decorate) const {
 void Task::parseJSON(const json::object* object) {
   for (const auto& [rawKey, value] : object->members) {
     if (!value) continue;
-    const std::string& key = rawKey == "modification" ? kModified : rawKey;
+    std::string key = rawKey;
+    legacyAttributeMap(key);
     if (key == "id" || key == "urgency") continue;
 
     if (key == "annotations" && attributes.find(key) == attributes.end()) {
