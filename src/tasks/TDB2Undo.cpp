@@ -1,0 +1,366 @@
+// The undo command's side of the task database: taking the last transaction off undo.data,
+// showing it, and putting the prior line back into the data files.
+#include <cerrno>
+#include <csignal>
+#include <cstddef>
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/Context.h"
+#include "commands/feedback.h"
+#include "expressions/ISO8601.h"
+#include "foundation/FS.h"
+#include "foundation/text.h"
+#include "foundation/util.h"
+#include "tasks/TDB2.h"
+#include "views/Color.h"
+#include "views/ViewText.h"
+#include "views/columns/Column.h"
+
+namespace {
+
+constexpr int kWriteSignals[] = {SIGHUP, SIGINT, SIGPIPE, SIGTERM, SIGUSR1, SIGUSR2};
+
+// The same protection a commit has: the rewrites are not cut short, and the signals go back to
+// their default action however the writes end.
+class SignalsIgnored {
+ public:
+  SignalsIgnored() {
+    for (int signal : kWriteSignals) std::signal(signal, SIG_IGN);
+  }
+  ~SignalsIgnored() {
+    for (int signal : kWriteSignals) std::signal(signal, SIG_DFL);
+  }
+  SignalsIgnored(const SignalsIgnored&) = delete;
+  SignalsIgnored& operator=(const SignalsIgnored&) = delete;
+};
+
+bool startsWith(const std::string& text, std::string_view prefix) {
+  return text.compare(0, prefix.size(), prefix) == 0;
+}
+
+// The raw (still encoded) value of the named field of a bracketed data-file line. Walking the
+// fields, rather than searching for `name:"`, keeps a value that ends in " uuid:" or a name
+// such as "linkuuid" from being taken for the field.
+bool fieldValue(const std::string& line, std::string_view name, std::string_view& value) {
+  std::size_t i = !line.empty() && line[0] == '[' ? 1 : 0;
+  while (i < line.size()) {
+    const std::size_t colon = line.find(':', i);
+    if (colon == std::string::npos || colon + 1 >= line.size() || line[colon + 1] != '"')
+      return false;
+    std::size_t end = colon + 2;
+    bool escaped = false;
+    while (end < line.size() && (escaped || line[end] != '"')) {
+      escaped = !escaped && line[end] == '\\';
+      ++end;
+    }
+    if (end >= line.size()) return false;
+    if (std::string_view(line).substr(i, colon - i) == name) {
+      value = std::string_view(line).substr(colon + 2, end - colon - 2);
+      return true;
+    }
+    i = end + 1;
+    if (i < line.size() && line[i] == ' ') ++i;
+  }
+  return false;
+}
+
+// True when the line's uuid field is exactly the uuid; the plain search first keeps the walk to
+// the few candidate lines.
+bool holdsUuid(const std::string& line, const std::string& uuid) {
+  std::string_view value;
+  return line.find(uuid) != std::string::npos && fieldValue(line, "uuid", value) && value == uuid;
+}
+
+std::size_t firstHolding(const std::vector<std::string>& lines, const std::string& uuid) {
+  for (std::size_t i = 0; i < lines.size(); ++i)
+    if (holdsUuid(lines[i], uuid)) return i;
+  return std::string::npos;
+}
+
+bool belongsInPending(const std::string& line) {
+  std::string_view status;
+  return fieldValue(line, "status", status) &&
+         (status == "pending" || status == "waiting" || status == "recurring");
+}
+
+void revertPendingLines(std::vector<std::string>& pendingLines, const std::string& uuid,
+                        const std::string& prior, std::ostream& out) {
+  const std::size_t found = firstHolding(pendingLines, uuid);
+  if (found == std::string::npos) return;
+  context.debug("TDB::revert - task found in pending.data");
+  if (!prior.empty()) {
+    pendingLines[found] = prior;
+    out << "Modified task reverted.\n";
+  } else {
+    pendingLines.erase(pendingLines.begin() + static_cast<std::ptrdiff_t>(found));
+    out << "Task removed.\n";
+  }
+}
+
+void revertCompletedLines(std::vector<std::string>& pendingLines,
+                          std::vector<std::string>& completedLines, const std::string& uuid,
+                          const std::string& prior, std::ostream& out) {
+  const std::size_t found = firstHolding(completedLines, uuid);
+  if (found == std::string::npos) return;
+  context.debug("TDB::revert_completed - task found in completed.data");
+  const auto position = completedLines.begin() + static_cast<std::ptrdiff_t>(found);
+  if (prior.empty()) {
+    completedLines.erase(position);
+    out << "Modified task reverted.\n";
+    context.debug("TDB::revert_completed - task removed");
+  } else if (!belongsInPending(prior)) {
+    *position = prior;
+    out << "Modified task reverted.\n";
+    context.debug("TDB::revert_completed - task belongs in completed.data");
+  } else {
+    completedLines.erase(position);
+    pendingLines.push_back(prior);
+    out << "Modified task reverted.\n";
+    context.debug("TDB::revert_completed - task belongs in pending.data");
+  }
+  out << "Undo complete.\n";
+}
+
+// The before and after colours of the change listings; both empty without colour output.
+struct ChangeColors {
+  Color before;
+  Color after;
+};
+
+ChangeColors changeColors() {
+  if (!context.color()) return {};
+  return {Color(context.config.get("color.undo.before")),
+          Color(context.config.get("color.undo.after"))};
+}
+
+void showSide(const std::string& current, const std::string& prior, time_t moment) {
+  std::cout << "\n"
+            << format("The last modification was made {1}", ISO8601d(moment).toString("m/d/Y"))
+            << "\n";
+
+  ViewText view;
+  view.setWidth(context.getWidth());
+  view.setColumnPadding(2);
+  view.setHeaderColor(Color(context.config.get("color.label")));
+  view.addColumn(Column::factory("string", ""));
+  view.addColumn(Column::factory("string", "Prior Values"));
+  view.addColumn(Column::factory("string", "Current Values"));
+
+  const ChangeColors colors = changeColors();
+  const Task after(current);
+  auto addRow = [&view](const std::string& name, const std::string& before,
+                        const Color& beforeColor, const std::string& afterValue,
+                        const Color& afterColor) {
+    const int row = view.addRow();
+    view.set(row, 0, name);
+    view.set(row, 1, renderAttribute(name, before, ""), beforeColor);
+    view.set(row, 2, renderAttribute(name, afterValue, ""), afterColor);
+  };
+
+  if (prior.empty()) {
+    for (const auto& [name, value] : after.data) addRow(name, "", Color(), value, colors.after);
+  } else {
+    const Task before(prior);
+    std::vector<std::string> beforeOnly;
+    std::vector<std::string> afterOnly;
+    listDiff(before.all(), after.all(), beforeOnly, afterOnly);
+    for (const auto& name : beforeOnly)
+      addRow(name, before.get_ref(name), colors.before, "", Color());
+    for (const auto& [name, value] : before.data) {
+      const std::string& afterValue = after.get_ref(name);
+      if (afterValue.empty()) continue;
+      const bool changed = value != afterValue;
+      addRow(name, value, changed ? colors.before : Color(), afterValue,
+             changed ? colors.after : Color());
+    }
+    for (const auto& name : afterOnly) addRow(name, "", Color(), after.get_ref(name), colors.after);
+  }
+
+  std::cout << "\n" << view.render() << "\n";
+}
+
+void addAnnotationNames(const Task& task, std::set<std::string>& names) {
+  for (const auto& entry : task.data)
+    if (startsWith(entry.first, "annotation_")) names.insert(entry.first);
+}
+
+void showUnified(const std::string& current, const std::string& prior, time_t moment) {
+  Task before;
+  if (!prior.empty()) before.parse(prior);
+  const Task after(current);
+
+  ViewText view;
+  view.setWidth(context.getWidth());
+  view.setColumnPadding(2);
+  view.addColumn(Column::factory("string", ""));
+  view.addColumn(Column::factory("string", ""));
+
+  const ChangeColors colors = changeColors();
+  auto addRow = [&view](const std::string& left, const std::string& right, const Color& color) {
+    const int row = view.addRow();
+    view.set(row, 0, left, color);
+    view.set(row, 1, right, color);
+  };
+  addRow("--- previous state", "Undo will restore this state", colors.before);
+  addRow("+++ current state ",
+         format("Change made {1}", ISO8601d(moment).toString(context.config.get("dateformat"))),
+         colors.after);
+  addRow("", "", Color());
+
+  std::set<std::string> names;
+  for (const auto& name : context.getColumns()) names.insert(name);
+  addAnnotationNames(before, names);
+  addAnnotationNames(after, names);
+
+  for (const auto& name : names) {
+    if (name == "uuid") continue;
+    const std::string& was = before.get_ref(name);
+    const std::string& is = after.get_ref(name);
+    if (was == is) continue;
+    addRow("-" + name + ":", was, colors.before);
+    addRow("+" + name + ":", is, colors.after);
+  }
+
+  std::cout << "\n" << view.render() << "\n";
+}
+
+// Refuses a last transaction that is not "time", an optional "old", "new" and "---".
+[[noreturn]] void refuseDamaged() {
+  throw std::string("Cannot undo because the last transaction in undo.data is incomplete.");
+}
+
+}  // namespace
+
+void TDB2::revert_undo(std::vector<std::string>& lines, std::string& uuid, std::string& when,
+                       std::string& current, std::string& prior) {
+  const std::size_t size = lines.size();
+  if (size < 3) throw std::string("There are no recorded transactions to undo.");
+
+  // Checked whole before the list is touched.
+  if (lines[size - 1] != "---" || !startsWith(lines[size - 2], "new ")) refuseDamaged();
+  const bool change = !startsWith(lines[size - 3], "time ");
+  if (change &&
+      (!startsWith(lines[size - 3], "old ") || size < 4 || !startsWith(lines[size - 4], "time ")))
+    refuseDamaged();
+
+  lines.pop_back();
+  current = lines.back().substr(4);
+  lines.pop_back();
+  if (change) {
+    prior = lines.back().substr(4);
+    lines.pop_back();
+  } else {
+    prior.clear();
+  }
+  when = lines.back().substr(5);
+  lines.pop_back();
+
+  std::string_view found;
+  if (!fieldValue(current, "uuid", found) || found.size() < 36)
+    throw std::string("Cannot locate UUID in task to undo.");
+  uuid.assign(found.data(), 36);
+}
+
+void TDB2::show_diff(const std::string& current, const std::string& prior,
+                     const std::string& when) {
+  const time_t moment = static_cast<time_t>(std::strtoll(when.c_str(), nullptr, 10));
+  const std::string style = context.config.get("undo.style");
+  if (style == "side")
+    showSide(current, prior, moment);
+  else if (style == "diff")
+    showUnified(current, prior, moment);
+}
+
+void TDB2::revert_pending(std::vector<std::string>& pendingLines, const std::string& uuid,
+                          const std::string& prior) {
+  revertPendingLines(pendingLines, uuid, prior, std::cout);
+}
+
+void TDB2::revert_completed(std::vector<std::string>& pendingLines,
+                            std::vector<std::string>& completedLines, const std::string& uuid,
+                            const std::string& prior) {
+  revertCompletedLines(pendingLines, completedLines, uuid, prior, std::cout);
+}
+
+void TDB2::revert_backlog(std::vector<std::string>& backlogLines, const std::string& uuid,
+                          const std::string& current, const std::string& prior) {
+  const std::string needle = "\"uuid\":\"" + uuid + "\"";
+  for (std::size_t i = backlogLines.size(); i-- > 0;) {
+    if (backlogLines[i].find(needle) == std::string::npos) continue;
+    context.debug("TDB::revert_backlog - task found in backlog.data");
+    if (!current.empty() && prior.empty())
+      backlogLines.erase(backlogLines.begin() + static_cast<std::ptrdiff_t>(i));
+    else
+      backlogLines.push_back(Task(prior).composeJSON(false));
+    return;
+  }
+  throw std::string(
+      "Cannot undo change because the task was already synced.  Modify the task instead.");
+}
+
+void TDB2::revert() {
+  // One lock from the first read to the last write, so that no other run commits in between
+  // and has its change overwritten by these copies.
+  DataLock lock = lock_data();
+
+  // Lines read earlier in this run, outside the lock, may be out of date by now; a file with
+  // queued changes keeps them, as the commit that follows would.
+  auto copyOf = [](TF2& file) {
+    if (!file.linesLoaded) file.load_lines();
+    if (file.dirty || FileStamp::of(file.file.expanded) == file._stamp) return file.lines;
+    std::vector<std::string> fresh;
+    File::read(file.file.expanded, fresh);
+    return fresh;
+  };
+
+  std::vector<std::string> undoLines = copyOf(undo);
+  std::string uuid;
+  std::string when;
+  std::string current;
+  std::string prior;
+  revert_undo(undoLines, uuid, when, current, prior);
+  show_diff(current, prior, when);
+
+  if (context.config.getBoolean("confirmation") &&
+      !confirm(
+          "The undo command is not reversible.  Are you sure you want to revert to the previous "
+          "state?")) {
+    std::cout << "No changes made.\n";
+    return;
+  }
+
+  // The result lines wait until every file is written: a failed write must not look like a
+  // finished undo.
+  std::ostringstream results;
+  std::vector<std::string> pendingLines = copyOf(pending);
+  revertPendingLines(pendingLines, uuid, prior, results);
+  std::vector<std::string> completedLines = copyOf(completed);
+  revertCompletedLines(pendingLines, completedLines, uuid, prior, results);
+  std::vector<std::string> backlogLines = copyOf(backlog);
+  revert_backlog(backlogLines, uuid, current, prior);
+
+  // A rename would replace a read-only file that a plain write could not; refuse before any
+  // file changes.
+  for (const TF2* file : {&pending, &completed, &backlog, &undo})
+    if (file->file.exists() && !file->file.writable())
+      throw format("Could not write '{1}': {2}. The file is unchanged.", file->file.expanded,
+                   std::strerror(EACCES));
+
+  {
+    // pending.data first, as it receives a task that leaves completed.data; undo.data last, so
+    // that an interrupted undo keeps its transaction and can be run again.
+    SignalsIgnored quiet;
+    TF2::write_safely(pending.file.expanded, pendingLines);
+    TF2::write_safely(completed.file.expanded, completedLines);
+    TF2::write_safely(backlog.file.expanded, backlogLines);
+    TF2::write_safely(undo.file.expanded, undoLines);
+  }
+  std::cout << results.str();
+}
