@@ -60,6 +60,15 @@ set(ORV_SOURCES
   src/views/columns/ColRecur.cpp
   src/views/columns/ColUrgency.cpp
 
+  src/commands/CmdAdd.cpp
+  src/commands/CmdCount.cpp
+  src/commands/CmdCustom.cpp
+  src/commands/CmdDone.cpp
+  src/commands/CmdExport.cpp
+  src/commands/CmdGet.cpp
+  src/commands/CmdModify.cpp
+  src/commands/CmdStart.cpp
+  src/commands/CmdStop.cpp
   src/commands/CmdVersion.cpp
   src/commands/Command.cpp
   src/commands/feedback.cpp
@@ -114,12 +123,21 @@ set(ORV_UNIT_TESTS
 
   test/views/Color_test.cpp
   test/views/rules_test.cpp
+  test/views/ViewTask_test.cpp
   test/views/ViewText_test.cpp
   test/views/columns/Column_test.cpp
   test/views/columns/ColDate_test.cpp
   test/views/columns/ColDescription_test.cpp
   test/views/columns/ColUDA_test.cpp
+  test/views/columns/ColTags_test.cpp
+  test/views/columns/ColDepends_test.cpp
+  test/views/columns/ColString_test.cpp
+  test/views/columns/ColProject_test.cpp
+  test/views/columns/ColIdentifiers_test.cpp
+  test/views/columns/ColStatus_test.cpp
 
+  test/commands/CmdCustom_test.cpp
+  test/commands/CmdModify_test.cpp
   test/commands/CmdVersion_test.cpp
   test/commands/Command_test.cpp
   test/commands/feedback_test.cpp

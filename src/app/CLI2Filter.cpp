@@ -500,7 +500,13 @@ void CLI2::desugarFilterAttributes() {
       continue;
     }
 
+    // "!" binds tighter than any comparison, so a negated pair gets its own parentheses:
+    // "! status:pending" must mean "not (status = pending)", not "(not status) = pending".
+    const bool negated = !args.empty() && args.back()._lexer_type == Lexer::Type::op &&
+                         args.back().attribute("raw") == "!";
+    if (negated) args.push_back(filterArg("(", Lexer::Type::op));
     appendComparison(args, name, canonical, modifier, value, values);
+    if (negated) args.push_back(filterArg(")", Lexer::Type::op));
     changed = true;
   }
 

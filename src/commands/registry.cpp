@@ -10,6 +10,15 @@
 #include <vector>
 
 #include "app/Context.h"
+#include "commands/CmdAdd.h"
+#include "commands/CmdCount.h"
+#include "commands/CmdCustom.h"
+#include "commands/CmdDone.h"
+#include "commands/CmdExport.h"
+#include "commands/CmdGet.h"
+#include "commands/CmdModify.h"
+#include "commands/CmdStart.h"
+#include "commands/CmdStop.h"
 #include "commands/CmdVersion.h"
 #include "commands/Command.h"
 #include "foundation/text.h"
@@ -78,12 +87,11 @@ Command* make(const Row&) {
   return new T;
 }
 
-constexpr unsigned kReport = kReadOnly | kShowsIds | kGc | kContext | kFilter;
 
 // The report command of a report named in the settings.
 Command* makeReport(const std::string& name, const std::string& usage,
                     const std::string& description) {
-  return new Placeholder(name, usage, description, Category::report, kReport);
+  return new CmdCustom(name, usage, description);
 }
 
 // clang-format off
@@ -93,7 +101,7 @@ constexpr Row kBuiltins[] = {
   {"_commands",        "orv          _commands",                                "Generates a list of all commands, for autocompletion purposes",        Category::internal,  kReadOnly,                                      unbuilt},
   {"_config",          "orv          _config",                                  "Lists all supported configuration variables, for completion purposes", Category::internal,  kReadOnly,                                      unbuilt},
   {"_context",         "orv          _context",                                 "Lists all supported contexts, for completion purposes",                Category::internal,  kReadOnly,                                      unbuilt},
-  {"_get",             "orv          _get <DOM> [<DOM> ...]",                   "DOM Accessor",                                                         Category::internal,  kReadOnly | kMisc,                              unbuilt},
+  {"_get",             "orv          _get <DOM> [<DOM> ...]",                   "DOM Accessor",                                                         Category::internal,  kReadOnly | kMisc,                              make<CmdGet>},
   {"_ids",             "orv <filter> _ids",                                     "Shows the IDs of matching tasks, in the form of a list",               Category::internal,  kReadOnly | kShowsIds | kGc | kFilter,          unbuilt},
   {"_projects",        "orv <filter> _projects",                                "Shows only a list of all project names used",                          Category::internal,  kReadOnly | kGc | kFilter,                      unbuilt},
   {"_show",            "orv          _show",                                    "Shows all configuration settings in a machine-readable format",        Category::internal,  kReadOnly | kGc,                                unbuilt},
@@ -107,7 +115,7 @@ constexpr Row kBuiltins[] = {
   {"_zshcommands",     "orv          _zshcommands",                             "Generates a list of all commands, for zsh autocompletion purposes",    Category::internal,  kReadOnly,                                      unbuilt},
   {"_zshids",          "orv <filter> _zshids",                                  "Shows the IDs and descriptions of matching tasks",                     Category::internal,  kReadOnly | kShowsIds | kGc | kFilter,          unbuilt},
   {"_zshuuids",        "orv <filter> _zshuuids",                                "Shows the UUIDs and descriptions of matching tasks",                   Category::internal,  kReadOnly | kGc | kContext | kFilter,           unbuilt},
-  {"add",              "orv          add <mods>",                               "Adds a new task",                                                      Category::operation, kMods,                                          unbuilt},
+  {"add",              "orv          add <mods>",                               "Adds a new task",                                                      Category::operation, kMods,                                          make<CmdAdd>},
   {"annotate",         "orv <filter> annotate <mods>",                          "Adds an annotation to an existing task",                               Category::operation, kFilter | kMods,                                unbuilt},
   {"append",           "orv <filter> append <mods>",                            "Appends text to an existing task description",                         Category::operation, kFilter | kMods,                                unbuilt},
   {"burndown.daily",   "orv <filter> burndown.daily",                           "Shows a graphical burndown chart, by day",                             Category::graphs,    kReadOnly | kGc | kContext | kFilter,           unbuilt},
@@ -120,15 +128,15 @@ constexpr Row kBuiltins[] = {
   {"commands",         "orv          commands",                                 "Generates a list of all commands, with behavior details",              Category::metadata,  kReadOnly,                                      unbuilt},
   {"config",           "orv          config [name [value | '']]",               "Change settings in the orv configuration",                             Category::config,    kReadOnly | kMisc,                              unbuilt},
   {"context",          "orv          context [<name> | <subcommand>]",          "Set and define contexts (default filters)",                            Category::context,   kReadOnly | kMisc,                              unbuilt},
-  {"count",            "orv <filter> count",                                    "Counts matching tasks",                                                Category::metadata,  kReadOnly | kGc | kContext | kFilter,           unbuilt},
+  {"count",            "orv <filter> count",                                    "Counts matching tasks",                                                Category::metadata,  kReadOnly | kGc | kContext | kFilter,           make<CmdCount>},
   {"delete",           "orv <filter> delete <mods>",                            "Deletes the specified task",                                           Category::operation, kConfirm | kContext | kFilter | kMods,          unbuilt},
   {"denotate",         "orv <filter> denotate <pattern>",                       "Deletes an annotation",                                                Category::operation, kContext | kFilter | kMisc,                     unbuilt},
   {"diagnostics",      "orv          diagnostics",                              "Platform, build and environment details",                              Category::misc,      kReadOnly,                                      unbuilt},
-  {"done",             "orv <filter> done <mods>",                              "Marks the specified task as completed",                                Category::operation, kContext | kFilter | kMods,                     unbuilt},
+  {"done",             "orv <filter> done <mods>",                              "Marks the specified task as completed",                                Category::operation, kContext | kFilter | kMods,                     make<CmdDone>},
   {"duplicate",        "orv <filter> duplicate <mods>",                         "Duplicates the specified tasks",                                       Category::operation, kContext | kFilter | kMods,                     unbuilt},
   {"edit",             "orv <filter> edit",                                     "Launches an editor to modify a task directly",                         Category::operation, kContext | kFilter,                             unbuilt},
   {"execute",          "orv          execute <external command>",               "Executes external commands and scripts",                               Category::misc,      kReadOnly | kMisc,                              unbuilt},
-  {"export",           "orv <filter> export",                                   "Exports tasks in JSON format",                                         Category::migration, kReadOnly | kShowsIds | kGc | kFilter,          unbuilt},
+  {"export",           "orv <filter> export",                                   "Exports tasks in JSON format",                                         Category::migration, kReadOnly | kShowsIds | kGc | kFilter,          make<CmdExport>},
   {"ghistory.annual",  "orv <filter> ghistory.annual",                          "Shows a graphical report of task history, by year",                    Category::graphs,    kReadOnly | kContext | kFilter,                 unbuilt},
   {"ghistory.monthly", "orv <filter> ghistory.monthly",                         "Shows a graphical report of task history, by month",                   Category::graphs,    kReadOnly | kContext | kFilter,                 unbuilt},
   {"help",             "orv          help",                                     "Displays this usage help text",                                        Category::misc,      kReadOnly,                                      unbuilt},
@@ -137,16 +145,16 @@ constexpr Row kBuiltins[] = {
   {"ids",              "orv <filter> ids",                                      "Shows the IDs of matching tasks, as a range",                          Category::metadata,  kReadOnly | kShowsIds | kGc | kFilter,          unbuilt},
   {"import",           "orv          import [<file> ...]",                      "Imports JSON files",                                                   Category::migration, kMisc,                                          unbuilt},
   {"information",      "orv <filter> information",                              "Shows all data and metadata",                                          Category::metadata,  kReadOnly | kFilter,                            unbuilt},
-  {"log",              "orv          log <mods>",                               "Adds a new task that is already completed",                            Category::operation, kMods,                                          unbuilt},
+  {"log",              "orv          log <mods>",                               "Adds a new task that is already completed",                            Category::operation, kMods,                                          make<CmdLog>},
   {"logo",             "orv          logo",                                     "Displays the Orvane logo",                                             Category::misc,      kReadOnly,                                      unbuilt},
-  {"modify",           "orv <filter> modify <mods>",                            "Modifies the existing task with provided arguments.",                  Category::operation, kFilter | kMods,                                unbuilt},
+  {"modify",           "orv <filter> modify <mods>",                            "Modifies the existing task with provided arguments.",                  Category::operation, kFilter | kMods,                                make<CmdModify>},
   {"prepend",          "orv <filter> prepend <mods>",                           "Prepends text to an existing task description",                        Category::operation, kContext | kFilter | kMods,                     unbuilt},
   {"projects",         "orv <filter> projects",                                 "Shows all project names used",                                         Category::metadata,  kReadOnly | kGc | kContext | kFilter,           unbuilt},
   {"reports",          "orv          reports",                                  "Lists all supported reports",                                          Category::config,    kReadOnly,                                      unbuilt},
   {"show",             "orv          show [all | substring]",                   "Shows all configuration variables or subset",                          Category::config,    kReadOnly | kMisc,                              unbuilt},
-  {"start",            "orv <filter> start <mods>",                             "Marks specified task as started",                                      Category::operation, kContext | kFilter | kMods,                     unbuilt},
+  {"start",            "orv <filter> start <mods>",                             "Marks specified task as started",                                      Category::operation, kContext | kFilter | kMods,                     make<CmdStart>},
   {"stats",            "orv <filter> stats",                                    "Shows task database statistics",                                       Category::metadata,  kReadOnly | kGc | kContext | kFilter,           unbuilt},
-  {"stop",             "orv <filter> stop <mods>",                              "Removes the 'start' time from a task",                                 Category::operation, kContext | kFilter | kMods,                     unbuilt},
+  {"stop",             "orv <filter> stop <mods>",                              "Removes the 'start' time from a task",                                 Category::operation, kContext | kFilter | kMods,                     make<CmdStop>},
   {"summary",          "orv <filter> summary",                                  "Shows a report of task status by project",                             Category::graphs,    kReadOnly | kGc | kContext | kFilter,           unbuilt},
   {"synchronize",      "orv          synchronize [initialize]",                 "Synchronizes data with the Orvserver",                                 Category::migration, kMisc,                                          unbuilt},
   {"tags",             "orv <filter> tags",                                     "Shows a list of all tags used",                                        Category::metadata,  kReadOnly | kGc | kContext | kFilter,           unbuilt},

@@ -512,16 +512,16 @@ void Eval::binary(Code code, const Variant& left, const Variant& right, Variant&
       out = Variant(left.operator_xor(right));
       break;
     case Code::match:
-      out = Variant(left.operator_match(right, contextTask));
+      out = Variant(left.operator_match(right, *contextTask));
       break;
     case Code::noMatch:
-      out = Variant(left.operator_nomatch(right, contextTask));
+      out = Variant(left.operator_nomatch(right, *contextTask));
       break;
     case Code::hasTag:
-      out = Variant(left.operator_hastag(right, contextTask));
+      out = Variant(left.operator_hastag(right, *contextTask));
       break;
     case Code::noTag:
-      out = Variant(left.operator_notag(right, contextTask));
+      out = Variant(left.operator_notag(right, *contextTask));
       break;
     default:
       break;

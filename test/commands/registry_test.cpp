@@ -288,8 +288,8 @@ TEST_F(RegistryTest, ReportNameAlreadyTakenIsRefused) {
 
 // Commands whose classes are not built yet refuse to run, naming themselves.
 TEST_F(RegistryTest, PlaceholdersRefuseToRun) {
-  build({"report.mine.columns"});
-  for (const std::string keyword : {"mine", "synchronize"}) {
+  build({});
+  for (const std::string keyword : {"synchronize"}) {
     SCOPED_TRACE(keyword);
     std::string output;
     try {

@@ -86,8 +86,8 @@ bool secondSource(const std::string& name, Variant& value) {
 
 // Attributes of the task under evaluation, as the attribute lookup will give them.
 bool taskSource(const std::string& name, Variant& value) {
-  if (!contextTask.has(name)) return false;
-  value = Variant(contextTask.get(name));
+  if (!contextTask->has(name)) return false;
+  value = Variant(contextTask->get(name));
   value.source(name);
   return true;
 }
@@ -390,9 +390,10 @@ TEST_F(EvalTest, CompiledExpressionReadsEachTaskAnew) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.description);
-    contextTask = Task();
-    contextTask.set("priority", c.priority);
-    contextTask.set("description", c.description);
+    Task task;
+    task.set("priority", c.priority);
+    task.set("description", c.description);
+    contextTask = task;
     Variant result;
     eval.evaluateCompiledExpression(result);
     EXPECT_EQ(result.type(), Variant::type_boolean);
@@ -401,7 +402,9 @@ TEST_F(EvalTest, CompiledExpressionReadsEachTaskAnew) {
 }
 
 TEST_F(EvalTest, TagOperatorsReadTheContextTask) {
-  contextTask.set("tags", "home,next");
+  Task task;
+  task.set("tags", "home,next");
+  contextTask = task;
   struct Case {
     const char* expression;
     bool value;

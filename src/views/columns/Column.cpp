@@ -1,98 +1,184 @@
 #include "views/columns/Column.h"
 
+#include <algorithm>
 #include <array>
 #include <set>
 
 #include "app/Context.h"
 #include "foundation/text.h"
+#include "views/Color.h"
+#include "views/columns/ColDate.h"
+#include "views/columns/ColDepends.h"
+#include "views/columns/ColDescription.h"
+#include "views/columns/ColID.h"
+#include "views/columns/ColIMask.h"
+#include "views/columns/ColMask.h"
+#include "views/columns/ColParent.h"
+#include "views/columns/ColProject.h"
+#include "views/columns/ColRecur.h"
+#include "views/columns/ColStatus.h"
+#include "views/columns/ColString.h"
+#include "views/columns/ColTags.h"
+#include "views/columns/ColUDA.h"
+#include "views/columns/ColUUID.h"
+#include "views/columns/ColUrgency.h"
 
 namespace {
 
-// The built-in attributes, in registration order. The registry answers their types, labels
-// and whether the command line may set them.
-struct BuiltIn {
+template <typename T>
+Column* make() {
+  return new T();
+}
+
+struct Maker {
   const char* name;
-  const char* type;
-  const char* label;
-  const char* style;
-  bool modifiable;
+  Column* (*create)();
 };
 
-constexpr std::array<BuiltIn, 20> kBuiltIns = {{
-    {"depends", "string", "Depends", "list", true},
-    {"description", "string", "Description", "combined", true},
-    {"due", "date", "Due", "formatted", true},
-    {"end", "date", "Completed", "formatted", true},
-    {"entry", "date", "Added", "formatted", true},
-    {"id", "numeric", "ID", "number", false},
-    {"imask", "numeric", "Mask Index", "number", false},
-    {"mask", "string", "Mask", "default", false},
-    {"modified", "date", "Modified", "formatted", true},
-    {"parent", "string", "Parent task", "long", false},
-    {"project", "string", "Project", "full", true},
-    {"recur", "string", "Recur", "duration", true},
-    {"scheduled", "date", "Scheduled", "formatted", true},
-    {"start", "date", "Started", "formatted", true},
-    {"status", "string", "Status", "long", true},
-    {"tags", "string", "Tags", "list", true},
-    {"until", "date", "Until", "formatted", true},
-    {"urgency", "numeric", "Urgency", "real", true},
-    {"uuid", "string", "UUID", "long", false},
-    {"wait", "date", "Wait", "formatted", true},
+// The built-in attributes in registration order; "string" last, as it is no attribute and is
+// left out of the registry.
+constexpr std::array<Maker, 21> kColumns = {{
+    {"depends", make<ColumnDepends>},
+    {"description", make<ColumnDescription>},
+    {"due", make<ColumnDue>},
+    {"end", make<ColumnEnd>},
+    {"entry", make<ColumnEntry>},
+    {"id", make<ColumnID>},
+    {"imask", make<ColumnIMask>},
+    {"mask", make<ColumnMask>},
+    {"modified", make<ColumnModified>},
+    {"parent", make<ColumnParent>},
+    {"project", make<ColumnProject>},
+    {"recur", make<ColumnRecur>},
+    {"scheduled", make<ColumnScheduled>},
+    {"start", make<ColumnStart>},
+    {"status", make<ColumnStatus>},
+    {"tags", make<ColumnTags>},
+    {"until", make<ColumnUntil>},
+    {"urgency", make<ColumnUrgency>},
+    {"uuid", make<ColumnUUID>},
+    {"wait", make<ColumnWait>},
+    {"string", make<ColumnString>},
 }};
+constexpr std::size_t kAttributeColumns = kColumns.size() - 1;
 
-class ColumnBuiltIn : public Column {
- public:
-  explicit ColumnBuiltIn(const BuiltIn& row) {
-    _name = row.name;
-    _type = row.type;
-    _label = row.label;
-    _style = row.style;
-    _styles = {row.style};
-    _modifiable = row.modifiable;
+constexpr bool sortedByName() {
+  for (std::size_t i = 1; i < kAttributeColumns; ++i) {
+    const char* a = kColumns[i - 1].name;
+    const char* b = kColumns[i].name;
+    while (*a && *a == *b) ++a, ++b;
+    if (static_cast<unsigned char>(*a) >= static_cast<unsigned char>(*b)) return false;
   }
-};
+  return true;
+}
+static_assert(sortedByName(), "the attribute columns register in name order");
+
+// A setting's value without entering an absent name into the store.
+std::string setting(const std::string& name) {
+  auto found = context.config.find(name);
+  return found == context.config.end() ? std::string() : found->second;
+}
 
 }  // namespace
 
-ColumnUDA::ColumnUDA() {
-  _is_uda = true;
-  _styles = {"default"};
+void Column::setStyle(const std::string& style) {
+  if (style != "default" && std::find(_styles.begin(), _styles.end(), style) == _styles.end())
+    throw format("Unrecognized column format '{1}.{2}'", _name, style);
+  _style = style;
 }
 
-bool ColumnUDA::validate(std::string& value) {
-  if (_values.empty()) return true;
-  for (const auto& allowed : _values)
-    if (allowed == value) return true;
-  return false;
+void Column::setLabel(const std::string& label) { _label = label; }
+
+void Column::setReport(const std::string& report) { _report = report; }
+
+bool Column::validate(std::string& value) { return !value.empty(); }
+
+void Column::measure(const std::string&, unsigned int&, unsigned int&) {}
+
+void Column::measure(Task&, unsigned int&, unsigned int&) {}
+
+void Column::renderHeader(std::vector<std::string>& lines, int width, const Color& color) {
+  if (!context.verbose("label") || !nontrivial(_label)) return;
+
+  Color header(color);
+  if (context.color() && context.config.getBoolean("fontunderline")) {
+    header.blend(Color(Color::none, Color::none, true, false, false));
+    lines.push_back(header.colorize(leftJustify(_label, width)));
+  } else {
+    lines.push_back(header.colorize(leftJustify(_label, width)));
+    lines.push_back(header.colorize(std::string(std::max(width, 0), '-')));
+  }
 }
 
-Column* Column::uda(const std::string& name) {
-  auto* column = new ColumnUDA();
-  column->_name = name;
-  column->_type = context.config.get("uda." + name + ".type");
-  const std::string& type = column->_type;
-  if (type.empty())
-    context.error(format("uda.{1}.type not found. The UDA '{1}' must have a type specified.", name));
-  if (type != "string" && type != "date" && type != "duration" && type != "numeric")
-    context.error(
-        "User defined attributes may only be of type 'string', 'date', 'duration' or 'numeric'.");
-  const std::string& label = context.config.get("uda." + name + ".label");
-  if (!label.empty()) column->_label = label;
-  const std::string& values = context.config.get("uda." + name + ".values");
-  if (!values.empty()) split(column->_values, values, ',');
+void Column::render(std::vector<std::string>&, const std::string&, int, Color&) {}
+
+void Column::render(std::vector<std::string>&, Task&, int, Color&) {}
+
+bool Column::can_modify() { return false; }
+
+std::string Column::modify(std::string& value) { return value; }
+
+std::string Column::unknownStyle() const {
+  return format("Unrecognized column format '{1}.{2}'", _name, _style);
+}
+
+std::string Column::reportDateFormat(const std::string& report) {
+  std::string format;
+  if (!report.empty()) format = setting("report." + report + ".dateformat");
+  if (format.empty()) format = setting("dateformat.report");
+  if (format.empty()) format = setting("dateformat");
+  return format;
+}
+
+Column* Column::factory(const std::string& spec, const std::string& report) {
+  std::string name = spec;
+  std::string style = "default";
+  auto dot = spec.find('.');
+  if (dot != std::string::npos) {
+    name = spec.substr(0, dot);
+    style = spec.substr(dot + 1);
+  }
+
+  Column* column = nullptr;
+  for (const auto& maker : kColumns)
+    if (name == maker.name) {
+      column = maker.create();
+      break;
+    }
+  if (!column) {
+    if (setting("uda." + name + ".type").empty())
+      throw format("Unrecognized column name '{1}'.", name);
+    column = uda(name);
+  }
+
+  try {
+    column->setReport(report);
+    column->setStyle(style);
+  } catch (...) {
+    delete column;
+    throw;
+  }
   return column;
+}
+
+void Column::factory(std::map<std::string, Column*>& registry) {
+  for (std::size_t i = 0; i < kAttributeColumns; ++i) {
+    Column* column = kColumns[i].create();
+    registry[column->name()] = column;
+  }
+  uda(registry);
 }
 
 void Column::uda(std::map<std::string, Column*>& registry) {
   std::set<std::string> names;
-  for (const auto& setting : context.config) {
-    const std::string& key = setting.first;
+  for (const auto& entry : context.config) {
+    const std::string& key = entry.first;
     if (key.compare(0, 4, "uda.") != 0) continue;
     auto dot = key.find('.', 4);
     if (dot == std::string::npos) continue;
     names.insert(key.substr(4, dot - 4));
   }
+
   for (const auto& name : names) {
     if (registry.count(name))
       throw format("The UDA named '{1}' is the same as a core attribute, and is not permitted.",
@@ -101,7 +187,24 @@ void Column::uda(std::map<std::string, Column*>& registry) {
   }
 }
 
-void Column::factory(std::map<std::string, Column*>& registry) {
-  for (const auto& row : kBuiltIns) registry[row.name] = new ColumnBuiltIn(row);
-  uda(registry);
+Column* Column::uda(const std::string& name) {
+  auto* column = new ColumnUDA();
+  column->_name = name;
+  column->_type = setting("uda." + name + ".type");
+  const std::string& type = column->_type;
+  if (type.empty())
+    context.error(
+        format("uda.{1}.type not found. The UDA '{1}' must have a type specified.", name));
+  if (type != "string" && type != "date" && type != "duration" && type != "numeric")
+    context.error(
+        "User defined attributes may only be of type 'string', 'date', 'duration' or 'numeric'.");
+
+  const std::string label = setting("uda." + name + ".label");
+  if (!label.empty()) column->_label = label;
+
+  const std::string values = setting("uda." + name + ".values");
+  if (!values.empty()) split(column->_values, values, ',');
+
+  column->_indicator = setting("uda." + name + ".indicator");
+  return column;
 }

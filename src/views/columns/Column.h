@@ -1,17 +1,29 @@
-// The base of every report column. The column registry (`Context::columns`) doubles as the
-// catalogue of attributes: it answers an attribute's type, label, whether it may be set from
-// the command line, whether it is user-defined, and which values it allows.
+// The base of every report column. A column knows one attribute's label, styles and widths,
+// and draws a task's value (or a text cell) as lines of exactly the width it is given. The
+// column registry (`Context::columns`) doubles as the catalogue of attributes: it answers an
+// attribute's type, label, whether it may be set from the command line, whether it is
+// user-defined, and which values it allows.
+//
+// Subclasses that override one `measure` or `render` form add `using Column::measure;` and
+// `using Column::render;` so that the other form stays visible through them.
 #pragma once
 
 #include <map>
 #include <string>
 #include <vector>
 
+class Color;
+class Task;
+
 class Column {
  public:
+  /// A column with the base field values: type "string", style "default", modifiable.
   Column() = default;
+  /// The registry and the tables delete columns through a base pointer.
   virtual ~Column() = default;
+  /// Columns are owned by one registry or table and never copied.
   Column(const Column&) = delete;
+  /// Columns are never assigned.
   Column& operator=(const Column&) = delete;
 
   /// The attribute the column shows; its key in the registry.
@@ -26,54 +38,72 @@ class Column {
   bool is_uda() const { return _is_uda; }
   /// The styles the column accepts; the first is its default.
   const std::vector<std::string>& styles() const { return _styles; }
-  /// One sample rendering per style.
+  /// One sample rendering per style, in the order of styles().
   const std::vector<std::string>& examples() const { return _examples; }
 
-  /// Sets the style the column is drawn in.
-  virtual void setStyle(const std::string& style) { _style = style; }
+  /// Sets the style; throws "Unrecognized column format '{1}.{2}'" unless it is "default" or
+  /// one of styles().
+  virtual void setStyle(const std::string& style);
   /// Sets the header text.
-  virtual void setLabel(const std::string& label) { _label = label; }
+  virtual void setLabel(const std::string& label);
   /// Sets the name of the report the column belongs to.
-  virtual void setReport(const std::string& report) { _report = report; }
+  virtual void setReport(const std::string& report);
   /// Whether a value is allowed for the attribute: any non-empty text.
-  virtual bool validate(std::string& value) { return !value.empty(); }
+  virtual bool validate(std::string& value);
+  /// Minimum and ideal display widths of a text cell; the base leaves both untouched.
+  virtual void measure(const std::string& value, unsigned int& minimum, unsigned int& ideal);
+  /// Minimum and ideal display widths of the task's value; the base leaves both untouched.
+  virtual void measure(Task& task, unsigned int& minimum, unsigned int& ideal);
+  /// Appends the header lines of exactly width columns: none without a label or without the
+  /// verbosity token label, one underlined line with colour and fontunderline, else the label
+  /// and a line of hyphens.
+  virtual void renderHeader(std::vector<std::string>& lines, int width, const Color& color);
+  /// Appends the lines of a text cell, each padded to width and coloured; the base none.
+  virtual void render(std::vector<std::string>& lines, const std::string& value, int width,
+                      Color& color);
+  /// Appends the lines of the task's value, each padded to width and coloured; the base none.
+  virtual void render(std::vector<std::string>& lines, Task& task, int width, Color& color);
   /// Whether `modify` rewrites values: never.
-  bool can_modify() { return false; }
+  virtual bool can_modify();
   /// The value to store in place of the given one: the same value.
-  std::string modify(std::string& value) { return value; }
+  virtual std::string modify(std::string& value);
 
-  /// Fills the registry with one column per built-in and per user-defined attribute.
+  /// A new column for a specification "name" or "name.style" of the report; the caller owns
+  /// it. Throws "Unrecognized column name '{1}'." or the style check's text.
+  static Column* factory(const std::string& spec, const std::string& report);
+  /// Fills the registry with one column per built-in and per user-defined attribute; the
+  /// registry owns them. Throws as uda(registry) does.
   static void factory(std::map<std::string, Column*>& registry);
-  /// Adds one column per user-defined attribute named in the settings; throws when one has a
-  /// built-in attribute's name.
+  /// Adds one column per user-defined attribute named in the settings; throws "The UDA named
+  /// '{1}' is the same as a core attribute, and is not permitted." when one has a taken name.
   static void uda(std::map<std::string, Column*>& registry);
   /// A new column for the user-defined attribute, configured from its settings; the caller owns
   /// it. Queues an error when its type is missing or not supported.
   static Column* uda(const std::string& name);
 
  protected:
+  /// The error text for a style the column does not know.
+  std::string unknownStyle() const;
+  /// The date format of the report's dates: the first non-empty of report.NAME.dateformat,
+  /// dateformat.report and dateformat.
+  static std::string reportDateFormat(const std::string& report);
+
+  /// The attribute name; set by each subclass constructor.
   std::string _name;
+  /// The value type.
   std::string _type{"string"};
+  /// The style drawn; "default" means the first of _styles.
   std::string _style{"default"};
+  /// The header text.
   std::string _label;
+  /// The report the column belongs to; empty for the registry's columns.
   std::string _report;
+  /// False for attributes the command line may not set.
   bool _modifiable{true};
+  /// True only for user-defined attributes.
   bool _is_uda{false};
+  /// The accepted styles, default first.
   std::vector<std::string> _styles;
+  /// One sample per style.
   std::vector<std::string> _examples;
-};
-
-/// The column of a user-defined attribute: its type, label and allowed values come from the
-/// settings uda.NAME.type, uda.NAME.label and uda.NAME.values.
-class ColumnUDA : public Column {
- public:
-  ColumnUDA();
-  /// Any value when no values are listed; otherwise only a listed one.
-  bool validate(std::string& value) override;
-  /// The allowed values, in the order of the setting.
-  const std::vector<std::string>& values() const { return _values; }
-
- private:
-  friend class Column;
-  std::vector<std::string> _values;
 };

@@ -12,8 +12,7 @@ $ orv rc.verbose=header
 ! ORVRC override: {{/.*}}/orvrc
 ! ORVDATA override: {{/.*}}/data
 ! [orv next rc.verbose=header]
-! The 'next' command is not available in this build.
-[exit 2]
+[exit 1]
 $ orv 1
 ! ORVRC override: {{/.*}}/orvrc
 ! ORVDATA override: {{/.*}}/data
@@ -26,8 +25,8 @@ Using alternate .orvrc file {{/.*}}/other.rc
 ORVRC override: {{/.*}}/orvrc
 ORVDATA override: {{/.*}}/data
 [orv next rc:other.rc]
-The 'next' command is not available in this build.
-[exit 2]
+No matches.
+[exit 1]
 $ env -u ORVRC orv rc:other.rc rc.verbose=nothing
 
 orv 2.5.0 built for linux

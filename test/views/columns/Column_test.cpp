@@ -2,14 +2,31 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+
 #include "app/Context.h"
 #include "support/TestEnv.h"
+#include "tasks/Task.h"
+#include "views/Color.h"
+#include "views/columns/ColDate.h"
+#include "views/columns/ColDescription.h"
+#include "views/columns/ColUDA.h"
 
 namespace {
 
 void clearRegistry(std::map<std::string, Column*>& registry) {
   for (auto& entry : registry) delete entry.second;
   registry.clear();
+}
+
+std::string thrown(const std::function<void()>& action) {
+  try {
+    action();
+  } catch (const std::string& error) {
+    return error;
+  }
+  return "(nothing thrown)";
 }
 
 class ColumnRegistry : public ::testing::Test {
@@ -22,27 +39,68 @@ class ColumnRegistry : public ::testing::Test {
   std::map<std::string, Column*> registry;
 };
 
+class ColumnFactory : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    resetContext();
+    context.config.setDefaults();
+  }
+  void TearDown() override { resetContext(); }
+
+  static std::unique_ptr<Column> make(const std::string& spec, const std::string& report = "") {
+    return std::unique_ptr<Column>(Column::factory(spec, report));
+  }
+};
+
+class ColumnHeader : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    resetContext();
+    context.determineColorUse = false;
+    context.verbosity = {"label"};
+  }
+  void TearDown() override { resetContext(); }
+
+  std::vector<std::string> header(const std::string& label, const Color& color = Color()) {
+    std::unique_ptr<Column> column(new ColumnDue());
+    column->setLabel(label);
+    std::vector<std::string> lines;
+    column->renderHeader(lines, 6, color);
+    return lines;
+  }
+};
+
 }  // namespace
 
-TEST_F(ColumnRegistry, BuiltInsAndPriority) {
-  context.config.set("uda.priority.type", "string");
-  context.config.set("uda.priority.label", "Priority");
-  context.config.set("uda.priority.values", "H,M,L,");
+TEST_F(ColumnRegistry, BuiltInsAndPriorityWithTheBuiltInSettings) {
+  context.config.setDefaults();
   Column::factory(registry);
-  EXPECT_EQ(registry.size(), 21u);
+  std::vector<std::string> names;
+  for (const auto& entry : registry) names.push_back(entry.first);
+  EXPECT_EQ(names,
+            (std::vector<std::string>{
+                "depends", "description", "due",    "end",      "entry",   "id",    "imask",
+                "mask",    "modified",    "parent", "priority", "project", "recur", "scheduled",
+                "start",   "status",      "tags",   "until",    "urgency", "uuid",  "wait"}));
+  for (const auto& entry : registry) EXPECT_EQ(entry.second->name(), entry.first);
+
   EXPECT_EQ(registry.at("due")->type(), "date");
   EXPECT_EQ(registry.at("urgency")->type(), "numeric");
   EXPECT_EQ(registry.at("end")->label(), "Completed");
+  EXPECT_NE(dynamic_cast<ColumnStart*>(registry.at("start")), nullptr);
+  EXPECT_NE(dynamic_cast<ColumnDescription*>(registry.at("description")), nullptr);
   for (const char* fixed : {"id", "imask", "mask", "parent", "uuid"})
     EXPECT_FALSE(registry.at(fixed)->modifiable()) << fixed;
   EXPECT_TRUE(registry.at("project")->modifiable());
+  EXPECT_FALSE(registry.count("string"));
 
   Column* priority = registry.at("priority");
   EXPECT_TRUE(priority->is_uda());
+  EXPECT_EQ(priority->type(), "string");
   EXPECT_EQ(priority->label(), "Priority");
-  for (std::string value : {"H", "M", "L", ""}) EXPECT_TRUE(priority->validate(value)) << value;
-  std::string other = "X";
-  EXPECT_FALSE(priority->validate(other));
+  EXPECT_EQ(dynamic_cast<ColumnUDA*>(priority)->values(),
+            (std::vector<std::string>{"H", "M", "L", ""}));
+  EXPECT_TRUE(context.errors.empty());
 }
 
 TEST_F(ColumnRegistry, BaseValidationRefusesOnlyEmptyText) {
@@ -53,14 +111,19 @@ TEST_F(ColumnRegistry, BaseValidationRefusesOnlyEmptyText) {
   EXPECT_TRUE(registry.at("project")->validate(text));
 }
 
+TEST_F(ColumnRegistry, NoColumnRewritesValues) {
+  Column::factory(registry);
+  for (const auto& entry : registry) {
+    std::string value = "some value";
+    EXPECT_FALSE(entry.second->can_modify()) << entry.first;
+    EXPECT_EQ(entry.second->modify(value), "some value") << entry.first;
+  }
+}
+
 TEST_F(ColumnRegistry, UdaWithBuiltInNameIsRefused) {
   context.config.set("uda.due.type", "string");
-  try {
-    Column::factory(registry);
-    FAIL() << "not refused";
-  } catch (const std::string& error) {
-    EXPECT_EQ(error, "The UDA named 'due' is the same as a core attribute, and is not permitted.");
-  }
+  EXPECT_EQ(thrown([&] { Column::factory(registry); }),
+            "The UDA named 'due' is the same as a core attribute, and is not permitted.");
 }
 
 TEST_F(ColumnRegistry, UdaWithoutTypeIsRegisteredWithBothErrors) {
@@ -70,6 +133,7 @@ TEST_F(ColumnRegistry, UdaWithoutTypeIsRegisteredWithBothErrors) {
   ASSERT_TRUE(registry.count("size"));
   EXPECT_FALSE(registry.count("x"));
   EXPECT_EQ(registry.at("size")->type(), "");
+  EXPECT_EQ(registry.at("size")->label(), "Size");
   EXPECT_EQ(context.errors,
             (std::vector<std::string>{
                 "uda.size.type not found. The UDA 'size' must have a type specified.",
@@ -77,9 +141,127 @@ TEST_F(ColumnRegistry, UdaWithoutTypeIsRegisteredWithBothErrors) {
                 "'numeric'."}));
 }
 
+TEST_F(ColumnRegistry, UdaWithUnsupportedTypeQueuesOneError) {
+  context.config.set("uda.done.type", "boolean");
+  Column::factory(registry);
+  EXPECT_EQ(registry.at("done")->type(), "boolean");
+  EXPECT_EQ(context.errors,
+            (std::vector<std::string>{"User defined attributes may only be of type 'string', "
+                                      "'date', 'duration' or 'numeric'."}));
+}
+
 TEST_F(ColumnRegistry, UdaWithoutValuesAcceptsAnything) {
   context.config.set("uda.phone.type", "string");
   Column::factory(registry);
-  std::string value = "555-1234";
-  EXPECT_TRUE(registry.at("phone")->validate(value));
+  for (std::string value : {"555-1234", ""}) EXPECT_TRUE(registry.at("phone")->validate(value));
+}
+
+TEST_F(ColumnFactory, SplitsTheSpecificationAtTheFirstDot) {
+  auto due = make("due");
+  EXPECT_EQ(due->name(), "due");
+  EXPECT_EQ(due->label(), "Due");
+  EXPECT_NE(dynamic_cast<ColumnDue*>(due.get()), nullptr);
+
+  EXPECT_EQ(make("due.countdown")->label(), "Count");
+
+  // The entry column takes any style, so the whole rest after the first dot shows up as one
+  // style when a task is measured.
+  auto entry = make("entry.b.c");
+  Task task;
+  task.set("entry", 1426932000LL);
+  unsigned int minimum = 0, ideal = 0;
+  EXPECT_EQ(thrown([&] { entry->measure(task, minimum, ideal); }),
+            "Unrecognized column format 'entry.b.c'");
+}
+
+TEST_F(ColumnFactory, RefusesUnknownStylesAndNames) {
+  struct Case {
+    const char* spec;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"due.", "Unrecognized column format 'due.'"},
+      {"due.foo", "Unrecognized column format 'due.foo'"},
+      {"description.foo", "Unrecognized column format 'description.foo'"},
+      {"priority.count", "Unrecognized column format 'priority.count'"},
+      {"foo", "Unrecognized column name 'foo'."},
+      {"foo.default", "Unrecognized column name 'foo'."},
+      {"Due", "Unrecognized column name 'Due'."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.spec);
+    EXPECT_EQ(thrown([&] { make(c.spec); }), c.error);
+  }
+}
+
+TEST_F(ColumnFactory, MakesUserDefinedColumnsFromTheirSettings) {
+  context.config.set("uda.foo.type", "numeric");
+  context.config.set("uda.foo.label", "Foo");
+  auto foo = make("foo");
+  EXPECT_TRUE(foo->is_uda());
+  EXPECT_EQ(foo->name(), "foo");
+  EXPECT_EQ(foo->type(), "numeric");
+  EXPECT_EQ(foo->label(), "Foo");
+  EXPECT_NO_THROW(make("foo.indicator"));
+}
+
+TEST_F(ColumnFactory, BuiltInNamesWinOverUserDefinedOnes) {
+  context.config.set("uda.string.type", "numeric");
+  context.config.set("uda.due.type", "numeric");
+  EXPECT_FALSE(make("string")->is_uda());
+  EXPECT_EQ(make("due")->type(), "date");
+}
+
+TEST_F(ColumnFactory, ReportIsSetBeforeTheStyle) {
+  context.config.set("report.list.dateformat", "d/m");
+  auto due = make("due.formatted", "list");
+  Task task;
+  task.set("due", 1426932000LL);
+  unsigned int minimum = 0, ideal = 0;
+  due->measure(task, minimum, ideal);
+  EXPECT_EQ(minimum, 5u);
+  EXPECT_EQ(ideal, 5u);
+}
+
+TEST_F(ColumnFactory, BaseFormsOfTextCellsDoNothing) {
+  auto due = make("due");
+  unsigned int minimum = 0, ideal = 0;
+  due->measure(std::string("2015-03-21"), minimum, ideal);
+  EXPECT_EQ(minimum, 0u);
+  EXPECT_EQ(ideal, 0u);
+  std::vector<std::string> lines;
+  Color none;
+  due->render(lines, std::string("2015-03-21"), 10, none);
+  EXPECT_TRUE(lines.empty());
+}
+
+TEST_F(ColumnHeader, NoLinesWithoutALabelOrTheLabelToken) {
+  context.useColor = false;
+  EXPECT_TRUE(header("").empty());
+  EXPECT_TRUE(header(" \t ").empty());
+  context.verbosity = {"blank"};
+  EXPECT_TRUE(header("Due").empty());
+}
+
+TEST_F(ColumnHeader, LabelAndHyphensWithoutUnderlining) {
+  struct Case {
+    bool color;
+    const char* underline;
+  };
+  for (const Case c : {Case{false, "yes"}, Case{true, "no"}}) {
+    SCOPED_TRACE(c.underline);
+    context.useColor = c.color;
+    context.config.set("fontunderline", c.underline);
+    EXPECT_EQ(header("Due"), (std::vector<std::string>{"Due   ", "------"}));
+  }
+  context.useColor = true;
+  EXPECT_EQ(header("Due", Color("red")),
+            (std::vector<std::string>{"\033[31mDue   \033[0m", "\033[31m------\033[0m"}));
+}
+
+TEST_F(ColumnHeader, OneUnderlinedLineWithColourAndUnderlining) {
+  context.useColor = true;
+  context.config.set("fontunderline", "yes");
+  EXPECT_EQ(header("Due"), (std::vector<std::string>{"\033[4mDue   \033[0m"}));
+  EXPECT_EQ(header("Due", Color("red")), (std::vector<std::string>{"\033[4;31mDue   \033[0m"}));
 }

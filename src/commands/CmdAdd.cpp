@@ -1,0 +1,66 @@
+#include "commands/CmdAdd.h"
+
+#include "app/Context.h"
+#include "commands/feedback.h"
+#include "foundation/text.h"
+#include "tasks/Task.h"
+
+CmdAdd::CmdAdd() {
+  _keyword = "add";
+  _usage = "orv          add <mods>";
+  _description = "Adds a new task";
+  _read_only = false;
+  _displays_id = false;
+  needs_confirmation = false;
+  _needs_gc = false;
+  _uses_context = false;
+  _accepts_filter = false;
+  _accepts_modifications = true;
+  _accepts_miscellaneous = false;
+  _category = Category::operation;
+}
+
+int CmdAdd::execute(std::string& output) {
+  Task task;
+  task.modify(Task::modReplace, true);
+  context.tdb2.add(task, true);
+
+  if (context.verbose("new-id") && task.id != 0)
+    output += format("Created task {1}.", task.id) + "\n";
+  else if (context.verbose("new-uuid"))
+    output += format("Created task {1}.", task.get("uuid")) + "\n";
+
+  if (context.verbose("project")) context.footnote(onProjectChange(task, true));
+  return 0;
+}
+
+CmdLog::CmdLog() {
+  _keyword = "log";
+  _usage = "orv          log <mods>";
+  _description = "Adds a new task that is already completed";
+  _read_only = false;
+  _displays_id = false;
+  needs_confirmation = false;
+  _needs_gc = false;
+  _uses_context = false;
+  _accepts_filter = false;
+  _accepts_modifications = true;
+  _accepts_miscellaneous = false;
+  _category = Category::operation;
+}
+
+int CmdLog::execute(std::string& output) {
+  Task task;
+  task.modify(Task::modReplace, true);
+  task.setStatus(Task::completed);
+
+  // Checked after the modifications, so they see exactly what the command line set.
+  if (task.has("recur")) throw std::string("You cannot log recurring tasks.");
+  if (task.has("wait")) throw std::string("You cannot log waiting tasks.");
+
+  context.tdb2.add(task, true);
+
+  if (context.verbose("project")) context.footnote(onProjectChange(task, true));
+  if (context.verbose("new-uuid")) output = format("Logged task {1}.", task.get("uuid")) + "\n";
+  return 0;
+}

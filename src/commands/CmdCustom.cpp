@@ -1,0 +1,175 @@
+#include "commands/CmdCustom.h"
+
+#include <algorithm>
+#include <cstddef>
+
+#include "app/Context.h"
+#include "app/legacy.h"
+#include "commands/feedback.h"
+#include "expressions/Filter.h"
+#include "foundation/text.h"
+#include "tasks/Task.h"
+#include "tasks/recur.h"
+#include "tasks/sort.h"
+#include "views/Color.h"
+#include "views/ViewTask.h"
+#include "views/columns/Column.h"
+
+namespace {
+
+// Lines a page-limited table may use once headers, blank line, footnotes, the count line and
+// the reserved lines are taken away. A short terminal or many footnotes could drive this to 0,
+// which the table reads as "no limit", or below: it never goes under one task row.
+int lineBudget(int lines, int headerLines) {
+  if (lines == 0) return 0;
+  lines -= headerLines + (context.verbose("blank") ? 1 : 0) +
+           (context.verbose("footnote") ? static_cast<int>(context.footnotes.size()) : 0) +
+           (context.verbose("affected") ? 1 : 0) + context.config.getInteger("reserved.lines");
+  return std::max(lines, headerLines + 1);
+}
+
+int headerLineCount() {
+  if (!context.verbose("label")) return 0;
+  return context.color() && context.config.getBoolean("fontunderline") ? 1 : 2;
+}
+
+// Rows for a report sorted "none": the tasks named by uuid, in the order the uuids were typed.
+std::vector<int> orderByTypedUuids(const std::vector<Task>& selection) {
+  std::vector<int> order;
+  for (const auto& uuid : context.cli2._uuid_list)
+    for (std::size_t i = 0; i < selection.size(); ++i)
+      if (selection[i].get("uuid") == uuid) order.push_back(static_cast<int>(i));
+  return order;
+}
+
+void colorTable(ViewTask& view) {
+  if (!context.color()) return;
+  view.setHeaderColor(Color(context.config.get("color.label")));
+  view.setSortHeaderColor(Color(context.config.get("color.label.sort")));
+  const Color alternate(context.config.get("color.alternate"));
+  if (alternate.nontrivial()) {
+    view.setOddRowColor(alternate);
+    view.setColumnPaddingColors(alternate, Color());
+  }
+}
+
+std::string countLine(std::size_t matched, int rows, int lines, int headerLines) {
+  const int n = static_cast<int>(matched);
+  std::string line = n == 1 ? std::string("1 task") : format("{1} tasks", n);
+  if (rows != 0 && rows < n) line += ", " + format("{1} shown", rows);
+  if (lines != 0 && lines < n) line += ", " + format("truncated to {1} lines", lines - headerLines);
+  return line + "\n";
+}
+
+}  // namespace
+
+CmdCustom::CmdCustom(const std::string& keyword, const std::string& usage,
+                     const std::string& description) {
+  _keyword = keyword;
+  _usage = usage;
+  _description = description;
+  _read_only = true;
+  _displays_id = true;
+  needs_confirmation = false;
+  _needs_gc = true;
+  _uses_context = true;
+  _accepts_filter = true;
+  _accepts_modifications = false;
+  _accepts_miscellaneous = false;
+  _category = Category::report;
+}
+
+int CmdCustom::execute(std::string& output) {
+  const std::string prefix = "report." + _keyword;
+  const std::string reportColumns = context.config.get(prefix + ".columns");
+  const std::string reportLabels = context.config.get(prefix + ".labels");
+  const std::string reportSort = context.config.get(prefix + ".sort");
+  const std::string reportFilter = context.config.get(prefix + ".filter");
+
+  std::vector<std::string> columns;
+  split(columns, reportColumns, ',');
+  validateReportColumns(columns);
+
+  std::vector<std::string> labels;
+  split(labels, reportLabels, ',');
+  if (!labels.empty() && labels.size() != columns.size())
+    throw format("There are different numbers of columns and labels for report '{1}'.", _keyword);
+
+  std::vector<std::string> sortOrder;
+  split(sortOrder, reportSort, ',');
+  if (!sortOrder.empty() && sortOrder[0] != "none") validateSortColumns(sortOrder);
+
+  if (!reportFilter.empty()) context.cli2.addFilter(reportFilter);
+
+  handleRecurrence();
+
+  Filter filter;
+  std::vector<Task> filtered;
+  filter.subset(filtered);
+
+  std::vector<int> sequence;
+  if (!sortOrder.empty() && sortOrder[0] == "none") {
+    sortOrder.clear();
+    sequence = orderByTypedUuids(filtered);
+  } else {
+    for (std::size_t i = 0; i < filtered.size(); ++i) sequence.push_back(static_cast<int>(i));
+    if (!sortOrder.empty()) sort_tasks(filtered, sequence, reportSort);
+  }
+
+  ViewTask view;
+  view.setWidth(context.getWidth());
+  view.setIndent(context.config.getInteger("indent.report"));
+  view.setRowPadding(context.config.getInteger("row.padding"));
+  view.setColumnPadding(context.config.getInteger("column.padding"));
+  colorTable(view);
+
+  std::vector<std::string> sortColumns;
+  for (const auto& field : sortOrder) {
+    std::string key;
+    bool ascending = true;
+    bool breakIndicator = false;
+    Context::decomposeSortField(field, key, ascending, breakIndicator);
+    if (breakIndicator) view.addBreak(key);
+    sortColumns.push_back(key);
+  }
+
+  for (std::size_t i = 0; i < columns.size(); ++i) {
+    Column* column = Column::factory(columns[i], _keyword);
+    if (i < labels.size()) column->setLabel(labels[i]);
+    const std::string attribute = columns[i].substr(0, columns[i].find('.'));
+    const bool sorted =
+        std::find(sortColumns.begin(), sortColumns.end(), attribute) != sortColumns.end();
+    view.addColumn(column, sorted);
+  }
+
+  const int headerLines = headerLineCount();
+  int maxrows = 0;
+  int maxlines = 0;
+  context.getLimits(maxrows, maxlines);
+  maxlines = lineBudget(maxlines, headerLines);
+
+  std::string out;
+  int rc = 0;
+  if (filtered.empty()) {
+    context.footnote("No matches.");
+    rc = 1;
+  } else {
+    view.setRowLimit(maxrows);
+    view.setLineLimit(maxlines);
+    out = optionalBlankLine() + view.render(filtered, sequence) + optionalBlankLine();
+    if (context.verbose("affected"))
+      out += countLine(filtered.size(), maxrows, maxlines, headerLines);
+  }
+
+  feedback_backlog();
+  output = out;
+  return rc;
+}
+
+void CmdCustom::validateReportColumns(std::vector<std::string>& columns) {
+  for (auto& column : columns) legacyColumnMap(column);
+}
+
+void CmdCustom::validateSortColumns(std::vector<std::string>& sortFields) {
+  for (auto& field : sortFields) legacySortColumnMap(field);
+}

@@ -1,0 +1,57 @@
+#include "commands/CmdExport.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "app/Context.h"
+#include "expressions/Filter.h"
+#include "tasks/Task.h"
+#include "tasks/recur.h"
+
+CmdExport::CmdExport() {
+  _keyword = "export";
+  _usage = "orv <filter> export";
+  _description = "Exports tasks in JSON format";
+  _read_only = true;
+  _displays_id = true;
+  needs_confirmation = false;
+  _needs_gc = true;
+  _uses_context = false;
+  _accepts_filter = true;
+  _accepts_modifications = false;
+  _accepts_miscellaneous = false;
+  _category = Category::migration;
+}
+
+int CmdExport::execute(std::string& output) {
+  handleRecurrence();
+
+  Filter filter;
+  std::vector<Task> filtered;
+  filter.subset(filtered);
+
+  context.timerRender.start();
+
+  // limit:N gives rows, limit:page gives lines; either one bounds the export, 0 means all.
+  int rows = 0;
+  int lines = 0;
+  context.getLimits(rows, lines);
+  const int limit = std::max(rows, lines);
+
+  const bool array = context.config.getBoolean("json.array");
+  if (array) output += "[\n";
+
+  int written = 0;
+  for (const auto& task : filtered) {
+    if (limit > 0 && written >= limit) break;
+    if (written > 0) output += array ? ",\n" : "\n";
+    output += task.composeJSON(true);
+    ++written;
+  }
+  if (written > 0) output += "\n";
+
+  if (array) output += "]\n";
+
+  context.timerRender.stop();
+  return 0;
+}

@@ -1,0 +1,17 @@
+// "export": the matching tasks in their JSON form, for other programs and for import.
+#pragma once
+
+#include <string>
+
+#include "commands/Command.h"
+
+/// "export": one JSON object per matching task, one per line, framed as an array when the
+/// setting json.array is on.
+class CmdExport : public Command {
+ public:
+  /// Read-only, shows ids, needs garbage collection, accepts a filter; category migration.
+  CmdExport();
+  /// Appends the JSON of the selected tasks, in selection order and up to the limit, to
+  /// output; returns 0. Throws what recurrence handling and the filter throw.
+  int execute(std::string& output) override;
+};

@@ -1,0 +1,85 @@
+// The report table: one row per task, one column per configured report column, fitted to the
+// terminal width with the text table's layout. Columns with nothing to show are left out, rows
+// take their colour from the colour rules, and a change of a break attribute starts a group.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "views/Color.h"
+#include "views/columns/Column.h"
+
+class Task;
+
+class ViewTask {
+ public:
+  /// An empty table: no columns, width 0 (unlimited), column padding 1, no limits.
+  ViewTask() = default;
+  /// Deletes the owned columns.
+  ~ViewTask() = default;
+  ViewTask(const ViewTask&) = delete;
+  ViewTask& operator=(const ViewTask&) = delete;
+
+  /// Appends a column, which the table then owns, and whether the report sorts by it.
+  void addColumn(Column* column, bool sort);
+  /// Appends an attribute whose change between neighbouring rows puts an empty line between.
+  void addBreak(const std::string& attribute) { _breaks.push_back(attribute); }
+  /// Sets the available width; 0 means unlimited.
+  void setWidth(int width) { _width = width; }
+  /// Sets the spaces of left margin before every line.
+  void setIndent(int indent) { _indent = indent; }
+  /// Sets the header colour of ordinary columns.
+  void setHeaderColor(const Color& color) { _headerColor = color; }
+  /// Sets the header colour of the columns the report sorts by.
+  void setSortHeaderColor(const Color& color) { _sortHeaderColor = color; }
+  /// Sets the base colour of the rows at odd positions.
+  void setOddRowColor(const Color& color) { _oddColor = color; }
+  /// Sets the base colour of the rows at even positions.
+  void setEvenRowColor(const Color& color) { _evenColor = color; }
+  /// Sets the spaces between adjacent columns.
+  void setColumnPadding(int padding) { _columnPadding = padding; }
+  /// Sets the colours of the spaces between columns on odd and on even rows.
+  void setColumnPaddingColors(const Color& odd, const Color& even);
+  /// Sets the spaces at both ends of every line.
+  void setRowPadding(int padding) { _rowPadding = padding; }
+  /// Sets the colours of the row padding on odd and on even rows.
+  void setRowPaddingColors(const Color& odd, const Color& even);
+  /// Sets the most lines, header and group lines included; 0 means no limit.
+  void setLineLimit(int limit) { _lineLimit = limit; }
+  /// Sets the most task rows; 0 means no limit.
+  void setRowLimit(int limit) { _rowLimit = limit; }
+
+  /// The table of the tasks that `sequence` names (valid indexes into `data`), in its order;
+  /// every line ends with a newline and carries no trailing plain spaces. Drops the columns
+  /// with nothing to show unless print.empty.columns is on, queues an error when the minimum
+  /// width does not fit, and counts its time in the render stopwatch. Tasks are used in place.
+  std::string render(std::vector<Task>& data, const std::vector<int>& sequence);
+
+ private:
+  void measureColumns(std::vector<Task>& data, const std::vector<int>& sequence,
+                      std::vector<unsigned int>& minimum, std::vector<unsigned int>& ideal);
+  std::vector<int> fitColumns(std::vector<Task>& data, const std::vector<int>& sequence,
+                              bool printEmpty);
+  bool startsGroup(const Task& task, const Task& previous) const;
+
+  std::vector<std::unique_ptr<Column>> _columns;
+  std::vector<bool> _sort;
+  std::vector<std::string> _breaks;
+  int _width{0};
+  int _indent{0};
+  Color _headerColor;
+  Color _sortHeaderColor;
+  Color _oddColor;
+  Color _evenColor;
+  int _columnPadding{1};
+  Color _columnPaddingOdd;
+  Color _columnPaddingEven;
+  int _rowPadding{0};
+  Color _rowPaddingOdd;
+  Color _rowPaddingEven;
+  int _lineLimit{0};
+  int _rowLimit{0};
+  int _linesProduced{0};
+  int _rowsProduced{0};
+};

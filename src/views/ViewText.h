@@ -1,0 +1,127 @@
+// The plain text table: columns of text cells fitted into a width from each column's minimum and
+// ideal width, with headers, wrapped cells, alternating row colours and padded gaps. Most
+// commands that print a table go through it; the task table reuses its layout helpers.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "views/Color.h"
+#include "views/columns/Column.h"
+
+/// Layout steps shared by the text table and the task table.
+namespace tableLayout {
+
+/// Widens the columns from their minimum towards their ideal widths: one display column per
+/// pass to every column still below its ideal, left to right, until the spare width is used up
+/// or a pass grows nothing.
+void grow(std::vector<int>& widths, const std::vector<int>& ideals, long long spare);
+
+/// Appends the line without its trailing plain spaces, then a newline.
+void appendLine(std::string& out, const std::string& line);
+
+/// The spaces put around and between cells: the margin, and the row and column padding in a
+/// plain form and in one form per row parity (index 0 even rows, 1 odd rows).
+struct Padding {
+  /// Builds the texts; the parity forms are coloured only when `color` is true.
+  Padding(int indent, int rowPadding, int columnPadding, const Color& rowOdd, const Color& rowEven,
+          const Color& columnOdd, const Color& columnEven, bool color);
+
+  /// Spaces of left margin.
+  std::string margin;
+  /// Row padding, uncoloured.
+  std::string row;
+  /// Column padding, uncoloured.
+  std::string column;
+  /// Row padding for even (0) and odd (1) rows.
+  std::string rowByParity[2];
+  /// Column padding for even (0) and odd (1) rows.
+  std::string columnByParity[2];
+};
+
+/// Appends the header lines of all columns, padded at the top with blank cells in the header
+/// colour; counts each line in `lines` and returns false once the line limit (0: none) stops
+/// the rendering.
+bool appendHeaders(std::string& out, const std::vector<std::vector<std::string>>& headers,
+                   const std::vector<int>& widths, const Color& headerColor, const Padding& padding,
+                   int lineLimit, int& lines);
+
+/// Appends the lines of one row of rendered cells. A cell's missing lines are its width of
+/// spaces in its fill colour; gaps are spaces in the row colour, or the parity's column padding
+/// when the row colour is empty. Counts lines like appendHeaders and returns false at the limit.
+bool appendRow(std::string& out, const std::vector<std::vector<std::string>>& cells,
+               const std::vector<int>& widths, const std::vector<Color>& fill,
+               const Color& rowColor, int parity, const Padding& padding, int lineLimit,
+               int& lines);
+
+}  // namespace tableLayout
+
+class ViewText {
+ public:
+  /// An empty table: no columns or rows, width 0, column padding 1, no limits.
+  ViewText() = default;
+  /// Deletes the owned columns.
+  ~ViewText() = default;
+  ViewText(const ViewText&) = delete;
+  ViewText& operator=(const ViewText&) = delete;
+
+  /// Appends a column, which the table then owns; columns come before the first row.
+  void addColumn(Column* column);
+  /// Sets the available width in display columns.
+  void setWidth(int width) { _width = width; }
+  /// Sets the spaces of left margin before every line.
+  void setIndent(int indent) { _indent = indent; }
+  /// Sets the colour the column headers are drawn in.
+  void setHeaderColor(const Color& color) { _headerColor = color; }
+  /// Sets the base colour of rows 1, 3, 5 ...
+  void setOddRowColor(const Color& color) { _oddColor = color; }
+  /// Sets the base colour of rows 0, 2, 4 ...
+  void setEvenRowColor(const Color& color) { _evenColor = color; }
+  /// Sets the spaces between adjacent columns.
+  void setColumnPadding(int padding) { _columnPadding = padding; }
+  /// Sets the colours of the spaces between columns on odd and on even rows.
+  void setColumnPaddingColors(const Color& odd, const Color& even);
+  /// Sets the spaces at both ends of every line, inside the margin.
+  void setRowPadding(int padding) { _rowPadding = padding; }
+  /// Sets the colours of the row padding on odd and on even rows.
+  void setRowPaddingColors(const Color& odd, const Color& even);
+  /// Sets the most lines to produce, header lines included; 0 means no limit.
+  void setLineLimit(int limit) { _lineLimit = limit; }
+  /// Sets the most rows to produce; 0 means no limit.
+  void setRowLimit(int limit) { _rowLimit = limit; }
+
+  /// Appends a row of empty cells and returns its index.
+  int addRow();
+  /// Stores a cell's text, and its colour when that is non-empty and colour output is on.
+  void set(int row, int col, const std::string& value, Color color = Color());
+  /// Stores a cell's colour under the same condition.
+  void set(int row, int col, Color color);
+  /// Stores an integer as decimal text; the colour as above.
+  void set(int row, int col, int value, Color color = Color());
+
+  /// The whole table, every line ended by a newline and free of trailing plain spaces.
+  std::string render();
+
+ private:
+  std::vector<int> fitColumns();
+
+  std::vector<std::vector<std::string>> _cells;
+  std::vector<std::vector<Color>> _cellColors;
+  std::vector<std::unique_ptr<Column>> _columns;
+  int _width{0};
+  int _indent{0};
+  Color _headerColor;
+  Color _oddColor;
+  Color _evenColor;
+  int _columnPadding{1};
+  Color _columnPaddingOdd;
+  Color _columnPaddingEven;
+  int _rowPadding{0};
+  Color _rowPaddingOdd;
+  Color _rowPaddingEven;
+  int _lineLimit{0};
+  int _rowLimit{0};
+  int _linesProduced{0};
+  int _rowsProduced{0};
+};

@@ -1,0 +1,213 @@
+#include "views/columns/ColDate.h"
+
+#include <array>
+
+#include "app/Context.h"
+#include "expressions/ISO8601.h"
+#include "foundation/text.h"
+#include "foundation/utf8.h"
+#include "tasks/Task.h"
+#include "views/Color.h"
+
+namespace {
+
+enum class DateStyle { formatted, julian, epoch, iso, age, remaining, countdown, unknown };
+
+struct StyleName {
+  const char* name;
+  DateStyle style;
+};
+
+// The styles in display order; the first is the default.
+constexpr std::array<StyleName, 7> kStyles = {{
+    {"formatted", DateStyle::formatted},
+    {"julian", DateStyle::julian},
+    {"epoch", DateStyle::epoch},
+    {"iso", DateStyle::iso},
+    {"age", DateStyle::age},
+    {"remaining", DateStyle::remaining},
+    {"countdown", DateStyle::countdown},
+}};
+
+DateStyle styleOf(const std::string& style) {
+  if (style == "default") return DateStyle::formatted;
+  for (const auto& entry : kStyles)
+    if (style == entry.name) return entry.style;
+  return DateStyle::unknown;
+}
+
+std::string julian(const ISO8601d& date) { return format(date.toJulian(), 13, 12); }
+
+// How long ago the date was; empty when it is now or later.
+std::string since(const ISO8601d& date) { return ISO8601p(ISO8601d() - date).formatVague(); }
+
+}  // namespace
+
+ColumnDate::ColumnDate() {
+  _type = "date";
+  _style = "formatted";
+  for (const auto& entry : kStyles) _styles.push_back(entry.name);
+
+  ISO8601d moment;
+  moment -= 125;
+  _examples = {moment.toString(context.config.get("dateformat")),
+               julian(moment),
+               moment.toEpochString(),
+               moment.toISO(),
+               ISO8601p(ISO8601d() - moment).formatVague(),
+               "",
+               ISO8601p(ISO8601d() - moment).format()};
+  _dateFormat = reportDateFormat(_report);
+}
+
+void ColumnDate::setReport(const std::string& report) {
+  _report = report;
+  _dateFormat = reportDateFormat(_report);
+}
+
+void ColumnDate::measure(Task& task, unsigned int& minimum, unsigned int& ideal) {
+  minimum = ideal = 0;
+  if (!task.has(_name)) return;
+
+  const ISO8601d date(task.get_date(_name));
+  std::size_t width = 0;
+  switch (styleOf(_style)) {
+    case DateStyle::formatted:
+      width = static_cast<std::size_t>(ISO8601d::length(_dateFormat));
+      break;
+    case DateStyle::countdown:
+    case DateStyle::age:
+      width = since(date).length();
+      break;
+    case DateStyle::julian:
+      width = julian(date).length();
+      break;
+    case DateStyle::epoch:
+      width = date.toEpochString().length();
+      break;
+    case DateStyle::iso:
+      width = date.toISO().length();
+      break;
+    case DateStyle::remaining: {
+      const ISO8601d current;
+      if (date > current) width = ISO8601p(date - current).formatVague().length();
+      break;
+    }
+    case DateStyle::unknown:
+      throw unknownStyle();
+  }
+  minimum = ideal = static_cast<unsigned int>(width);
+}
+
+void ColumnDate::render(std::vector<std::string>& lines, Task& task, int width, Color& color) {
+  if (!task.has(_name)) return;
+
+  const ISO8601d date(task.get_date(_name));
+  std::string cell;
+  switch (styleOf(_style)) {
+    case DateStyle::formatted:
+      cell = leftJustify(date.toString(_dateFormat), width);
+      break;
+    case DateStyle::countdown:
+      cell = rightJustify(since(date), width);
+      break;
+    case DateStyle::julian:
+      cell = rightJustify(julian(date), width);
+      break;
+    case DateStyle::epoch:
+      cell = rightJustify(date.toEpochString(), width);
+      break;
+    case DateStyle::iso:
+      cell = leftJustify(date.toISO(), width);
+      break;
+    case DateStyle::age:
+      cell = leftJustify(since(date), width);
+      break;
+    case DateStyle::remaining: {
+      const ISO8601d current;
+      if (!(date > current)) return;
+      cell = rightJustify(ISO8601p(date - current).formatVague(), width);
+      break;
+    }
+    case DateStyle::unknown:
+      return;
+  }
+  lines.push_back(color.colorize(cell));
+}
+
+ColumnDue::ColumnDue() {
+  _name = "due";
+  _label = "Due";
+}
+
+void ColumnDue::setStyle(const std::string& style) {
+  Column::setStyle(style);
+  if (_style == "countdown" && _label == "Due") _label = "Count";
+}
+
+ColumnEnd::ColumnEnd() {
+  _name = "end";
+  _label = "Completed";
+}
+
+ColumnEntry::ColumnEntry() {
+  _name = "entry";
+  _label = "Added";
+}
+
+void ColumnEntry::setStyle(const std::string& style) {
+  _style = style;
+  if (_style == "age" && _label == "Added") _label = "Age";
+}
+
+ColumnModified::ColumnModified() {
+  _name = "modified";
+  _label = "Modified";
+}
+
+ColumnScheduled::ColumnScheduled() {
+  _name = "scheduled";
+  _label = "Scheduled";
+}
+
+void ColumnScheduled::setStyle(const std::string& style) {
+  _style = style;
+  if (_style == "countdown" && _label == "Scheduled") _label = "Count";
+}
+
+ColumnStart::ColumnStart() {
+  _name = "start";
+  _label = "Started";
+  _indicator = context.config.get("active.indicator");
+  _styles.push_back("active");
+  _examples.push_back(_indicator);
+}
+
+void ColumnStart::setStyle(const std::string& style) {
+  _style = style;
+  if (_style == "active" && _label == "Started") _label = "A";
+}
+
+void ColumnStart::measure(Task& task, unsigned int& minimum, unsigned int& ideal) {
+  minimum = ideal = 0;
+  if (!task.has(_name)) return;
+  if (_style != "active") return ColumnDate::measure(task, minimum, ideal);
+  minimum = ideal = utf8_width(_indicator);
+}
+
+void ColumnStart::render(std::vector<std::string>& lines, Task& task, int width, Color& color) {
+  if (!task.has(_name)) return;
+  if (_style != "active") return ColumnDate::render(lines, task, width, color);
+  if (task.has("end")) return;
+  lines.push_back(color.colorize(rightJustify(_indicator, width)));
+}
+
+ColumnUntil::ColumnUntil() {
+  _name = "until";
+  _label = "Until";
+}
+
+ColumnWait::ColumnWait() {
+  _name = "wait";
+  _label = "Wait";
+}

@@ -1,0 +1,140 @@
+#include "views/columns/ColDescription.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <map>
+
+#include "app/Context.h"
+#include "expressions/ISO8601.h"
+#include "foundation/text.h"
+#include "foundation/utf8.h"
+#include "tasks/Task.h"
+#include "views/Color.h"
+
+namespace {
+
+constexpr std::size_t kAnnotationPrefix = 11;  // "annotation_"
+
+// The longest prefix of the text that fits the display width, ending on a character boundary.
+std::string fitWidth(const std::string& text, int width) {
+  std::string::size_type offset = 0;
+  std::string::size_type end = 0;
+  int used = 0;
+  while (offset < text.size()) {
+    const unsigned int c = utf8_next_char(text, offset);
+    if (c == 0) break;
+    used += std::max(mk_wcwidth(static_cast<wchar_t>(c)), 0);
+    if (used > width) break;
+    end = offset;
+  }
+  return text.substr(0, end);
+}
+
+// The text cut with "..." and the suffix when text and suffix do not fit the width together.
+std::string truncate(const std::string& text, const std::string& suffix, int width) {
+  const int suffixWidth = static_cast<int>(utf8_width(suffix));
+  if (static_cast<int>(utf8_width(text)) + suffixWidth <= width) return text + suffix;
+  return fitWidth(text, std::max(width - suffixWidth - 3, 0)) + "..." + suffix;
+}
+
+std::string countText(int count) { return count ? " [" + std::to_string(count) + "]" : ""; }
+
+}  // namespace
+
+ColumnDescription::ColumnDescription() {
+  _name = "description";
+  _type = "string";
+  _style = "combined";
+  _label = "Description";
+  _styles = {"combined", "desc", "oneline", "truncated", "count", "truncated_count"};
+
+  _hyphenate = context.config.getBoolean("hyphenate");
+  _dateformat = context.config.get("dateformat.annotation");
+  if (_dateformat.empty()) _dateformat = context.config.get("dateformat");
+  // A negative indent would ask for a negative number of blanks.
+  _indent = std::max(context.config.getInteger("indent.annotation"), 0);
+  _dateWidth = ISO8601d::length(_dateformat);
+
+  const std::string d = "Move your clothes down on to the lower peg";
+  const std::string e = ISO8601d().toString(_dateformat);
+  const std::vector<std::string> annotations = {
+      "Immediately before your lunch", "If you are playing in the match this afternoon",
+      "Before you write your letter home", "If you're not getting your hair cut"};
+  std::string combined = d;
+  std::string oneline = d;
+  for (const auto& a : annotations) {
+    combined += "\n  " + e + " " + a;
+    oneline += " " + e + " " + a;
+  }
+  const std::string cut = d.substr(0, 20);
+  _examples = {combined, d, oneline, cut + "...", d + " [4]", cut + "... [4]"};
+}
+
+std::string ColumnDescription::annotationDate(const std::string& attribute) const {
+  const char* digits = attribute.c_str() + std::min(attribute.size(), kAnnotationPrefix);
+  return ISO8601d(static_cast<time_t>(std::strtoll(digits, nullptr, 10))).toString(_dateformat);
+}
+
+void ColumnDescription::measure(Task& task, unsigned int& minimum, unsigned int& ideal) {
+  const std::string& description = task.get_ref(_name);
+  const int count = task.annotationCount;
+  int low = longestWord(description);
+  int high = static_cast<int>(utf8_width(description));
+
+  std::map<std::string, std::string> annotations;
+  if (_style == "default" || _style == "combined") {
+    if (count) {
+      low = std::max(low, _indent + _dateWidth);
+      task.getAnnotations(annotations);
+      for (const auto& a : annotations)
+        high = std::max(high, _indent + _dateWidth + 1 + static_cast<int>(utf8_width(a.second)));
+    }
+  } else if (_style == "desc") {
+  } else if (_style == "oneline") {
+    if (count) {
+      task.getAnnotations(annotations);
+      for (const auto& a : annotations)
+        high += _dateWidth + 2 + static_cast<int>(utf8_width(a.second));
+    }
+  } else if (_style == "truncated") {
+    low = 4;
+  } else if (_style == "count" || _style == "truncated_count") {
+    if (_style == "truncated_count") low = 4;
+    high += static_cast<int>(utf8_width(countText(count)));
+  } else {
+    throw unknownStyle();
+  }
+  minimum = static_cast<unsigned int>(low);
+  ideal = static_cast<unsigned int>(high);
+}
+
+void ColumnDescription::wrap(std::vector<std::string>& lines, const std::string& text, int width,
+                             const Color& color) const {
+  std::vector<std::string> wrapped;
+  wrapText(wrapped, text, width, _hyphenate);
+  for (const auto& line : wrapped) lines.push_back(color.colorize(leftJustify(line, width)));
+}
+
+void ColumnDescription::render(std::vector<std::string>& lines, Task& task, int width,
+                               Color& color) {
+  std::string text = task.get_ref(_name);
+  const int count = task.annotationCount;
+
+  if (_style == "default" || _style == "combined" || _style == "oneline") {
+    const bool combined = _style != "oneline";
+    if (count) {
+      std::map<std::string, std::string> annotations;
+      task.getAnnotations(annotations);
+      const std::string lead = combined ? "\n" + std::string(_indent, ' ') : " ";
+      for (const auto& a : annotations) text += lead + annotationDate(a.first) + " " + a.second;
+    }
+    wrap(lines, text, width, color);
+  } else if (_style == "desc") {
+    wrap(lines, text, width, color);
+  } else if (_style == "count") {
+    wrap(lines, text + countText(count), width, color);
+  } else if (_style == "truncated" || _style == "truncated_count") {
+    const std::string suffix = _style == "truncated" ? "" : countText(count);
+    lines.push_back(color.colorize(leftJustify(truncate(text, suffix, width), width)));
+  }
+}

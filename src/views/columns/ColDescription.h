@@ -1,0 +1,40 @@
+// The column of the task description, alone or with the task's annotations: on lines of
+// their own, on the same line, left out, replaced by their count, or cut to the width.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "views/columns/Column.h"
+
+class ColumnDescription : public Column {
+ public:
+  /// Style combined, label Description, the six styles; reads hyphenate,
+  /// dateformat.annotation (else dateformat) and indent.annotation once.
+  ColumnDescription();
+
+  using Column::measure;
+  /// Widths of the task's cell in the style; throws "Unrecognized column format '{1}.{2}'"
+  /// for a style it does not know.
+  void measure(Task& task, unsigned int& minimum, unsigned int& ideal) override;
+  using Column::render;
+  /// The cell's lines at the width, each padded to it and coloured; nothing for an unknown
+  /// style.
+  void render(std::vector<std::string>& lines, Task& task, int width, Color& color) override;
+
+ private:
+  /// Appends the text wrapped to width, each line padded and coloured.
+  void wrap(std::vector<std::string>& lines, const std::string& text, int width,
+            const Color& color) const;
+  /// The annotation's entry date formatted with the annotation format.
+  std::string annotationDate(const std::string& attribute) const;
+
+  /// Setting hyphenate: mark words cut at the column edge with "-".
+  bool _hyphenate{true};
+  /// The format of annotation dates.
+  std::string _dateformat;
+  /// Blanks before each annotation in the combined style; never negative.
+  int _indent{0};
+  /// The widest text the annotation date format gives.
+  int _dateWidth{0};
+};

@@ -1,0 +1,21 @@
+// The column of the task's working id, right-justified, with "-" for a task without one.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "views/columns/Column.h"
+
+class ColumnID : public Column {
+ public:
+  /// Style number, label ID, read-only.
+  ColumnID();
+
+  using Column::measure;
+  /// The number of digits of the id (1 for 0). Throws "Unrecognized column format '{1}.{2}'" for an
+  /// unknown style.
+  void measure(Task& task, unsigned int& minimum, unsigned int& ideal) override;
+  using Column::render;
+  /// The id right-justified to width and coloured; "-" for id 0.
+  void render(std::vector<std::string>& lines, Task& task, int width, Color& color) override;
+};

@@ -1,0 +1,40 @@
+#include "views/columns/ColProject.h"
+
+#include "app/Context.h"
+#include "foundation/text.h"
+#include "foundation/utf8.h"
+#include "foundation/util.h"
+#include "tasks/Task.h"
+#include "views/Color.h"
+
+ColumnProject::ColumnProject() {
+  _name = "project";
+  _type = "string";
+  _style = "full";
+  _label = "Project";
+  _styles = {"full", "parent", "indented"};
+  _examples = {"home.garden", "home", "  home.garden"};
+  _hyphenate = context.config.getBoolean("hyphenate");
+}
+
+std::string ColumnProject::shown(const std::string& project) const {
+  if (_style == "parent") return project.substr(0, project.find('.'));
+  if (_style == "indented") return indentProject(project, "  ", '.');
+  return project;
+}
+
+void ColumnProject::measure(Task& task, unsigned int& minimum, unsigned int& ideal) {
+  if (!task.has("project")) return;
+  if (_style != "default" && _style != "full" && _style != "parent" && _style != "indented")
+    throw unknownStyle();
+  const std::string text = shown(task.get_ref("project"));
+  minimum = static_cast<unsigned int>(longestWord(text));
+  ideal = utf8_width(text);
+}
+
+void ColumnProject::render(std::vector<std::string>& lines, Task& task, int width, Color& color) {
+  if (!task.has("project")) return;
+  std::vector<std::string> wrapped;
+  wrapText(wrapped, shown(task.get_ref("project")), width, _hyphenate);
+  for (const auto& line : wrapped) lines.push_back(color.colorize(leftJustify(line, width)));
+}

@@ -1,0 +1,28 @@
+// The column of a task's project: the whole name, its top-level part, or its last component
+// indented by its depth in the project hierarchy.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "views/columns/Column.h"
+
+class ColumnProject : public Column {
+ public:
+  /// Style full, label Project, the styles full, parent and indented; reads hyphenate.
+  ColumnProject();
+
+  using Column::measure;
+  /// The widest word and the width of the shown project; 0 and 0 without a project. Throws
+  /// "Unrecognized column format '{1}.{2}'" for an unknown style when the task has a project.
+  void measure(Task& task, unsigned int& minimum, unsigned int& ideal) override;
+  using Column::render;
+  /// The shown project wrapped to width, each line padded and coloured; nothing without one.
+  void render(std::vector<std::string>& lines, Task& task, int width, Color& color) override;
+
+ private:
+  /// The project as the style shows it.
+  std::string shown(const std::string& project) const;
+
+  bool _hyphenate{true};
+};

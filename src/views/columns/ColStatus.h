@@ -1,0 +1,24 @@
+// The column of the task's status: the word, or its first letter.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "views/columns/Column.h"
+
+class ColumnStatus : public Column {
+ public:
+  /// Style long, label Status, the styles long and short.
+  ColumnStatus();
+
+  /// Stores the style unchecked; the label Status becomes St for the short style.
+  void setStyle(const std::string& style) override;
+  using Column::measure;
+  /// The width of the status word, or 1. Throws what `Task::getStatus` throws, then
+  /// "Unrecognized column format '{1}.{2}'" for an unknown style.
+  void measure(Task& task, unsigned int& minimum, unsigned int& ideal) override;
+  using Column::render;
+  /// The word or letter left-justified to width and coloured; nothing for an unknown style.
+  /// Throws what `Task::getStatus` throws.
+  void render(std::vector<std::string>& lines, Task& task, int width, Color& color) override;
+};

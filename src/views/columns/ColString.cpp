@@ -1,0 +1,48 @@
+#include "views/columns/ColString.h"
+
+#include "app/Context.h"
+#include "foundation/text.h"
+#include "views/Color.h"
+
+ColumnString::ColumnString() {
+  _name = "string";
+  _type = "string";
+  _style = "left";
+  _label = "";
+  _styles = {"left", "right", "left_fixed", "right_fixed"};
+  _examples = {"Hello (wrapped)           ", "           Hello (wrapped)",
+               "Hello (no-wrap)           ", "           Hello (no-wrap)"};
+  _hyphenate = context.config.getBoolean("hyphenate");
+}
+
+void ColumnString::setReport(const std::string& report) {
+  _report = report;
+  _label = report;
+}
+
+void ColumnString::measure(const std::string& value, unsigned int& minimum, unsigned int& ideal) {
+  if (_style == "default" || _style == "left" || _style == "right") {
+    const std::string stripped = Color::strip(value);
+    minimum = static_cast<unsigned int>(longestWord(stripped));
+    ideal = static_cast<unsigned int>(longestLine(stripped));
+  } else if (_style == "left_fixed" || _style == "right_fixed") {
+    minimum = ideal = static_cast<unsigned int>(strippedLength(value));
+  } else {
+    throw unknownStyle();
+  }
+}
+
+void ColumnString::render(std::vector<std::string>& lines, const std::string& value, int width,
+                          Color& color) {
+  const bool left = _style == "default" || _style == "left";
+  if (left || _style == "right") {
+    std::vector<std::string> wrapped;
+    wrapText(wrapped, value, width, _hyphenate);
+    for (const auto& line : wrapped)
+      lines.push_back(color.colorize(left ? leftJustify(line, width) : rightJustify(line, width)));
+  } else if (_style == "left_fixed") {
+    lines.push_back(leftJustify(value, width));
+  } else if (_style == "right_fixed") {
+    lines.push_back(rightJustify(value, width));
+  }
+}

@@ -1,0 +1,80 @@
+#include "views/columns/ColTags.h"
+
+#include <algorithm>
+
+#include "app/Context.h"
+#include "foundation/text.h"
+#include "foundation/utf8.h"
+#include "tasks/Task.h"
+#include "views/Color.h"
+
+namespace {
+
+unsigned int digits(std::size_t number) {
+  return static_cast<unsigned int>(std::to_string(number).size());
+}
+
+}  // namespace
+
+ColumnTags::ColumnTags() {
+  _name = "tags";
+  _type = "string";
+  _style = "list";
+  _label = "Tags";
+  _styles = {"list", "indicator", "count"};
+  _hyphenate = context.config.getBoolean("hyphenate");
+  _indicator = context.config.get("tag.indicator");
+  _examples = {"home @chore next", _indicator, "[2]"};
+}
+
+void ColumnTags::setStyle(const std::string& style) {
+  _style = style;
+  // Read once per column here rather than once per cell.
+  _indicator = context.config.get("tag.indicator");
+  if (style == "indicator" && _label == "Tags")
+    _label = _label.substr(0, _indicator.size());
+  else if (style == "count" && _label == "Tags")
+    _label = "Tag";
+}
+
+void ColumnTags::measure(Task& task, unsigned int& minimum, unsigned int& ideal) {
+  if (!task.has("tags")) return;
+  const std::string& tags = task.get_ref("tags");
+
+  if (_style == "default" || _style == "list") {
+    std::vector<std::string> pieces;
+    split(pieces, tags, ',');
+    unsigned int widest = 0;
+    for (const auto& piece : pieces) widest = std::max(widest, utf8_width(piece));
+    minimum = widest;
+    ideal = utf8_width(tags);
+  } else if (_style == "indicator") {
+    minimum = ideal = utf8_width(_indicator);
+  } else if (_style == "count") {
+    minimum = ideal = 2 + digits(static_cast<std::size_t>(task.getTagCount()));
+  } else {
+    throw unknownStyle();
+  }
+}
+
+void ColumnTags::render(std::vector<std::string>& lines, Task& task, int width, Color& color) {
+  if (!task.has("tags")) return;
+
+  if (_style == "default" || _style == "list") {
+    std::string shown = task.get_ref("tags");
+    std::vector<std::string> pieces;
+    split(pieces, shown, ',');
+    if (pieces.size() > 1) {
+      std::sort(pieces.begin(), pieces.end());
+      join(shown, " ", pieces);
+    }
+    std::vector<std::string> wrapped;
+    wrapText(wrapped, shown, width, _hyphenate);
+    for (const auto& line : wrapped) lines.push_back(color.colorize(leftJustify(line, width)));
+  } else if (_style == "indicator") {
+    lines.push_back(color.colorize(rightJustify(_indicator, width)));
+  } else if (_style == "count") {
+    lines.push_back(
+        color.colorize(rightJustify("[" + std::to_string(task.getTagCount()) + "]", width)));
+  }
+}

@@ -1,0 +1,30 @@
+// The column of a task's tags: the tags themselves in byte order, their count in brackets, or
+// the indicator character of the setting tag.indicator.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "views/columns/Column.h"
+
+class ColumnTags : public Column {
+ public:
+  /// Style list, label Tags, the styles list, indicator and count; reads hyphenate and
+  /// tag.indicator.
+  ColumnTags();
+
+  /// Stores the style unchecked; shortens the label Tags for the indicator and count styles.
+  void setStyle(const std::string& style) override;
+  using Column::measure;
+  /// Widths of the task's tags in the style; 0 and 0 without a tags attribute. Throws
+  /// "Unrecognized column format '{1}.{2}'" for an unknown style when the task has tags.
+  void measure(Task& task, unsigned int& minimum, unsigned int& ideal) override;
+  using Column::render;
+  /// The cell's lines, each padded to width and coloured; nothing without a tags attribute or
+  /// for an unknown style.
+  void render(std::vector<std::string>& lines, Task& task, int width, Color& color) override;
+
+ private:
+  bool _hyphenate{true};
+  std::string _indicator;
+};

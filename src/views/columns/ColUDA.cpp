@@ -1,0 +1,76 @@
+#include "views/columns/ColUDA.h"
+
+#include <algorithm>
+
+#include "expressions/ISO8601.h"
+#include "foundation/text.h"
+#include "foundation/utf8.h"
+#include "tasks/Task.h"
+#include "views/Color.h"
+
+ColumnUDA::ColumnUDA() {
+  _name = "<uda>";
+  _is_uda = true;
+  _styles = {"default", "indicator"};
+  readDateFormat();
+}
+
+void ColumnUDA::setReport(const std::string& report) {
+  _report = report;
+  readDateFormat();
+}
+
+void ColumnUDA::readDateFormat() { _dateFormat = reportDateFormat(_report); }
+
+bool ColumnUDA::validate(std::string& value) {
+  return _values.empty() || std::find(_values.begin(), _values.end(), value) != _values.end();
+}
+
+void ColumnUDA::measure(Task& task, unsigned int& minimum, unsigned int& ideal) {
+  minimum = ideal = 0;
+  if (!task.has(_name)) return;
+
+  if (_style == "default") {
+    const std::string& value = task.get_ref(_name);
+    if (value.empty()) return;
+    if (_type == "date") {
+      minimum = ideal = static_cast<unsigned int>(ISO8601d::length(_dateFormat));
+    } else if (_type == "duration") {
+      minimum = ideal = utf8_width(ISO8601p(value).format());
+    } else if (_type == "string") {
+      const std::string plain = Color::strip(value);
+      minimum = static_cast<unsigned int>(longestWord(plain));
+      ideal = static_cast<unsigned int>(longestLine(plain));
+    } else if (_type == "numeric") {
+      minimum = ideal = utf8_width(value);
+    }
+  } else if (_style == "indicator") {
+    minimum = ideal = utf8_width(_indicator);
+  } else {
+    throw unknownStyle();
+  }
+}
+
+void ColumnUDA::render(std::vector<std::string>& lines, Task& task, int width, Color& color) {
+  if (!task.has(_name)) return;
+
+  if (_style == "default") {
+    const std::string& value = task.get_ref(_name);
+    // An empty value measures 0; drawing it as a date or a zero duration would invent one.
+    if (value.empty()) return;
+    if (_type == "date") {
+      const ISO8601d date(task.get_date(_name));
+      lines.push_back(color.colorize(leftJustify(date.toString(_dateFormat), width)));
+    } else if (_type == "duration") {
+      lines.push_back(color.colorize(rightJustify(ISO8601p(value).format(), width)));
+    } else if (_type == "string") {
+      std::vector<std::string> wrapped;
+      wrapText(wrapped, value, width, _hyphenate);
+      for (const auto& line : wrapped) lines.push_back(color.colorize(leftJustify(line, width)));
+    } else if (_type == "numeric") {
+      lines.push_back(color.colorize(rightJustify(value, width)));
+    }
+  } else if (_style == "indicator") {
+    lines.push_back(color.colorize(rightJustify(_indicator, width)));
+  }
+}

@@ -1,0 +1,46 @@
+#include "views/columns/ColUrgency.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "foundation/text.h"
+#include "tasks/Task.h"
+#include "views/Color.h"
+
+namespace {
+
+// Printed from the truncated real rather than cast to int: an urgency beyond the range of int
+// would make the cast undefined.
+std::string integerText(float urgency) {
+  double whole = std::trunc(static_cast<double>(urgency));
+  if (whole == 0) whole = 0;  // no "-0" for a small negative urgency
+  char text[64];
+  std::snprintf(text, sizeof(text), "%.0f", whole);
+  return text;
+}
+
+}  // namespace
+
+ColumnUrgency::ColumnUrgency() {
+  _name = "urgency";
+  _type = "numeric";
+  _style = "real";
+  _label = "Urgency";
+  _styles = {"real", "integer"};
+  _examples = {"4.6", "4"};
+}
+
+std::string ColumnUrgency::text(Task& task) const {
+  if (_style == "default" || _style == "real") return format(task.urgency(), 4, 3);
+  if (_style == "integer") return integerText(task.urgency());
+  throw unknownStyle();
+}
+
+void ColumnUrgency::measure(Task& task, unsigned int& minimum, unsigned int& ideal) {
+  minimum = ideal = static_cast<unsigned int>(text(task).size());
+}
+
+void ColumnUrgency::render(std::vector<std::string>& lines, Task& task, int width, Color& color) {
+  if (_style != "default" && _style != "real" && _style != "integer") return;
+  lines.push_back(color.colorize(rightJustify(text(task), width)));
+}

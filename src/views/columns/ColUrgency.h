@@ -1,0 +1,25 @@
+// The column of the task's urgency: a short real number, or its integer part.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "views/columns/Column.h"
+
+class ColumnUrgency : public Column {
+ public:
+  /// Style real, label Urgency, type numeric, the styles real and integer.
+  ColumnUrgency();
+
+  using Column::measure;
+  /// The length of the formatted urgency. Throws "Unrecognized column format '{1}.{2}'" for an
+  /// unknown style.
+  void measure(Task& task, unsigned int& minimum, unsigned int& ideal) override;
+  using Column::render;
+  /// The formatted urgency right-justified to width and coloured; nothing for an unknown style.
+  void render(std::vector<std::string>& lines, Task& task, int width, Color& color) override;
+
+ private:
+  /// The urgency as the style writes it; the task keeps its cached urgency.
+  std::string text(Task& task) const;
+};

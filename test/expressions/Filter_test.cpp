@@ -1,0 +1,465 @@
+#include "expressions/Filter.h"
+
+#include <gtest/gtest.h>
+
+#include <iostream>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/Context.h"
+#include "commands/Command.h"
+#include "expressions/Variant.h"
+#include "foundation/clock.h"
+#include "foundation/text.h"
+#include "support/DataFiles.h"
+#include "support/TestEnv.h"
+#include "tasks/Task.h"
+#include "views/columns/Column.h"
+
+namespace {
+
+constexpr time_t kNow = 1750000000;
+
+class FakeCommand : public Command {
+ public:
+  FakeCommand(const std::string& keyword, bool readOnly, bool filter, bool modifications,
+              bool miscellaneous) {
+    _keyword = keyword;
+    _read_only = readOnly;
+    _accepts_filter = filter;
+    _accepts_modifications = modifications;
+    _accepts_miscellaneous = miscellaneous;
+  }
+  int execute(std::string&) override { return 0; }
+};
+
+constexpr const char* kModifiers[] = {
+    "before", "under",      "below",  "after",    "over",  "above", "none",
+    "any",    "is",         "equals", "isnt",     "not",   "has",   "contains",
+    "hasnt",  "startswith", "left",   "endswith", "right", "word",  "noword"};
+
+// Answers questions from a text while it lives, and keeps what was asked off the test output.
+class Answers {
+ public:
+  explicit Answers(const std::string& text) : _input(text), _saved(std::cin.rdbuf()) {
+    std::cin.rdbuf(_input.rdbuf());
+    std::cin.clear();
+    testing::internal::CaptureStdout();
+  }
+  ~Answers() {
+    asked();
+    std::cin.rdbuf(_saved);
+    std::cin.clear();
+  }
+  Answers(const Answers&) = delete;
+  Answers& operator=(const Answers&) = delete;
+
+  // What was written to standard output so far; only the first call sees it.
+  std::string asked() {
+    if (!_capturing) return "";
+    _capturing = false;
+    return testing::internal::GetCapturedStdout();
+  }
+
+ private:
+  std::istringstream _input;
+  std::streambuf* _saved;
+  bool _capturing{true};
+};
+
+class FilterTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    resetContext();
+    context.runGc = false;
+    setNowForTesting(kNow);
+    savedMinimum = CLI2::minimumMatchLength;
+    CLI2::minimumMatchLength = 2;
+    context.config.set("sugar", "yes");
+    context.config.set("gc", "on");
+    context.config.set("allow.empty.filter", "yes");
+    context.config.set("confirmation", "yes");
+    context.config.set("default.command", "list");
+
+    context.commands["list"] = new FakeCommand("list", true, true, false, false);
+    context.commands["done"] = new FakeCommand("done", false, true, true, false);
+    context.commands["modify"] = new FakeCommand("modify", false, true, true, false);
+    context.commands["denotate"] = new FakeCommand("denotate", false, true, false, true);
+    Column::factory(context.columns);
+    savedAttributes = Lexer::attributes;
+    for (const auto& entry : context.columns) Lexer::attributes[entry.first] = entry.second->type();
+
+    context.cli2 = CLI2();
+    for (const auto& entry : context.commands) context.cli2.entity("cmd", entry.first);
+    for (const auto& entry : context.columns) context.cli2.entity("attribute", entry.first);
+    for (const char* modifier : kModifiers) context.cli2.entity("modifier", modifier);
+
+    // Ids 1-3 in pending.data; 4 completed and 5 deleted in completed.data.
+    writeFile(dir.file("pending.data"),
+              taskLine(1, "pending", "due:\"1750100000\"", "") + "\n" +
+                  taskLine(2, "pending", "project:\"Work\"") + "\n" +
+                  taskLine(3, "waiting", "project:\"Home\"", "wait:\"1760000000\"") + "\n");
+    writeFile(dir.file("completed.data"),
+              taskLine(4, "completed", "end:\"1700000000\" project:\"Home\" tags:\"shop\"") + "\n" +
+                  taskLine(5, "deleted", "end:\"1700000000\"") + "\n");
+    context.tdb2.set_location(dir.path());
+  }
+  void TearDown() override {
+    for (auto& entry : context.commands) delete entry.second;
+    context.commands.clear();
+    for (auto& entry : context.columns) delete entry.second;
+    context.columns.clear();
+    context.tdb2.clear();
+    contextTask = Task();
+    CLI2::minimumMatchLength = savedMinimum;
+    Lexer::attributes = savedAttributes;
+    clearNowForTesting();
+    resetContext();
+    context.runGc = true;
+  }
+
+  static void analyze(const std::vector<std::string>& words) {
+    context.cli2.add("orv");
+    for (const auto& word : words) context.cli2.add(word);
+    context.cli2.analyze();
+  }
+
+  // The descriptions of the tasks, in order, joined by commas.
+  static std::string descriptions(const std::vector<Task>& tasks) {
+    std::vector<std::string> texts;
+    for (const auto& task : tasks) texts.push_back(task.get("description"));
+    std::string joined;
+    join(joined, ",", texts);
+    return joined;
+  }
+
+  static std::string lastDebugLine() {
+    return context.debugMessages.empty() ? "" : context.debugMessages.back();
+  }
+
+  ScratchDir dir;
+  int savedMinimum{3};
+  std::map<std::string, std::string> savedAttributes;
+};
+
+std::string joinWords(const std::vector<std::string>& words) {
+  std::string joined;
+  join(joined, " ", words);
+  return joined;
+}
+
+}  // namespace
+
+TEST(ContextTaskTest, AssignmentCopiesAndPointingRefers) {
+  Task task;
+  task.setRaw("description", "before");
+  contextTask = task;
+  task.setRaw("description", "after");
+  EXPECT_EQ(contextTask->get("description"), "before");
+
+  contextTask.point(task);
+  EXPECT_EQ(&*contextTask, &task);
+  task.setRaw("description", "seen");
+  EXPECT_EQ(contextTask->get("description"), "seen");
+
+  contextTask.detach();
+  EXPECT_NE(&*contextTask, &task);
+  task.setRaw("description", "unseen");
+  EXPECT_EQ((*contextTask).get("description"), "seen");
+
+  contextTask = *contextTask;
+  EXPECT_EQ(contextTask->get("description"), "seen");
+  contextTask = Task();
+}
+
+TEST_F(FilterTest, DomSourceReadsTheContextTaskAndNamesTheSource) {
+  Task task;
+  task.setRaw("project", "Home");
+  task.setRaw("status", "pending");
+  contextTask.point(task);
+
+  Variant value;
+  ASSERT_TRUE(domSource("pro", value));
+  EXPECT_EQ(value.get_string(), "Home");
+  EXPECT_EQ(value.source(), "pro");
+
+  Variant untouched(7);
+  EXPECT_FALSE(domSource("eow", untouched));
+  EXPECT_EQ(untouched.type(), Variant::type_integer);
+  EXPECT_EQ(untouched.get_integer(), 7);
+  EXPECT_EQ(untouched.source(), "");
+  contextTask = Task();
+}
+
+TEST_F(FilterTest, DatabaseSubsetMatchesAndReadsCompletedOnlyWhenNeeded) {
+  struct Case {
+    std::vector<std::string> words;
+    const char* matches;
+    const char* debug;
+    bool readsCompleted;
+  };
+  const std::vector<Case> cases = {
+      {{"project:Home", "list"}, "task 3,task 4", "Filtered 5 tasks --> 2 tasks [all tasks]", true},
+      {{"+shop", "list"}, "task 4", "Filtered 5 tasks --> 1 tasks [all tasks]", true},
+      {{"status:pending", "list"},
+       "task 1,task 2",
+       "Filtered 3 tasks --> 2 tasks [pending only]",
+       false},
+      {{"status:completed", "list"}, "task 4", "Filtered 5 tasks --> 1 tasks [all tasks]", true},
+      {{"2", "list"}, "task 2", "Filtered 3 tasks --> 1 tasks [pending only]", false},
+      {{"1-2", "modify"}, "task 1,task 2", "Filtered 3 tasks --> 2 tasks [pending only]", false},
+      {{"status:pending", "or", "status:completed", "list"},
+       "task 1,task 2,task 4",
+       "Filtered 5 tasks --> 3 tasks [all tasks]",
+       true},
+      {{"1", "or", "project:Home", "list"},
+       "task 1,task 3,task 4",
+       "Filtered 5 tasks --> 3 tasks [all tasks]",
+       true},
+      {{uuidOf(4), "list"}, "task 4", "Filtered 5 tasks --> 1 tasks [all tasks]", true},
+      {{"status:waiting", "project:Home", "list"},
+       "task 3",
+       "Filtered 3 tasks --> 1 tasks [pending only]",
+       false},
+      {{"due.before:eoy", "list"}, "task 1", "Filtered 5 tasks --> 1 tasks [all tasks]", true},
+      // Negations select closed tasks even where only open statuses are named.
+      {{"!", "(", "status:pending", ")", "list"},
+       "task 3,task 4,task 5",
+       "Filtered 5 tasks --> 3 tasks [all tasks]",
+       true},
+      {{"!", "status:pending", "list"},
+       "task 3,task 4,task 5",
+       "Filtered 5 tasks --> 3 tasks [all tasks]",
+       true},
+      {{"status.not:pending", "list"},
+       "task 3,task 4,task 5",
+       "Filtered 5 tasks --> 3 tasks [all tasks]",
+       true},
+      {{"status.isnt:waiting", "status.isnt:pending", "list"},
+       "task 4,task 5",
+       "Filtered 5 tasks --> 2 tasks [all tasks]",
+       true},
+      {{"status:pending", "description.hasnt:1", "list"},
+       "task 2",
+       "Filtered 5 tasks --> 1 tasks [all tasks]",
+       true},
+      // A task the filter names is read from the database.
+      {{"project:3.project", "list"},
+       "task 3,task 4",
+       "Filtered 5 tasks --> 2 tasks [all tasks]",
+       true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(joinWords(c.words));
+    context.tdb2.clear();
+    context.tdb2.set_location(dir.path());
+    context.cli2._args.clear();
+    context.cli2._original_args.clear();
+    context.debugMessages.clear();
+    analyze(c.words);
+
+    Filter filter;
+    std::vector<Task> output{Task()};
+    filter.subset(output);
+    EXPECT_EQ(descriptions(output), c.matches);
+    EXPECT_EQ(lastDebugLine(), c.debug);
+    EXPECT_EQ(context.tdb2.completed.tasksLoaded, c.readsCompleted);
+  }
+}
+
+TEST_F(FilterTest, PendingOnlyNeedsGarbageCollection) {
+  context.config.set("gc", "off");
+  analyze({"2", "list"});
+  Filter filter;
+  std::vector<Task> output;
+  filter.subset(output);
+  EXPECT_FALSE(filter.pendingOnly());
+  EXPECT_EQ(descriptions(output), "task 2");
+  EXPECT_EQ(lastDebugLine(), "Filtered 5 tasks --> 1 tasks [all tasks]");
+}
+
+TEST_F(FilterTest, WithoutFilterReadOnlyCommandGetsEveryTaskAppended) {
+  analyze({"list"});
+  Filter filter;
+  std::vector<Task> output{Task()};
+  filter.subset(output);
+  EXPECT_EQ(descriptions(output), ",task 1,task 2,task 3,task 4,task 5");
+  EXPECT_EQ(lastDebugLine(), "Filtered 5 tasks --> 5 tasks [all tasks]");
+}
+
+TEST_F(FilterTest, SafetyStopsAChangingCommandWithoutFilter) {
+  struct Case {
+    const char* allowEmpty;
+    const char* confirmation;
+    const char* answer;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"no", "yes", "yes\n",
+       "You did not specify a filter, and with the 'allow.empty.filter' value, no action is "
+       "taken."},
+      {"yes", "no", "yes\n", "Command prevented from running."},
+      {"yes", "yes", "no\n", "Command prevented from running."},
+      {"yes", "yes", "", "Command prevented from running."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.allowEmpty) + " " + c.confirmation + " " + c.answer);
+    context.tdb2.clear();
+    context.tdb2.set_location(dir.path());
+    context.cli2._args.clear();
+    context.cli2._original_args.clear();
+    context.config.set("allow.empty.filter", c.allowEmpty);
+    context.config.set("confirmation", c.confirmation);
+    analyze({"done"});
+
+    Answers answers(c.answer);
+    Filter filter;
+    std::vector<Task> output;
+    try {
+      filter.subset(output);
+      ADD_FAILURE() << "no failure";
+    } catch (const std::string& error) {
+      EXPECT_EQ(error, c.error);
+    }
+    const bool asks = std::string(c.allowEmpty) == "yes" && std::string(c.confirmation) == "yes";
+    EXPECT_EQ(answers.asked().empty(), !asks);
+    EXPECT_TRUE(output.empty());
+    EXPECT_FALSE(context.tdb2.pending.tasksLoaded);
+  }
+}
+
+TEST_F(FilterTest, ConfirmedChangingCommandWithoutFilterGetsEveryTask) {
+  analyze({"done"});
+  Answers answers("yes\n");
+  Filter filter;
+  std::vector<Task> output;
+  filter.subset(output);
+  EXPECT_EQ(answers.asked(),
+            "This command has no filter, and will modify all tasks.  Are you sure? (yes/no) ");
+  EXPECT_EQ(output.size(), 5u);
+}
+
+TEST_F(FilterTest, DisabledSafetyLetsEverythingThrough) {
+  context.config.set("allow.empty.filter", "no");
+  analyze({"done"});
+  Filter filter;
+  filter.disableSafety();
+  std::vector<Task> output;
+  filter.subset(output);
+  EXPECT_EQ(output.size(), 5u);
+}
+
+TEST_F(FilterTest, ListSubsetAppendsMatchesOrCopiesWithoutFilter) {
+  std::vector<Task> input(3);
+  for (int i = 0; i < 3; ++i) {
+    input[i].setRaw("description", "item " + std::to_string(i + 1));
+    input[i].setRaw("status", "pending");
+    input[i].setRaw("project", i == 1 ? "Work" : "Home");
+  }
+  Task existing;
+  existing.setRaw("description", "existing");
+
+  {
+    analyze({"project:Home", "list"});
+    Filter filter;
+    std::vector<Task> output{existing};
+    filter.subset(input, output);
+    EXPECT_EQ(descriptions(output), "existing,item 1,item 3");
+    EXPECT_EQ(lastDebugLine(), "Filtered 3 tasks --> 3 tasks [list subset]");
+  }
+  {
+    context.cli2._args.clear();
+    context.cli2._original_args.clear();
+    analyze({"project:Garden", "list"});
+    Filter filter;
+    std::vector<Task> output{existing};
+    filter.subset(input, output);
+    EXPECT_EQ(descriptions(output), "existing");
+  }
+  {
+    context.cli2._args.clear();
+    context.cli2._original_args.clear();
+    analyze({"list"});
+    Filter filter;
+    std::vector<Task> output{existing};
+    filter.subset(input, output);
+    EXPECT_EQ(descriptions(output), "item 1,item 2,item 3");
+    EXPECT_EQ(lastDebugLine(), "Filtered 3 tasks --> 3 tasks [list subset]");
+  }
+}
+
+TEST_F(FilterTest, ContextTaskKeepsACopyOfTheLastCandidate) {
+  auto input = std::make_unique<std::vector<Task>>(2);
+  (*input)[0].setRaw("description", "first");
+  (*input)[1].setRaw("description", "last");
+  analyze({"description:nothing", "list"});
+  Filter filter;
+  std::vector<Task> output;
+  filter.subset(*input, output);
+  input.reset();
+  // The candidates are gone; the context task must not refer to them.
+  EXPECT_EQ(contextTask->get("description"), "last");
+}
+
+TEST_F(FilterTest, EvaluationErrorsPassThroughKeepingEarlierMatches) {
+  std::vector<Task> input(2);
+  input[0].setRaw("description", "kept");
+  input[0].setRaw("due", "1750100000");
+  input[1].setRaw("description", "fails");
+  analyze({"due", "-", "1", ">", "2020-01-01", "list"});
+  Filter filter;
+  std::vector<Task> output;
+  try {
+    filter.subset(input, output);
+    ADD_FAILURE() << "no failure";
+  } catch (const std::string& error) {
+    EXPECT_EQ(error.rfind("Cannot", 0), 0u) << error;
+  }
+  EXPECT_EQ(descriptions(output), "kept");
+}
+
+TEST_F(FilterTest, ParserDebugAboveTwoTracesTheEvaluation) {
+  for (const char* level : {"2", "3"}) {
+    SCOPED_TRACE(level);
+    context.config.set("debug.parser", level);
+    context.cli2._args.clear();
+    context.cli2._original_args.clear();
+    context.debugMessages.clear();
+    analyze({"project:Home", "list"});
+    Filter filter;
+    std::vector<Task> input(1), output;
+    filter.subset(input, output);
+    bool traced = false;
+    for (const auto& line : context.debugMessages)
+      if (line.find("Eval") != std::string::npos) traced = true;
+    EXPECT_EQ(traced, std::string(level) == "3");
+  }
+}
+
+TEST_F(FilterTest, ArgumentCategoriesAreAnsweredFromTheTags) {
+  struct Case {
+    std::vector<std::string> words;
+    bool filter;
+    bool modifications;
+    bool miscellaneous;
+  };
+  const std::vector<Case> cases = {
+      {{"list"}, false, false, false},
+      {{"+home", "list"}, true, false, false},
+      {{"1", "modify", "priority:H"}, true, true, false},
+      {{"1", "denotate", "word"}, true, false, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(joinWords(c.words));
+    context.cli2._args.clear();
+    context.cli2._original_args.clear();
+    analyze(c.words);
+    Filter filter;
+    EXPECT_EQ(filter.hasFilter(), c.filter);
+    EXPECT_EQ(filter.hasModifications(), c.modifications);
+    EXPECT_EQ(filter.hasMiscellaneous(), c.miscellaneous);
+  }
+}

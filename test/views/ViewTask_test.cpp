@@ -1,0 +1,398 @@
+#include "views/ViewTask.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/Context.h"
+#include "foundation/text.h"
+#include "foundation/utf8.h"
+#include "support/TestEnv.h"
+#include "tasks/Task.h"
+#include "views/rules.h"
+
+namespace {
+
+// A column of one task attribute whose widths a test can pin. Unpinned, it measures like a
+// wrapping text column; pinned, every task that has the attribute measures the pinned pair.
+// It remembers the width it was drawn at and which task objects it was handed.
+class Probe : public Column {
+ public:
+  Probe(const std::string& attribute, const std::string& label, unsigned int minimum = 0,
+        unsigned int ideal = 0, const std::string& type = "string")
+      : _minimum(minimum), _ideal(ideal) {
+    _name = attribute;
+    _type = type;
+    setLabel(label);
+  }
+  using Column::measure;
+  using Column::render;
+
+  void measure(Task& task, unsigned int& minimum, unsigned int& ideal) override {
+    seen.insert(&task);
+    if (!task.has(_name)) return;
+    const std::string& value = task.get_ref(_name);
+    minimum = _ideal ? _minimum : static_cast<unsigned int>(longestWord(value));
+    ideal = _ideal ? _ideal : utf8_width(value);
+  }
+
+  void render(std::vector<std::string>& lines, Task& task, int width, Color& color) override {
+    seen.insert(&task);
+    drawnWidth = width;
+    if (!task.has(_name)) return;
+    std::vector<std::string> wrapped;
+    wrapText(wrapped, task.get_ref(_name), width, false);
+    for (const auto& line : wrapped) lines.push_back(color.colorize(leftJustify(line, width)));
+  }
+
+  int drawnWidth{-1};
+  std::set<const Task*> seen;
+
+ private:
+  unsigned int _minimum;
+  unsigned int _ideal;
+};
+
+// A column that fails to measure the task whose description is the given text.
+class Failing : public Probe {
+ public:
+  Failing(const std::string& description, const std::string& error)
+      : Probe("description", "F"), _description(description), _error(error) {}
+  void measure(Task& task, unsigned int& minimum, unsigned int& ideal) override {
+    if (task.get("description") == _description) throw _error;
+    Probe::measure(task, minimum, ideal);
+  }
+
+ private:
+  std::string _description;
+  std::string _error;
+};
+
+const std::string ESC = "\033";
+
+Task task(const std::string& project, const std::string& description) {
+  Task t;
+  t.setRaw("status", "pending");
+  if (!project.empty()) t.setRaw("project", project);
+  t.setRaw("description", description);
+  return t;
+}
+
+std::vector<int> allOf(const std::vector<Task>& tasks) {
+  std::vector<int> sequence(tasks.size());
+  for (std::size_t i = 0; i < tasks.size(); ++i) sequence[i] = static_cast<int>(i);
+  return sequence;
+}
+
+std::vector<std::string> linesOf(const std::string& text) {
+  std::vector<std::string> lines;
+  split(lines, text, '\n');
+  if (!lines.empty() && lines.back().empty()) lines.pop_back();
+  return lines;
+}
+
+class ViewTaskTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    resetContext();
+    context.verbosity = {"label"};
+    colour(false);
+  }
+  void TearDown() override {
+    colour(false);
+    initializeColorRules();
+    resetContext();
+  }
+
+  static void colour(bool on) {
+    context.determineColorUse = false;
+    context.useColor = on;
+  }
+
+  // Project and description columns.
+  static void standard(ViewTask& view) {
+    view.addColumn(new Probe("project", "Project"), false);
+    view.addColumn(new Probe("description", "Description"), false);
+  }
+
+  std::vector<Task> tasks{task("A", "one"), task("A", "two"), task("B", "three")};
+};
+
+}  // namespace
+
+TEST_F(ViewTaskTest, EmptySequenceDropsEverythingUnlessEmptyColumnsPrint) {
+  ViewTask view;
+  standard(view);
+  EXPECT_EQ(view.render(tasks, {}), "");
+
+  context.config.set("print.empty.columns", "on");
+  ViewTask shown;
+  standard(shown);
+  EXPECT_EQ(shown.render(tasks, {}), "Project Description\n------- -----------\n");
+}
+
+TEST_F(ViewTaskTest, RendersTheSequenceInItsOrder) {
+  ViewTask view;
+  standard(view);
+  EXPECT_EQ(view.render(tasks, {2, 0}),
+            "Project Description\n"
+            "------- -----------\n"
+            "B       three\n"
+            "A       one\n");
+}
+
+TEST_F(ViewTaskTest, ColumnWithNothingToShowIsLeftOut) {
+  ViewTask view;
+  view.addColumn(new Probe("due", "Due"), true);
+  standard(view);
+  view.setHeaderColor(Color("red"));
+  view.setSortHeaderColor(Color("blue"));
+  // The sort flag leaves with its column: no header here is in the sort colour.
+  const std::string out = view.render(tasks, allOf(tasks));
+  EXPECT_EQ(Color::strip(out),
+            "Project Description\n"
+            "------- -----------\n"
+            "A       one\n"
+            "A       two\n"
+            "B       three\n");
+  EXPECT_EQ(out.find(ESC + "[34m"), std::string::npos);
+  EXPECT_NE(out.find(ESC + "[31mProject"), std::string::npos);
+}
+
+TEST_F(ViewTaskTest, EmptyColumnPrintsAsWideAsItsLabelWhenAsked) {
+  context.config.set("print.empty.columns", "on");
+  ViewTask view;
+  view.addColumn(new Probe("due", "Due"), false);
+  standard(view);
+  EXPECT_EQ(view.render(tasks, {0}),
+            "Due Project Description\n"
+            "--- ------- -----------\n"
+            "    A       one\n");
+}
+
+TEST_F(ViewTaskTest, SortColumnsGetTheSortHeaderColour) {
+  ViewTask view;
+  view.addColumn(new Probe("project", "P"), true);
+  view.addColumn(new Probe("description", "D"), false);
+  view.setHeaderColor(Color("red"));
+  view.setSortHeaderColor(Color("blue"));
+  const auto lines = linesOf(view.render(tasks, {0}));
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[0], ESC + "[34mP" + ESC + "[0m " + ESC + "[31mD  " + ESC + "[0m");
+}
+
+TEST_F(ViewTaskTest, WidthZeroGivesIdealWidths) {
+  std::vector<Task> wide{task("A", std::string(300, 'x') + " y")};
+  ViewTask view;
+  standard(view);
+  const auto lines = linesOf(view.render(wide, {0}));
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[2], "A       " + std::string(300, 'x') + " y");
+  EXPECT_TRUE(context.errors.empty());
+}
+
+TEST_F(ViewTaskTest, FitsColumnsAndReportsATooNarrowWidth) {
+  struct Case {
+    int width;
+    int a, b, c;
+    std::string debug;
+    bool error;
+  };
+  const Case cases[] = {
+      {80, 30, 5, 40, "ViewTask::render min=27 ideal=77 overage=53 width=80", false},
+      {77, 30, 5, 40, "ViewTask::render min=27 ideal=77 overage=50 width=77", false},
+      {40, 17, 5, 16, "ViewTask::render min=27 ideal=77 overage=13 width=40", false},
+      {27, 10, 5, 10, "ViewTask::render min=27 ideal=77 overage=0 width=27", false},
+      {20, 10, 5, 10, "ViewTask::render min=27 ideal=77 overage=-7 width=20", true},
+  };
+  for (const auto& test : cases) {
+    SCOPED_TRACE(test.width);
+    context.clearMessages();
+    ViewTask view;
+    auto* a = new Probe("description", "A", 10, 30);
+    auto* b = new Probe("description", "B", 5, 5);
+    auto* c = new Probe("description", "C", 10, 40);
+    view.addColumn(a, false);
+    view.addColumn(b, false);
+    view.addColumn(c, false);
+    view.setWidth(test.width);
+    view.render(tasks, {0});
+    EXPECT_EQ(a->drawnWidth, test.a);
+    EXPECT_EQ(b->drawnWidth, test.b);
+    EXPECT_EQ(c->drawnWidth, test.c);
+    EXPECT_EQ(context.debugMessages, std::vector<std::string>{test.debug});
+    if (test.error)
+      EXPECT_EQ(context.errors,
+                std::vector<std::string>{"The report has a minimum width of 27 and does not fit "
+                                         "in the available width of 20."});
+    else
+      EXPECT_TRUE(context.errors.empty());
+  }
+}
+
+TEST_F(ViewTaskTest, MarginsAndPaddingCountInTheOverhead) {
+  ViewTask view;
+  view.addColumn(new Probe("description", "A", 10, 30), false);
+  auto* b = new Probe("description", "B", 5, 5);
+  view.addColumn(b, false);
+  view.setIndent(2);
+  view.setRowPadding(1);
+  view.setColumnPadding(3);
+  view.setWidth(20);  // overhead 7: minimum total 22
+  const auto lines = linesOf(view.render(tasks, {0}));
+  EXPECT_EQ(context.debugMessages,
+            std::vector<std::string>{"ViewTask::render min=22 ideal=42 overage=-2 width=20"});
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[1], "   ----------   -----");
+}
+
+TEST_F(ViewTaskTest, LimitsBoundWhatIsMeasured) {
+  std::vector<Task> list{task("A", "one"), task("A", "two"), task("A", std::string(60, 'z'))};
+  struct Case {
+    int rows, lines;
+    std::size_t descriptionWidth, shown;
+  };
+  // The line limit bounds the positions measured, header lines notwithstanding.
+  const Case cases[] = {
+      {2, 0, 11, 4}, {0, 2, 11, 2}, {0, 3, 60, 3}, {3, 0, 60, 5}, {0, 0, 60, 5},
+  };
+  for (const auto& test : cases) {
+    SCOPED_TRACE(test.rows * 10 + test.lines);
+    ViewTask view;
+    standard(view);
+    view.setRowLimit(test.rows);
+    view.setLineLimit(test.lines);
+    const auto lines = linesOf(view.render(list, allOf(list)));
+    ASSERT_EQ(lines.size(), test.shown);
+    EXPECT_EQ(lines[1], "------- " + std::string(test.descriptionWidth, '-'));
+  }
+}
+
+TEST_F(ViewTaskTest, GroupBreakPutsAnEmptyLineBetweenGroups) {
+  ViewTask view;
+  standard(view);
+  view.addBreak("project");
+  view.setRowLimit(3);  // counts task rows only
+  EXPECT_EQ(view.render(tasks, allOf(tasks)),
+            "Project Description\n"
+            "------- -----------\n"
+            "A       one\n"
+            "A       two\n"
+            "\n"
+            "B       three\n");
+}
+
+TEST_F(ViewTaskTest, LineLimitIsNeverSteppedOverByAGroupLine) {
+  std::vector<Task> list{task("A", "one"), task("B", "two"), task("C", "three")};
+  // Without a limit: 2 header lines, then row, break, row, break, row.
+  for (int limit = 1; limit <= 8; ++limit) {
+    SCOPED_TRACE(limit);
+    ViewTask view;
+    standard(view);
+    view.addBreak("project");
+    view.setLineLimit(limit);
+    const auto lines = linesOf(view.render(list, allOf(list)));
+    EXPECT_EQ(lines.size(), static_cast<std::size_t>(std::min(limit, 7)));
+  }
+}
+
+TEST_F(ViewTaskTest, NoLineEndsInASpace) {
+  std::vector<Task> list{task("", "one two"), task("Home", ""), task("A", "x")};
+  list[1].remove("description");
+  ViewTask view;
+  standard(view);
+  view.setIndent(2);
+  view.setRowPadding(1);
+  view.setWidth(80);
+  EXPECT_EQ(view.render(list, allOf(list)),
+            "   Project Description\n"
+            "   ------- -----------\n"
+            "           one two\n"
+            "   Home\n"
+            "   A       x\n");
+}
+
+TEST_F(ViewTaskTest, RowsAlternateAndRuleColoursWin) {
+  colour(true);
+  context.config.set("color.tag.urgent", "red");
+  context.config.set("color.tag.calm", "on yellow");
+  context.config.set("rule.precedence.color", "tag.");
+  context.config.set("rule.color.merge", "on");
+  initializeColorRules();
+  context.verbosity = {"nothing"};
+
+  std::vector<Task> list{task("", "a"), task("", "b"), task("", "c"), task("", "d")};
+  list[2].setRaw("tags", "urgent");
+  list[3].setRaw("tags", "calm");
+  ViewTask view;
+  view.addColumn(new Probe("description", "D"), false);
+  view.setEvenRowColor(Color("white on blue"));
+  view.setOddRowColor(Color("on green"));
+
+  const std::string reset = ESC + "[0m";
+  EXPECT_EQ(view.render(list, allOf(list)),
+            ESC + "[37;44ma" + reset + "\n" +      // position 0: even
+                ESC + "[42mb" + reset + "\n" +     // position 1: odd
+                ESC + "[31;44mc" + reset + "\n" +  // the rule's foreground replaces white
+                ESC + "[43md" + reset + "\n");     // the rule's background replaces green
+}
+
+TEST_F(ViewTaskTest, RowColourFillsShortCellsAndGaps) {
+  colour(true);
+  context.verbosity = {"nothing"};
+  std::vector<Task> list{task("A", "one two")};
+  ViewTask view;
+  view.addColumn(new Probe("project", "P"), false);
+  view.addColumn(new Probe("description", "D"), false);
+  view.setEvenRowColor(Color("on blue"));
+  view.setWidth(5);  // description at its minimum 3
+  const std::string on = ESC + "[44m";
+  const std::string reset = ESC + "[0m";
+  EXPECT_EQ(view.render(list, {0}), on + "A" + reset + on + " " + reset + on + "one" + reset +
+                                        "\n" + on + " " + reset + on + " " + reset + on + "two" +
+                                        reset + "\n");
+}
+
+TEST_F(ViewTaskTest, RowColoursAreEmptyWithColourOff) {
+  ViewTask view;
+  standard(view);
+  view.setEvenRowColor(Color("on blue"));
+  view.setOddRowColor(Color("on green"));
+  view.setRowPaddingColors(Color("on red"), Color("on red"));
+  view.setRowPadding(1);
+  EXPECT_EQ(view.render(tasks, allOf(tasks)).find(ESC), std::string::npos);
+}
+
+TEST_F(ViewTaskTest, ObfuscationMasksStringColumnsOnly) {
+  context.config.set("obfuscate", "on");
+  context.verbosity = {"nothing"};
+  std::vector<Task> list{task("Home", "buy milk")};
+  list[0].setRaw("id", "12");
+  ViewTask view;
+  view.addColumn(new Probe("id", "ID", 0, 0, "numeric"), false);
+  standard(view);
+  EXPECT_EQ(view.render(list, {0}), "12 xxxx    xxx xxxx\n");
+}
+
+TEST_F(ViewTaskTest, TasksAreMeasuredAndRenderedInPlace) {
+  ViewTask view;
+  auto* probe = new Probe("description", "D");
+  view.addColumn(probe, false);
+  view.render(tasks, allOf(tasks));
+  EXPECT_EQ(probe->seen, (std::set<const Task*>{&tasks[0], &tasks[1], &tasks[2]}));
+}
+
+TEST_F(ViewTaskTest, MeasuringErrorOfTheFirstFailingColumnPassesThrough) {
+  ViewTask view;
+  view.addColumn(new Failing("three", "Unrecognized column format 'first.x'"), false);
+  view.addColumn(new Failing("one", "Unrecognized column format 'second.y'"), false);
+  try {
+    view.render(tasks, allOf(tasks));
+    FAIL() << "no error";
+  } catch (const std::string& error) {
+    EXPECT_EQ(error, "Unrecognized column format 'first.x'");
+  }
+}

@@ -1,0 +1,331 @@
+#include "views/ViewText.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/Context.h"
+#include "foundation/text.h"
+#include "foundation/utf8.h"
+#include "support/TestEnv.h"
+
+namespace {
+
+// A text column whose widths a test can pin. Unpinned, it measures like a wrapping text
+// column (longest word, longest line); pinned, every non-empty cell measures the pinned pair.
+// It remembers the width it was last asked to draw at.
+class Probe : public Column {
+ public:
+  explicit Probe(const std::string& label, unsigned int minimum = 0, unsigned int ideal = 0,
+                 const std::string& type = "string")
+      : _minimum(minimum), _ideal(ideal) {
+    _name = "probe";
+    _type = type;
+    setLabel(label);
+  }
+  using Column::measure;
+  using Column::render;
+
+  void measure(const std::string& value, unsigned int& minimum, unsigned int& ideal) override {
+    if (value.empty()) return;
+    minimum = _ideal ? _minimum : static_cast<unsigned int>(longestWord(value));
+    ideal = _ideal ? _ideal : static_cast<unsigned int>(longestLine(value));
+  }
+
+  void render(std::vector<std::string>& lines, const std::string& value, int width,
+              Color& color) override {
+    drawnWidth = width;
+    std::vector<std::string> wrapped;
+    wrapText(wrapped, value, width, false);
+    for (const auto& line : wrapped) lines.push_back(color.colorize(leftJustify(line, width)));
+  }
+
+  int drawnWidth{-1};
+
+ private:
+  unsigned int _minimum;
+  unsigned int _ideal;
+};
+
+const std::string ESC = "\033";
+
+class ViewTextTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    resetContext();
+    context.verbosity = {"label"};
+    colour(false);
+  }
+  void TearDown() override { resetContext(); }
+
+  static void colour(bool on) {
+    context.determineColorUse = false;
+    context.useColor = on;
+  }
+
+  // A table of two text columns, "Name" and "Size" unless labelled otherwise, with the rows
+  // given as pairs.
+  static void fill(ViewText& view, const std::vector<std::pair<std::string, std::string>>& rows,
+                   const std::string& first = "Name", const std::string& second = "Size") {
+    view.addColumn(new Probe(first));
+    view.addColumn(new Probe(second));
+    for (const auto& [name, size] : rows) {
+      const int row = view.addRow();
+      view.set(row, 0, name);
+      view.set(row, 1, size);
+    }
+  }
+};
+
+std::vector<std::string> linesOf(const std::string& text) {
+  std::vector<std::string> lines;
+  split(lines, text, '\n');
+  if (!lines.empty() && lines.back().empty()) lines.pop_back();
+  return lines;
+}
+
+}  // namespace
+
+TEST_F(ViewTextTest, WithoutColumnsRendersNothing) {
+  ViewText view;
+  view.addRow();
+  view.addRow();
+  view.setWidth(80);
+  EXPECT_EQ(view.render(), "");
+}
+
+TEST_F(ViewTextTest, WithoutRowsRendersHeadersOnly) {
+  ViewText view;
+  fill(view, {});
+  view.setWidth(80);
+  EXPECT_EQ(view.render(), "Name Size\n---- ----\n");
+
+  context.verbosity = {"nothing"};
+  EXPECT_EQ(view.render(), "");
+}
+
+TEST_F(ViewTextTest, FitsColumnsBetweenMinimumAndIdeal) {
+  struct Case {
+    int width, indent, rowPadding, columnPadding;
+    int a, b, c;
+  };
+  const Case cases[] = {
+      {80, 0, 0, 1, 30, 5, 40},  // available 78 >= ideal 75
+      {75 + 2, 0, 0, 1, 30, 5, 40},
+      {40, 0, 0, 1, 17, 5, 16},  // spare 13: the last partial pass reaches the first column
+      {41, 0, 0, 1, 17, 5, 17},
+      {20, 0, 0, 1, 10, 5, 10},  // below the minimum: minimum widths, no message
+      {0, 0, 0, 1, 10, 5, 10},
+      {40, 2, 1, 2, 14, 5, 13},  // available 32, spare 7
+      {27, 0, 0, 1, 10, 5, 10},  // available 25 exactly the minimum
+  };
+  for (const auto& test : cases) {
+    SCOPED_TRACE(test.width);
+    ViewText view;
+    auto* a = new Probe("A", 10, 30);
+    auto* b = new Probe("B", 5, 5);
+    auto* c = new Probe("C", 10, 40);
+    view.addColumn(a);
+    view.addColumn(b);
+    view.addColumn(c);
+    const int row = view.addRow();
+    for (int col = 0; col < 3; ++col) view.set(row, col, "x");
+    view.setWidth(test.width);
+    view.setIndent(test.indent);
+    view.setRowPadding(test.rowPadding);
+    view.setColumnPadding(test.columnPadding);
+
+    const auto lines = linesOf(view.render());
+    EXPECT_EQ(a->drawnWidth, test.a);
+    EXPECT_EQ(b->drawnWidth, test.b);
+    EXPECT_EQ(c->drawnWidth, test.c);
+    const std::string gap(static_cast<std::size_t>(test.columnPadding), ' ');
+    const std::string outside(static_cast<std::size_t>(test.indent + test.rowPadding), ' ');
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[1], outside + std::string(test.a, '-') + gap + std::string(test.b, '-') + gap +
+                            std::string(test.c, '-'));
+  }
+  EXPECT_TRUE(context.errors.empty());
+}
+
+TEST_F(ViewTextTest, LinesCarryNoTrailingSpaces) {
+  ViewText view;
+  fill(view, {{"alpha", ""}, {"", "7"}, {"", ""}, {"b", "12"}});
+  view.setIndent(2);
+  view.setRowPadding(1);
+  view.setWidth(80);
+  EXPECT_EQ(view.render(),
+            "   Name  Size\n"
+            "   ----- ----\n"
+            "   alpha\n"
+            "         7\n"
+            "   b     12\n");
+}
+
+TEST_F(ViewTextTest, ColouredPaddingKeepsItsSpaces) {
+  colour(true);
+  ViewText view;
+  fill(view, {{"a", ""}});
+  context.verbosity = {"nothing"};
+  view.setRowPadding(1);
+  view.setRowPaddingColors(Color("red"), Color("blue"));
+  EXPECT_EQ(view.render(), ESC + "[34m " + ESC + "[0ma        " + ESC + "[34m " + ESC + "[0m\n");
+}
+
+TEST_F(ViewTextTest, WrapsCellsAndFillsShortCellsWithBlanks) {
+  ViewText view;
+  fill(view, {{"one two three", "4"}});
+  view.setWidth(12);  // available 11: Name gets its minimum 5 plus the spare 2
+  EXPECT_EQ(view.render(),
+            "Name    Size\n"
+            "------- ----\n"
+            "one two 4\n"
+            "three\n");
+}
+
+TEST_F(ViewTextTest, LineLimitStopsInsideARow) {
+  ViewText view;
+  fill(view, {{"one two three", "4"}, {"five", "6"}});
+  view.setWidth(12);
+  view.setLineLimit(3);
+  EXPECT_EQ(view.render(), "Name    Size\n------- ----\none two 4\n");
+}
+
+TEST_F(ViewTextTest, LineLimitWithinTheHeader) {
+  ViewText view;
+  fill(view, {{"a", "b"}});
+  view.setLineLimit(1);
+  EXPECT_EQ(view.render(), "Name Size\n");
+}
+
+TEST_F(ViewTextTest, RowLimitCountsRowsNotLines) {
+  ViewText view;
+  fill(view, {{"one two three", "4"}, {"five", "6"}, {"seven", "8"}});
+  view.setWidth(12);
+  view.setRowLimit(2);
+  EXPECT_EQ(view.render(),
+            "Name    Size\n"
+            "------- ----\n"
+            "one two 4\n"
+            "three\n"
+            "five    6\n");
+}
+
+TEST_F(ViewTextTest, RowWithoutLinesStillCountsAsARow) {
+  ViewText view;
+  fill(view, {{"", ""}, {"a", "1"}, {"b", "2"}});
+  view.setRowLimit(2);
+  EXPECT_EQ(view.render(), "Name Size\n---- ----\na    1\n");
+}
+
+TEST_F(ViewTextTest, RenderingAgainGivesTheSameText) {
+  ViewText view;
+  fill(view, {{"a", "1"}, {"b", "2"}});
+  view.setLineLimit(3);
+  const std::string first = view.render();
+  EXPECT_EQ(view.render(), first);
+}
+
+TEST_F(ViewTextTest, CellColoursAreIgnoredWithColourOff) {
+  ViewText view;
+  fill(view, {{"a", "1"}});
+  view.set(0, 0, Color("red"));
+  view.set(0, 1, "2", Color("green"));
+  EXPECT_EQ(view.render().find(ESC), std::string::npos);
+
+  // The header colour is applied whatever colour output says.
+  view.setHeaderColor(Color("yellow"));
+  EXPECT_EQ(view.render(), ESC + "[33mName" + ESC + "[0m " + ESC + "[33mSize" + ESC + "[0m\n" +
+                               ESC + "[33m----" + ESC + "[0m " + ESC + "[33m----" + ESC +
+                               "[0m\n"
+                               "a    2\n");
+}
+
+TEST_F(ViewTextTest, RowsAlternateAndCellColoursBlendOver) {
+  colour(true);
+  context.verbosity = {"nothing"};
+  ViewText view;
+  fill(view, {{"a", "1"}, {"b", "2"}, {"c", "3"}}, "N", "S");
+  view.setEvenRowColor(Color("on blue"));
+  view.setOddRowColor(Color("on green"));
+  view.set(2, 1, Color("bold red"));
+
+  const std::string onBlue = ESC + "[44m";
+  const std::string onGreen = ESC + "[42m";
+  const std::string reset = ESC + "[0m";
+  EXPECT_EQ(view.render(), onBlue + "a" + reset + onBlue + " " + reset + onBlue + "1" + reset +
+                               "\n" + onGreen + "b" + reset + onGreen + " " + reset + onGreen +
+                               "2" + reset + "\n" + onBlue + "c" + reset + onBlue + " " + reset +
+                               ESC + "[1;31;44m3" + reset + "\n");
+}
+
+TEST_F(ViewTextTest, ShortCellsAreFilledInTheirCellColour) {
+  colour(true);
+  context.verbosity = {"nothing"};
+  ViewText view;
+  fill(view, {{"a b", "1"}}, "N", "S");
+  view.setWidth(3);  // each column at its minimum 1
+  view.set(0, 1, Color("red"));
+  EXPECT_EQ(view.render(), "a " + ESC + "[31m1" + ESC + "[0m\nb " + ESC + "[31m " + ESC + "[0m\n");
+}
+
+TEST_F(ViewTextTest, ColumnPaddingColoursFollowRowParity) {
+  colour(true);
+  context.verbosity = {"nothing"};
+  ViewText view;
+  fill(view, {{"a", "1"}, {"b", "2"}}, "N", "S");
+  view.setColumnPaddingColors(Color("on red"), Color("on cyan"));
+  EXPECT_EQ(view.render(), "a" + ESC + "[46m " + ESC + "[0m1\nb" + ESC + "[41m " + ESC + "[0m2\n");
+}
+
+TEST_F(ViewTextTest, HeaderlessColumnGetsBlankHeaderCells) {
+  ViewText view;
+  view.addColumn(new Probe(""));
+  view.addColumn(new Probe("Size"));
+  const int row = view.addRow();
+  view.set(row, 0, "abc");
+  view.set(row, 1, 5);
+  view.setHeaderColor(Color("red"));
+  EXPECT_EQ(view.render(), ESC + "[31m   " + ESC + "[0m " + ESC + "[31mSize" + ESC + "[0m\n" + ESC +
+                               "[31m   " + ESC + "[0m " + ESC + "[31m----" + ESC +
+                               "[0m\n"
+                               "abc 5\n");
+}
+
+TEST_F(ViewTextTest, ObfuscationMasksStringColumnsOnly) {
+  context.config.set("obfuscate", "on");
+  context.verbosity = {"nothing"};
+  ViewText view;
+  view.addColumn(new Probe("Name"));
+  view.addColumn(new Probe("Count", 0, 0, "numeric"));
+  const int row = view.addRow();
+  view.set(row, 0, "secret plan");
+  view.set(row, 1, 42);
+  view.setWidth(80);
+  EXPECT_EQ(view.render(), "xxxxxx xxxx 42\n");
+}
+
+TEST_F(ViewTextTest, MeasuringCountsWideCharactersAndLabels) {
+  context.verbosity = {"nothing"};
+  ViewText view;
+  fill(view, {{"日本", "1"}, {"a", "1"}}, "N", "S");
+  view.setWidth(80);
+  EXPECT_EQ(view.render(), "日本 1\na    1\n");
+}
+
+TEST_F(ViewTextTest, LaysOutTheGenericTextColumns) {
+  ViewText view;
+  view.addColumn(Column::factory("string", "Project"));
+  view.addColumn(Column::factory("string.right", "Count"));
+  view.set(view.addRow(), 0, "Home");
+  view.set(0, 1, 12);
+  view.set(view.addRow(), 0, "Work");
+  view.set(1, 1, 7);
+  view.setWidth(80);
+  EXPECT_EQ(view.render(),
+            "Project Count\n"
+            "------- -----\n"
+            "Home       12\n"
+            "Work        7\n");
+}

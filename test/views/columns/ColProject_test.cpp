@@ -1,0 +1,118 @@
+#include "views/columns/ColProject.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "app/Context.h"
+#include "support/TestEnv.h"
+#include "tasks/Task.h"
+#include "views/Color.h"
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+// Sets the column up as `Column::factory` does: the report first, then the style after the
+// first dot of the column name ("default" without one).
+std::unique_ptr<Column> configure(std::unique_ptr<Column> column, const std::string& spec,
+                                  const std::string& report) {
+  const auto dot = spec.find('.');
+  column->setReport(report);
+  column->setStyle(dot == std::string::npos ? "default" : spec.substr(dot + 1));
+  return column;
+}
+
+class ProjectColumn : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    resetContext();
+    context.config.setDefaults();
+  }
+  void TearDown() override { resetContext(); }
+
+  static std::unique_ptr<Column> make(const std::string& spec) {
+    return configure(std::make_unique<ColumnProject>(), spec, "list");
+  }
+
+  static std::pair<unsigned int, unsigned int> measure(Column& column, Task& task) {
+    unsigned int minimum = 0, ideal = 0;
+    column.measure(task, minimum, ideal);
+    return {minimum, ideal};
+  }
+
+  static Lines render(Column& column, Task& task, int width, Color color = Color()) {
+    Lines lines;
+    column.render(lines, task, width, color);
+    return lines;
+  }
+};
+
+}  // namespace
+
+TEST_F(ProjectColumn, Configuration) {
+  ColumnProject column;
+  EXPECT_EQ(column.name(), "project");
+  EXPECT_EQ(column.type(), "string");
+  EXPECT_EQ(column.label(), "Project");
+  EXPECT_TRUE(column.modifiable());
+  EXPECT_EQ(column.styles(), (Lines{"full", "parent", "indented"}));
+  EXPECT_EQ(column.examples(), (Lines{"home.garden", "home", "  home.garden"}));
+}
+
+TEST_F(ProjectColumn, MeasureAndRenderPerStyle) {
+  struct Case {
+    const char* spec;
+    const char* project;
+    unsigned int minimum;
+    unsigned int ideal;
+    int width;
+    Lines lines;
+  } cases[] = {
+      {"project", "home.garden.tools", 17, 17, 18, {"home.garden.tools "}},
+      {"project.full", "home.garden.tools", 17, 17, 17, {"home.garden.tools"}},
+      {"project.parent", "home.garden.tools", 4, 4, 5, {"home "}},
+      {"project.indented", "home.garden.tools", 5, 9, 10, {"    tools "}},
+      {"project.indented", "home.garden", 6, 8, 8, {"  garden"}},
+      {"project.indented", "home.", 5, 5, 5, {"home."}},
+      {"project.indented", ".home", 5, 5, 5, {".home"}},
+      {"project.parent", ".home", 0, 0, 3, {}},
+      {"project.parent", "home", 4, 4, 4, {"home"}},
+      {"project", "big garden", 6, 10, 6, {"big   ", "garden"}},
+      {"project", "", 0, 0, 3, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.spec + std::string(" of ") + c.project);
+    auto column = make(c.spec);
+    Task task;
+    task.set("project", c.project);
+    EXPECT_EQ(measure(*column, task), std::make_pair(c.minimum, c.ideal));
+    EXPECT_EQ(render(*column, task, c.width), c.lines);
+  }
+}
+
+TEST_F(ProjectColumn, TaskWithoutProjectHasNoCell) {
+  for (const char* spec : {"project", "project.parent", "project.indented"}) {
+    SCOPED_TRACE(spec);
+    Task task;
+    auto column = make(spec);
+    EXPECT_EQ(measure(*column, task), std::make_pair(0u, 0u));
+    EXPECT_TRUE(render(*column, task, 5).empty());
+  }
+}
+
+TEST_F(ProjectColumn, LinesAreColouredWithTheirPadding) {
+  const Color yellow("yellow");
+  Task task;
+  task.set("project", "home");
+  EXPECT_EQ(render(*make("project"), task, 6, yellow), (Lines{yellow.colorize("home  ")}));
+}
+
+TEST_F(ProjectColumn, UnknownStyleIsRefusedWhenMade) {
+  try {
+    make("project.foo");
+    FAIL() << "not refused";
+  } catch (const std::string& error) {
+    EXPECT_EQ(error, "Unrecognized column format 'project.foo'");
+  }
+}
