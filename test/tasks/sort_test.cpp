@@ -57,7 +57,7 @@ class SortTest : public ::testing::Test {
     }
   }
 
-  // The positions of all tasks in list order, sorted by the specification.
+  // The positions of all tasks in list order, sorted by the given sort fields.
   std::vector<int> sorted(const std::string& keys) {
     std::vector<int> order;
     for (std::size_t i = 0; i < tasks.size(); ++i) order.push_back(static_cast<int>(i));
