@@ -61,6 +61,7 @@ int runLifecycle(Command& command, const LifecycleSteps& steps) {
     } else {
       std::cout << steps.declined << "\n";
       rc = 1;
+      if (command.answeredQuit()) break;
     }
   }
 

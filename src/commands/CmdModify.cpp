@@ -75,6 +75,7 @@ int CmdModify::execute(std::string&) {
     } else {
       std::cout << "Task not modified.\n";
       rc = 1;
+      if (answeredQuit()) break;
     }
   }
 

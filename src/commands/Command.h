@@ -65,6 +65,9 @@ class Command {
   /// report's name is already taken; the commands entered before stay in the registry.
   static void factory(std::map<std::string, Command*>& registry);
 
+  /// True once the user answered "quit" to this command's bulk question.
+  bool answeredQuit() const { return answered_quit; }
+
   /// Display names of the categories.
   static const std::map<Category, std::string> categoryNames;
 

@@ -26,3 +26,16 @@ Modified 2 tasks.
 [exit 1]
 $ grep -c 'tags:"x,y"' data/pending.data
 1
+# Quit declines this task and every later one; the count line still follows.
+$ orv 1-3 modify +z
+< yes
+< quit
+  - Tags will be changed from 'x' to 'x,z'.
+Modify task 1 'Task a'? (yes/no/all/quit) Modifying task 1 'Task a'.
+  - Tags will be changed from 'x,y' to 'x,y,z'.
+Modify task 2 'Task b'? (yes/no/all/quit) Task not modified.
+Modified 1 task.
+! Project 'P' is 0% complete (2 of 2 tasks remaining).
+[exit 1]
+$ grep -c 'z' data/pending.data
+1
