@@ -18,9 +18,10 @@ import uuid
 WORDS = ["buy", "milk", "call", "review", "the", "report", "fix", "garden", "door", "plan",
          "trip", "to", "Paris", "email", "Bob", "notes", "draft", "tax", "\u00e9t\u00e9", "a/b"]
 PROJECTS = ["Home", "Home.Garden", "Work", "Work.Reports", "Travel", ""]
-TAGS = ["next", "phone", "errand", "someday", "urgent", "home"]
+TAGS = ["next", "phone", "errand", "someday", "urgent", "home", "shop"]
 PRIORITIES = ["H", "M", "L", ""]
 START = 1700000000
+FUTURE = 1900000000
 DAY = 86400
 
 
@@ -71,7 +72,8 @@ def pending_tasks(rng, count):
         if roll < 0.02 and len(tasks) + 2 <= count:
             template = base_task(rng, "recurring")
             template["recur"] = rng.choice(["weekly", "daily", "monthly"])
-            template["due"] = template.get("due") or str(int(template["entry"]) + 7 * DAY)
+            # Due in the future, so a run generates no backlog of missed instances.
+            template["due"] = str(FUTURE + rng.randrange(30) * DAY)
             template["mask"] = "-"
             instance = dict(template)
             instance.update(uuid=new_uuid(rng), status="pending", parent=template["uuid"],

@@ -180,7 +180,6 @@ int TDB2::gc() {
 
 void TDB2::collectGarbage() {
   std::vector<Task>& pendingTasks = pending.get_tasks();
-  std::vector<Task>& completedTasks = completed.get_tasks();
   const time_t when = now();
   bool pendingChanged = false;
   bool completedChanged = false;
@@ -200,6 +199,14 @@ void TDB2::collectGarbage() {
     movingOut.push_back(i);
     pendingChanged = completedChanged = true;
   }
+
+  // Parsing completed.data is most of the cost of a run, and collection rarely needs it: only
+  // when a task leaves pending.data, or when a raw line shows a task that could move back.
+  static std::vector<Task> untouched;
+  std::vector<Task>& completedTasks =
+      movingOut.empty() && !completed.tasksLoaded && !completedMayMove(pendingHashes)
+          ? untouched
+          : completed.get_tasks();
 
   enum Fate : char { stays, movesIn, goes };
   std::vector<char> fates(completedTasks.size(), stays);
@@ -254,6 +261,51 @@ void TDB2::collectGarbage() {
     nextId = 1;
     for (auto& task : pending.tasks) task.id = next_id();
   }
+}
+
+namespace {
+
+// True when the field text (such as `status:"completed"`) stands in the line as a whole field.
+// A raw double quote never occurs inside an encoded value, so a match bounded by a field start
+// and a field end cannot be text inside another value.
+bool hasField(std::string_view line, std::string_view field) {
+  for (std::size_t at = line.find(field); at != std::string_view::npos;
+       at = line.find(field, at + 1)) {
+    const bool starts = at > 0 && (line[at - 1] == ' ' || line[at - 1] == '[');
+    const std::size_t after = at + field.size();
+    const bool ends = after < line.size() && (line[after] == ' ' || line[after] == ']');
+    if (starts && ends) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool TDB2::completedMayMove(const std::unordered_set<std::size_t>& pendingHashes) {
+  std::string_view uuid;
+  for (const auto& line : completed.get_lines()) {
+    if (!hasField(line, "status:\"completed\"") && !hasField(line, "status:\"deleted\""))
+      return true;
+    if (pendingHashes.empty()) continue;
+    bool found = false;
+    const std::string_view text(line);
+    for (std::size_t at = text.find("uuid:\""); at != std::string_view::npos;
+         at = text.find("uuid:\"", at + 1)) {
+      if (at == 0 || (text[at - 1] != ' ' && text[at - 1] != '[')) continue;
+      const std::size_t close = text.find('"', at + 6);
+      if (close == std::string_view::npos) return true;
+      if (close + 1 < text.size() && text[close + 1] != ' ' && text[close + 1] != ']') continue;
+      uuid = text.substr(at + 6, close - at - 6);
+      if (uuid.find('\\') != std::string_view::npos) return true;
+      const std::string key(uuid);
+      if (pendingHashes.count(std::hash<std::string>()(key)) &&
+          pending.findExact(key) != TF2::kNone)
+        return true;
+      found = true;
+    }
+    if (!found) return true;
+  }
+  return false;
 }
 
 bool TDB2::get(int id, Task& out) { return pending.get(id, out) || completed.get(id, out); }

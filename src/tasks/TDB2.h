@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <map>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -176,6 +177,11 @@ class TF2 {
   /// Uuid to working id (hashed: loading inserts one entry per task).
   std::unordered_map<std::string, int> idByUuid;
 
+  /// The raw (still encoded) value of the named field of a bracketed data-file line, found by
+  /// walking the fields so that a name inside another field or value never matches. False
+  /// when the line has no such field or cannot be walked.
+  static bool fieldValue(const std::string& line, std::string_view name, std::string_view& value);
+
  private:
   friend class TDB2;
 
@@ -315,6 +321,9 @@ class TDB2 {
   static bool debug_mode;
 
  private:
+  // True when a raw line of completed.data holds a task garbage collection could move: an open
+  // status, a uuid that also stands in pending.data, or a line it cannot read without parsing.
+  bool completedMayMove(const std::unordered_set<std::size_t>& pendingHashes);
   void collectGarbage();
   void commitTaskFiles();
 

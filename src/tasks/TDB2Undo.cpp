@@ -45,37 +45,11 @@ bool startsWith(const std::string& text, std::string_view prefix) {
   return text.compare(0, prefix.size(), prefix) == 0;
 }
 
-// The raw (still encoded) value of the named field of a bracketed data-file line. Walking the
-// fields, rather than searching for `name:"`, keeps a value that ends in " uuid:" or a name
-// such as "linkuuid" from being taken for the field.
-bool fieldValue(const std::string& line, std::string_view name, std::string_view& value) {
-  std::size_t i = !line.empty() && line[0] == '[' ? 1 : 0;
-  while (i < line.size()) {
-    const std::size_t colon = line.find(':', i);
-    if (colon == std::string::npos || colon + 1 >= line.size() || line[colon + 1] != '"')
-      return false;
-    std::size_t end = colon + 2;
-    bool escaped = false;
-    while (end < line.size() && (escaped || line[end] != '"')) {
-      escaped = !escaped && line[end] == '\\';
-      ++end;
-    }
-    if (end >= line.size()) return false;
-    if (std::string_view(line).substr(i, colon - i) == name) {
-      value = std::string_view(line).substr(colon + 2, end - colon - 2);
-      return true;
-    }
-    i = end + 1;
-    if (i < line.size() && line[i] == ' ') ++i;
-  }
-  return false;
-}
-
 // True when the line's uuid field is exactly the uuid; the plain search first keeps the walk to
 // the few candidate lines.
 bool holdsUuid(const std::string& line, const std::string& uuid) {
   std::string_view value;
-  return line.find(uuid) != std::string::npos && fieldValue(line, "uuid", value) && value == uuid;
+  return line.find(uuid) != std::string::npos && TF2::fieldValue(line, "uuid", value) && value == uuid;
 }
 
 std::size_t firstHolding(const std::vector<std::string>& lines, const std::string& uuid) {
@@ -86,7 +60,7 @@ std::size_t firstHolding(const std::vector<std::string>& lines, const std::strin
 
 bool belongsInPending(const std::string& line) {
   std::string_view status;
-  return fieldValue(line, "status", status) &&
+  return TF2::fieldValue(line, "status", status) &&
          (status == "pending" || status == "waiting" || status == "recurring");
 }
 
@@ -263,7 +237,7 @@ void TDB2::revert_undo(std::vector<std::string>& lines, std::string& uuid, std::
   lines.pop_back();
 
   std::string_view found;
-  if (!fieldValue(current, "uuid", found) || found.size() < 36)
+  if (!TF2::fieldValue(current, "uuid", found) || found.size() < 36)
     throw std::string("Cannot locate UUID in task to undo.");
   uuid.assign(found.data(), 36);
 }

@@ -375,3 +375,29 @@ void TF2::replaceTasks(std::vector<Task>&& list) {
   dirty = true;
   _replaced = true;
 }
+
+// The raw (still encoded) value of the named field of a bracketed data-file line. Walking the
+// fields, rather than searching for `name:"`, keeps a value that ends in " uuid:" or a name
+// such as "linkuuid" from being taken for the field.
+bool TF2::fieldValue(const std::string& line, std::string_view name, std::string_view& value) {
+  std::size_t i = !line.empty() && line[0] == '[' ? 1 : 0;
+  while (i < line.size()) {
+    const std::size_t colon = line.find(':', i);
+    if (colon == std::string::npos || colon + 1 >= line.size() || line[colon + 1] != '"')
+      return false;
+    std::size_t end = colon + 2;
+    bool escaped = false;
+    while (end < line.size() && (escaped || line[end] != '"')) {
+      escaped = !escaped && line[end] == '\\';
+      ++end;
+    }
+    if (end >= line.size()) return false;
+    if (std::string_view(line).substr(i, colon - i) == name) {
+      value = std::string_view(line).substr(colon + 2, end - colon - 2);
+      return true;
+    }
+    i = end + 1;
+    if (i < line.size() && line[i] == ' ') ++i;
+  }
+  return false;
+}

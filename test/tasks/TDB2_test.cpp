@@ -183,6 +183,36 @@ TEST_F(TDB2Test, GarbageCollectionMovesClosedTasksAndRenumbers) {
             lines({taskLine(2, "completed"), taskLine(4, "deleted")}));
 }
 
+TEST_F(TDB2Test, GarbageCollectionParsesCompletedTasksOnlyWhenOneCouldMove) {
+  context.config.set("gc", "on");
+  context.runGc = true;
+  const std::string closed = lines({taskLine(4, "deleted"), taskLine(5, "completed")});
+  struct Case {
+    std::string pending;
+    std::string completed;
+    bool parsed;
+  };
+  const Case cases[] = {
+      // Nothing leaves pending.data and every completed line is closed: no parse.
+      {lines({taskLine(1, "pending")}), closed, false},
+      // A task leaves pending.data.
+      {lines({taskLine(1, "pending"), taskLine(2, "completed")}), closed, true},
+      // An open status in completed.data moves back.
+      {lines({taskLine(1, "pending")}), closed + taskLine(6, "pending") + "\n", true},
+      // The same task in both files.
+      {lines({taskLine(4, "pending")}), closed, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.pending + c.completed);
+    db.clear();
+    db.set_location(dir.path());
+    writeFile(path("pending.data"), c.pending);
+    writeFile(path("completed.data"), c.completed);
+    EXPECT_EQ(db.gc(), 0);
+    EXPECT_EQ(db.completed.tasksLoaded, c.parsed);
+  }
+}
+
 TEST_F(TDB2Test, GarbageCollectionUnwaitsOnlyTasksWhoseWaitHasPassed) {
   struct Case {
     time_t wait;
