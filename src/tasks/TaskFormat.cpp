@@ -69,9 +69,17 @@ bool readFields(Task& task, const std::string& line, std::string::size_type begi
     if (value.find('\\') != std::string::npos) value = json::decode(value);
     if (value.find('&') != std::string::npos) value = task.decode(value);
 
-    if (hasPrefix(name, kAnnotationPrefix, kAnnotationPrefixLength) && !task.has(name))
-      ++task.annotationCount;
-    task.setRaw(name, value);
+    // Fields are written in name order, so appending at the end is the usual case and costs
+    // no search; a line out of order or with a repeated name takes the general path.
+    if (task.data.empty() || task.data.rbegin()->first < name) {
+      if (hasPrefix(name, kAnnotationPrefix, kAnnotationPrefixLength)) ++task.annotationCount;
+      task.data.emplace_hint(task.data.end(), std::move(name), std::move(value));
+      task.urgencyStale = true;
+    } else {
+      if (hasPrefix(name, kAnnotationPrefix, kAnnotationPrefixLength) && !task.has(name))
+        ++task.annotationCount;
+      task.setRaw(name, value);
+    }
 
     i = valueEnd + 1;
     if (i < end && line[i] == ' ') ++i;
