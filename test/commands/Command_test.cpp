@@ -29,28 +29,6 @@ class Reader : public Command {
   int execute(std::string&) override { return 0; }
 };
 
-// Feeds the given answers to standard input for the lifetime of the object.
-class ScriptedInput {
- public:
-  explicit ScriptedInput(const std::string& answers) {
-    std::ofstream(_dir.file("in")) << answers;
-    _saved = dup(STDIN_FILENO);
-    int fd = open(_dir.file("in").c_str(), O_RDONLY);
-    dup2(fd, STDIN_FILENO);
-    close(fd);
-    std::cin.clear();
-  }
-  ~ScriptedInput() {
-    dup2(_saved, STDIN_FILENO);
-    close(_saved);
-    std::cin.clear();
-  }
-
- private:
-  ScratchDir _dir;
-  int _saved;
-};
-
 class CommandTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -75,7 +53,7 @@ TEST_F(CommandTest, SingleTaskAsksOnlyWhenConfirmationIsNeeded) {
   Changer plain;
   EXPECT_TRUE(plain.permission("Go?", 1));
 
-  ScriptedInput input("n\n");
+  StdinFrom input("n\n");
   Changer careful(true);
   testing::internal::CaptureStdout();
   EXPECT_FALSE(careful.permission("Go?", 1));
@@ -90,7 +68,7 @@ TEST_F(CommandTest, BulkThresholdAsksRegardlessOfConfirmation) {
   Changer changer;
   EXPECT_TRUE(changer.permission("Go?", 2));
 
-  ScriptedInput input("y\n");
+  StdinFrom input("y\n");
   testing::internal::CaptureStdout();
   EXPECT_TRUE(changer.permission("Go?", 5));
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "Go? (yes/no/all/quit) ");
@@ -101,7 +79,7 @@ TEST_F(CommandTest, BulkThresholdAsksRegardlessOfConfirmation) {
 }
 
 TEST_F(CommandTest, AllAndQuitAreRemembered) {
-  ScriptedInput input("a\nq\n");
+  StdinFrom input("a\nq\n");
   Changer all;
   testing::internal::CaptureStdout();
   EXPECT_TRUE(all.permission("Go?", 5));
@@ -114,7 +92,7 @@ TEST_F(CommandTest, AllAndQuitAreRemembered) {
 }
 
 TEST_F(CommandTest, BlankLineBeforeEveryQuestionButTheFirst) {
-  ScriptedInput input("y\nn\ny\n");
+  StdinFrom input("y\nn\ny\n");
   Changer changer;
   testing::internal::CaptureStdout();
   EXPECT_TRUE(changer.permission("A?", 3));

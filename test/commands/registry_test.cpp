@@ -104,26 +104,6 @@ const char* const kDefaultReports[] = {
     "overdue", "ready", "recurring", "unblocked", "waiting",
 };
 
-// Points standard input at an empty file, so every question meets the end of input.
-class NoInput {
- public:
-  NoInput() {
-    _saved = dup(STDIN_FILENO);
-    int fd = open("/dev/null", O_RDONLY);
-    dup2(fd, STDIN_FILENO);
-    close(fd);
-    std::cin.clear();
-  }
-  ~NoInput() {
-    dup2(_saved, STDIN_FILENO);
-    close(_saved);
-    std::cin.clear();
-  }
-
- private:
-  int _saved;
-};
-
 class RegistryTest : public ::testing::Test {
  protected:
   void SetUp() override { resetContext(); }
@@ -183,7 +163,7 @@ TEST_F(RegistryTest, OnlyCommandsThatNeedConfirmationAskAboutOneTask) {
   build({});
   context.config.set("confirmation", "on");
   context.config.set("bulk", "3");
-  NoInput input;
+  StdinFrom input("");
   for (const auto& row : kBuiltins) {
     SCOPED_TRACE(row.keyword);
     testing::internal::CaptureStdout();

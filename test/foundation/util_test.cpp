@@ -20,43 +20,6 @@ using Strings = std::vector<std::string>;
 
 namespace {
 
-// Feeds standard input from a file holding the given answers for the lifetime of the object,
-// and puts the real standard input back afterwards.
-class StdinFrom {
- public:
-  explicit StdinFrom(const std::string& answers) {
-    const std::string path = _dir.file("answers");
-    FILE* file = std::fopen(path.c_str(), "w");
-    std::fwrite(answers.data(), 1, answers.size(), file);
-    std::fclose(file);
-
-    _saved = dup(STDIN_FILENO);
-    FILE* in = std::fopen(path.c_str(), "r");
-    dup2(fileno(in), STDIN_FILENO);
-    std::fclose(in);
-    reset();
-  }
-  ~StdinFrom() {
-    dup2(_saved, STDIN_FILENO);
-    close(_saved);
-    reset();
-  }
-  StdinFrom(const StdinFrom&) = delete;
-  StdinFrom& operator=(const StdinFrom&) = delete;
-
- private:
-  // Unread bytes or an end-of-file flag left in the stream by one test must not leak into the
-  // next one.
-  static void reset() {
-    __fpurge(stdin);
-    clearerr(stdin);
-    std::cin.clear();
-  }
-
-  ScratchDir _dir;
-  int _saved{-1};
-};
-
 struct Asked {
   std::string prompt;
   Strings debug;

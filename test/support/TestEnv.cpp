@@ -1,6 +1,13 @@
 #include "support/TestEnv.h"
 
+#include <fcntl.h>
+#include <stdio_ext.h>
+#include <unistd.h>
+
+#include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <iostream>
 #include <cstring>
 #include <filesystem>
 #include <stdexcept>
@@ -20,6 +27,38 @@ ScratchDir::ScratchDir() {
 ScratchDir::~ScratchDir() {
   std::error_code ignored;
   std::filesystem::remove_all(_path, ignored);
+}
+
+namespace {
+
+void resetStdin() {
+  __fpurge(stdin);
+  clearerr(stdin);
+  std::cin.clear();
+}
+
+}  // namespace
+
+StdinFrom::StdinFrom(const std::string& answers) {
+  const std::string path = _dir.file("answers");
+  std::ofstream(path, std::ios::binary) << answers;
+  const int descriptor = open(path.c_str(), O_RDONLY);
+  redirect(descriptor);
+  close(descriptor);
+}
+
+StdinFrom::StdinFrom(int descriptor) { redirect(descriptor); }
+
+void StdinFrom::redirect(int descriptor) {
+  _saved = dup(STDIN_FILENO);
+  dup2(descriptor, STDIN_FILENO);
+  resetStdin();
+}
+
+StdinFrom::~StdinFrom() {
+  dup2(_saved, STDIN_FILENO);
+  close(_saved);
+  resetStdin();
 }
 
 void resetContext() {

@@ -21,5 +21,24 @@ class ScratchDir {
   std::string _path;
 };
 
+/// Feeds standard input from a text or a descriptor while the object lives, then puts the real
+/// standard input back; the stream's buffer and flags are reset both ways so nothing leaks
+/// from one test into the next.
+class StdinFrom {
+ public:
+  /// Standard input reads the given answers, then meets its end.
+  explicit StdinFrom(const std::string& answers);
+  /// Standard input reads from the descriptor (the caller keeps owning it).
+  explicit StdinFrom(int descriptor);
+  ~StdinFrom();
+  StdinFrom(const StdinFrom&) = delete;
+  StdinFrom& operator=(const StdinFrom&) = delete;
+
+ private:
+  void redirect(int descriptor);
+  ScratchDir _dir;
+  int _saved{-1};
+};
+
 /// Empties the global context's settings, queues and cached decisions.
 void resetContext();

@@ -26,32 +26,6 @@ namespace {
 
 constexpr time_t kNow = 1750000000;
 
-// Feeds standard input from a descriptor while the object lives.
-class StdinFrom {
- public:
-  explicit StdinFrom(int descriptor) {
-    _saved = dup(STDIN_FILENO);
-    dup2(descriptor, STDIN_FILENO);
-    reset();
-  }
-  ~StdinFrom() {
-    dup2(_saved, STDIN_FILENO);
-    close(_saved);
-    reset();
-  }
-  StdinFrom(const StdinFrom&) = delete;
-  StdinFrom& operator=(const StdinFrom&) = delete;
-
- private:
-  static void reset() {
-    __fpurge(stdin);
-    clearerr(stdin);
-    std::cin.clear();
-  }
-
-  int _saved{-1};
-};
-
 std::string lines(const Strings& texts) {
   std::string joined;
   for (const auto& text : texts) joined += text + "\n";

@@ -19,37 +19,6 @@ using Strings = std::vector<std::string>;
 
 namespace {
 
-// Feeds standard input from a file holding the answers while the object lives.
-class StdinFrom {
- public:
-  explicit StdinFrom(const std::string& answers) {
-    const std::string path = _dir.file("answers");
-    writeFile(path, answers);
-    _saved = dup(STDIN_FILENO);
-    FILE* in = std::fopen(path.c_str(), "r");
-    dup2(fileno(in), STDIN_FILENO);
-    std::fclose(in);
-    reset();
-  }
-  ~StdinFrom() {
-    dup2(_saved, STDIN_FILENO);
-    close(_saved);
-    reset();
-  }
-  StdinFrom(const StdinFrom&) = delete;
-  StdinFrom& operator=(const StdinFrom&) = delete;
-
- private:
-  static void reset() {
-    __fpurge(stdin);
-    clearerr(stdin);
-    std::cin.clear();
-  }
-
-  ScratchDir _dir;
-  int _saved{-1};
-};
-
 std::string depends(const Strings& uuids) {
   std::string joined;
   for (const auto& uuid : uuids) joined += (joined.empty() ? "" : ",") + uuid;
