@@ -11,22 +11,6 @@ bool TDB2::debug_mode = false;
 
 namespace {
 
-constexpr int kCommitSignals[] = {SIGHUP, SIGINT, SIGPIPE, SIGTERM, SIGUSR1, SIGUSR2};
-
-// Ignores the signals that would cut a commit short, and sets them back to their default action
-// however the commit ends.
-class SignalsIgnored {
- public:
-  SignalsIgnored() {
-    for (int signal : kCommitSignals) std::signal(signal, SIG_IGN);
-  }
-  ~SignalsIgnored() {
-    for (int signal : kCommitSignals) std::signal(signal, SIG_DFL);
-  }
-  SignalsIgnored(const SignalsIgnored&) = delete;
-  SignalsIgnored& operator=(const SignalsIgnored&) = delete;
-};
-
 bool isClosed(const Task& task) {
   const std::string& status = task.get_ref("status");
   return status == "completed" || status == "deleted";

@@ -9,6 +9,7 @@
 #include <sys/types.h>
 
 #include <cstddef>
+#include <csignal>
 #include <map>
 #include <string>
 #include <string_view>
@@ -64,6 +65,24 @@ struct FileStamp {
   bool operator==(const FileStamp& other) const;
   /// The negation of ==.
   bool operator!=(const FileStamp& other) const { return !(*this == other); }
+};
+
+/// Ignores the signals that would cut the writing of the data files short (hang-up, interrupt,
+/// broken pipe, terminate, the two user signals) while it lives, then sets them back to their
+/// default action, however the writing ends.
+class SignalsIgnored {
+ public:
+  SignalsIgnored() {
+    for (int signal : kSignals) std::signal(signal, SIG_IGN);
+  }
+  ~SignalsIgnored() {
+    for (int signal : kSignals) std::signal(signal, SIG_DFL);
+  }
+  SignalsIgnored(const SignalsIgnored&) = delete;
+  SignalsIgnored& operator=(const SignalsIgnored&) = delete;
+
+ private:
+  static constexpr int kSignals[] = {SIGHUP, SIGINT, SIGPIPE, SIGTERM, SIGUSR1, SIGUSR2};
 };
 
 /// One data file: its raw lines and the tasks parsed from them, both read on first use, plus

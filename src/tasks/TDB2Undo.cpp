@@ -25,22 +25,6 @@
 
 namespace {
 
-constexpr int kWriteSignals[] = {SIGHUP, SIGINT, SIGPIPE, SIGTERM, SIGUSR1, SIGUSR2};
-
-// The same protection a commit has: the rewrites are not cut short, and the signals go back to
-// their default action however the writes end.
-class SignalsIgnored {
- public:
-  SignalsIgnored() {
-    for (int signal : kWriteSignals) std::signal(signal, SIG_IGN);
-  }
-  ~SignalsIgnored() {
-    for (int signal : kWriteSignals) std::signal(signal, SIG_DFL);
-  }
-  SignalsIgnored(const SignalsIgnored&) = delete;
-  SignalsIgnored& operator=(const SignalsIgnored&) = delete;
-};
-
 bool startsWith(const std::string& text, std::string_view prefix) {
   return text.compare(0, prefix.size(), prefix) == 0;
 }
