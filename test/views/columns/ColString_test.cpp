@@ -5,22 +5,13 @@
 #include <memory>
 
 #include "app/Context.h"
+#include "support/ColumnTesting.h"
 #include "support/TestEnv.h"
 #include "views/Color.h"
 
 namespace {
 
 using Lines = std::vector<std::string>;
-
-// Sets the column up as `Column::factory` does: the report first, then the style after the
-// first dot of the column name ("default" without one).
-std::unique_ptr<Column> configure(std::unique_ptr<Column> column, const std::string& spec,
-                                  const std::string& report) {
-  const auto dot = spec.find('.');
-  column->setReport(report);
-  column->setStyle(dot == std::string::npos ? "default" : spec.substr(dot + 1));
-  return column;
-}
 
 const std::string kRed = Color("red").colorize("red");  // "red" with its own escapes
 
