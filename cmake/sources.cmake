@@ -106,6 +106,7 @@ set(ORV_UNIT_TESTS
   test/expressions/LexerStatic_test.cpp
   test/expressions/Variant_test.cpp
 
+  test/tasks/AttributeMap_test.cpp
   test/tasks/Task_test.cpp
   test/tasks/TaskFormat_test.cpp
   test/tasks/TaskJSON_test.cpp

@@ -98,7 +98,7 @@ int position(std::string_view text) {
 }
 
 // The K-th annotation (from 1) in name order, or end.
-std::map<std::string, std::string>::const_iterator annotation(const Task& task, int k) {
+AttributeMap::const_iterator annotation(const Task& task, int k) {
   const auto end = task.data.end();
   if (k < 1) return end;
   for (auto it = task.data.lower_bound(std::string(kAnnotationPrefix));

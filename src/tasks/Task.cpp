@@ -86,38 +86,38 @@ Task::status Task::getStatus() const { return textToStatus(get_ref("status")); }
 
 void Task::setStatus(status s) { setRaw("status", statusToText(s)); }
 
-std::string Task::get(const std::string& name) const { return get_ref(name); }
+std::string Task::get(std::string_view name) const { return get_ref(name); }
 
-const std::string& Task::get_ref(const std::string& name) const {
+const std::string& Task::get_ref(std::string_view name) const {
   auto found = data.find(name);
   return found == data.end() ? kEmpty : found->second;
 }
 
-int Task::get_int(const std::string& name) const {
+int Task::get_int(std::string_view name) const {
   auto found = data.find(name);
   if (found == data.end()) return 0;
   return static_cast<int>(std::strtol(found->second.c_str(), nullptr, 10));
 }
 
-unsigned long Task::get_ulong(const std::string& name) const {
+unsigned long Task::get_ulong(std::string_view name) const {
   auto found = data.find(name);
   if (found == data.end()) return 0;
   return std::strtoul(found->second.c_str(), nullptr, 10);
 }
 
-float Task::get_float(const std::string& name) const {
+float Task::get_float(std::string_view name) const {
   auto found = data.find(name);
   if (found == data.end()) return 0.0f;
   return std::strtof(found->second.c_str(), nullptr);
 }
 
-time_t Task::get_date(const std::string& name) const {
+time_t Task::get_date(std::string_view name) const {
   auto found = data.find(name);
   if (found == data.end()) return 0;
   return static_cast<time_t>(std::strtoull(found->second.c_str(), nullptr, 10));
 }
 
-bool Task::has(const std::string& name) const { return data.find(name) != data.end(); }
+bool Task::has(std::string_view name) const { return data.find(name) != data.end(); }
 
 void Task::set(const std::string& name, const std::string& value) {
   setRaw(name, json::decode(value));
@@ -126,7 +126,7 @@ void Task::set(const std::string& name, const std::string& value) {
 void Task::set(const std::string& name, long long value) { setRaw(name, std::to_string(value)); }
 
 void Task::setRaw(const std::string& name, const std::string& value) {
-  data[name] = value;
+  data.insert_or_assign(name, value);
   urgencyStale = true;
 }
 
@@ -134,7 +134,7 @@ void Task::setAsNow(const std::string& name) {
   setRaw(name, std::to_string(static_cast<unsigned long long>(now())));
 }
 
-void Task::remove(const std::string& name) {
+void Task::remove(std::string_view name) {
   if (data.erase(name)) urgencyStale = true;
 }
 
@@ -208,7 +208,7 @@ void Task::getAnnotations(std::map<std::string, std::string>& annotations) const
 
 void Task::setAnnotations(const std::map<std::string, std::string>& annotations) {
   removeAnnotations();
-  for (const auto& entry : annotations) data[entry.first] = entry.second;
+  for (const auto& entry : annotations) data.insert_or_assign(entry.first, entry.second);
   annotationCount = static_cast<int>(annotations.size());
   urgencyStale = true;
 }

@@ -1,5 +1,5 @@
-// One task as it lives in memory during a run: every attribute as text in a map ordered by
-// name, plus bookkeeping that never reaches the data files (working id, urgency cache, flags).
+// One task as it lives in memory during a run: every attribute as text, ordered by name, plus
+// bookkeeping that never reaches the data files (working id, urgency cache, flags).
 // The class is a value: the database, the commands, the filter and the hooks work on copies.
 // Its members are spread over several sources: Task.cpp (record, tags, annotations,
 // dependencies), TaskPredicates.cpp (dates, virtual tags), TaskSubstitute.cpp, TaskFormat.cpp
@@ -9,7 +9,10 @@
 #include <ctime>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "tasks/AttributeMap.h"
 
 namespace json {
 class object;
@@ -57,19 +60,19 @@ class Task {
   // Attribute access. Every change marks the urgency stale.
 
   /// The value, or the empty text when absent.
-  std::string get(const std::string& name) const;
+  std::string get(std::string_view name) const;
   /// A reference to the stored value, or to one shared empty text when absent.
-  const std::string& get_ref(const std::string& name) const;
+  const std::string& get_ref(std::string_view name) const;
   /// The value's leading decimal integer (white space and a sign accepted); 0 when absent.
-  int get_int(const std::string& name) const;
+  int get_int(std::string_view name) const;
   /// The value's leading decimal integer as an unsigned long; 0 when absent.
-  unsigned long get_ulong(const std::string& name) const;
+  unsigned long get_ulong(std::string_view name) const;
   /// The value's leading decimal number as a float; 0 when absent.
-  float get_float(const std::string& name) const;
+  float get_float(std::string_view name) const;
   /// The value's leading decimal digits as epoch seconds; 0 when absent.
-  time_t get_date(const std::string& name) const;
+  time_t get_date(std::string_view name) const;
   /// True when the attribute is present, even with an empty value.
-  bool has(const std::string& name) const;
+  bool has(std::string_view name) const;
   /// Stores the text after undoing its JSON escapes (`json::decode`): for fresh outside text.
   void set(const std::string& name, const std::string& value);
   /// Stores the integer in decimal.
@@ -80,7 +83,7 @@ class Task {
   /// Stores the current time (`now()`) as decimal epoch seconds.
   void setAsNow(const std::string& name);
   /// Removes the attribute when present.
-  void remove(const std::string& name);
+  void remove(std::string_view name);
   /// The names of all attributes, in name order.
   std::vector<std::string> all() const;
 
@@ -235,7 +238,7 @@ class Task {
   bool is_ready() const;
 
   /// Every attribute, ordered by name.
-  std::map<std::string, std::string> data;
+  AttributeMap data;
   /// Working id in pending.data; 0 for none. Never stored.
   int id{0};
   /// Urgency from the last computation.

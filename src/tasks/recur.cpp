@@ -141,12 +141,16 @@ bool createInstances(const Task& templ, const std::vector<ISO8601d>& dates) {
 void handleRecurrence() {
   if (!context.config.getBoolean("recurrence")) return;
 
-  // A copy: the instances added below must not be visited, and adding may reallocate the list.
-  const std::vector<Task> tasks = context.tdb2.pending.get_tasks();
+  // By position over the tasks there before this step: the instances it adds are appended, so
+  // they are never visited, but adding may move the list, so a task is re-read at each step and
+  // copied only when it is a template.
+  const std::vector<Task>& tasks = context.tdb2.pending.get_tasks();
+  const std::size_t count = tasks.size();
   const ISO8601d current;
   std::vector<ISO8601d> dates;
 
-  for (const Task& task : tasks) {
+  for (std::size_t i = 0; i < count && i < tasks.size(); ++i) {
+    const Task& task = tasks[i];
     const char status = statusLetter(task);
     if (status == 'r') {
       Task templ = task;

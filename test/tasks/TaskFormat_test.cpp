@@ -10,7 +10,7 @@
 
 namespace {
 
-using Attributes = std::map<std::string, std::string>;
+using Attributes = AttributeMap;
 
 const std::string kFormat1 =
     "Orvane no longer supports file format 1, originally used between 27 November 2006 and 31 "

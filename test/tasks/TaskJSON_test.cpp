@@ -12,7 +12,7 @@
 
 namespace {
 
-using Attributes = std::map<std::string, std::string>;
+using Attributes = AttributeMap;
 
 const std::string kUuid = "a3c61a4e-6d2b-4d5e-9c1f-2b7e8d9a0f11";
 const std::string kOther = "0b6e3c1d-2f4a-4e8b-9d7c-5a1f3e2d4c6b";
