@@ -17,10 +17,6 @@
 
 namespace {
 
-// Line buffers sized for the data files (member reads) and for small files (static reads).
-constexpr size_t kMemberLineBuffer = 524288;
-constexpr size_t kStaticLineBuffer = 1024;
-
 bool isDotEntry(const char* name) {
   return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
 }
@@ -69,18 +65,36 @@ void readAll(FILE* stream, std::string& contents) {
   if (!contents.empty() && contents.back() != '\n') contents.push_back('\n');
 }
 
-// Appends one entry per line, newline dropped; a final newline adds no empty entry.
-void readLines(FILE* stream, std::vector<std::string>& lines, size_t bufferSize) {
-  size_t capacity = bufferSize;
-  char* buffer = static_cast<char*>(std::malloc(capacity));
-  if (!buffer) capacity = 0;
-  ssize_t got;
-  while ((got = ::getline(&buffer, &capacity, stream)) != -1) {
-    size_t length = static_cast<size_t>(got);
-    if (length > 0 && buffer[length - 1] == '\n') --length;
-    lines.emplace_back(buffer, length);
+// Reads the rest of the stream in as few calls as its size allows: the data files run to
+// megabytes, and a line at a time through the stream's small buffer costs far more.
+void readRest(FILE* stream, std::string& contents) {
+  struct stat info;
+  size_t chunk = 65536;
+  if (fstat(fileno(stream), &info) == 0 && info.st_size > 0)
+    chunk = static_cast<size_t>(info.st_size) + 1;  // one byte over, so one call sees the end
+  size_t used = 0;
+  for (;;) {
+    contents.resize(used + chunk);
+    const size_t got = std::fread(&contents[used], 1, chunk, stream);
+    used += got;
+    if (got < chunk) break;
   }
-  std::free(buffer);
+  contents.resize(used);
+}
+
+// Appends one entry per line, newline dropped; a final newline adds no empty entry.
+void readLines(FILE* stream, std::vector<std::string>& lines) {
+  std::string contents;
+  readRest(stream, contents);
+  const char* data = contents.data();
+  const size_t size = contents.size();
+  size_t start = 0;
+  while (start < size) {
+    const void* newline = std::memchr(data + start, '\n', size - start);
+    const size_t end = newline ? static_cast<size_t>(static_cast<const char*>(newline) - data) : size;
+    lines.emplace_back(data + start, end - start);
+    start = end + 1;
+  }
 }
 
 // Reading through the object's own stream instead of a second one: closing any other
@@ -361,7 +375,7 @@ void File::read(std::string& contents) {
 void File::read(std::vector<std::string>& lines) {
   lines.clear();
   readMember(handle, expanded,
-             [&lines](FILE* stream) { readLines(stream, lines, kMemberLineBuffer); });
+             [&lines](FILE* stream) { readLines(stream, lines); });
 }
 
 void File::write(const std::string& text) {
@@ -439,7 +453,7 @@ bool File::read(const std::string& name, std::string& contents) {
 
 bool File::read(const std::string& name, std::vector<std::string>& lines) {
   lines.clear();
-  if (readNamed(name, [&lines](FILE* stream) { readLines(stream, lines, kStaticLineBuffer); }))
+  if (readNamed(name, [&lines](FILE* stream) { readLines(stream, lines); }))
     return true;
   lines.clear();
   return false;

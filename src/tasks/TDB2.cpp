@@ -249,16 +249,23 @@ void TDB2::collectGarbage() {
 
 namespace {
 
-// True when the field text (such as `status:"completed"`) stands in the line as a whole field.
+// The raw value of the last field that starts with the text (such as `status:"`), or false.
 // A raw double quote never occurs inside an encoded value, so a match bounded by a field start
-// and a field end cannot be text inside another value.
-bool hasField(std::string_view line, std::string_view field) {
-  for (std::size_t at = line.find(field); at != std::string_view::npos;
-       at = line.find(field, at + 1)) {
-    const bool starts = at > 0 && (line[at - 1] == ' ' || line[at - 1] == '[');
-    const std::size_t after = at + field.size();
-    const bool ends = after < line.size() && (line[after] == ' ' || line[after] == ']');
-    if (starts && ends) return true;
+// and a field end cannot be text inside another value; the last field of a name is the one a
+// parse keeps. Fields are written in name order, so status and uuid stand near the end and the
+// search runs backwards.
+bool lastField(std::string_view line, std::string_view start, std::string_view& value) {
+  if (line.size() < start.size() + 2) return false;
+  const char first = start[0];
+  for (std::size_t at = line.size() - start.size() - 1; at > 0; --at) {
+    if (line[at] != first || line.compare(at, start.size(), start) != 0) continue;
+    if (line[at - 1] != ' ' && line[at - 1] != '[') continue;
+    const std::size_t begin = at + start.size();
+    const std::size_t close = line.find('"', begin);
+    if (close == std::string_view::npos || close + 1 >= line.size()) continue;
+    if (line[close + 1] != ' ' && line[close + 1] != ']') continue;
+    value = line.substr(begin, close - begin);
+    return true;
   }
   return false;
 }
@@ -266,28 +273,18 @@ bool hasField(std::string_view line, std::string_view field) {
 }  // namespace
 
 bool TDB2::completedMayMove(const std::unordered_set<std::size_t>& pendingHashes) {
+  std::string_view status;
   std::string_view uuid;
   for (const auto& line : completed.get_lines()) {
-    if (!hasField(line, "status:\"completed\"") && !hasField(line, "status:\"deleted\""))
+    if (!lastField(line, "status:\"", status) || (status != "completed" && status != "deleted"))
       return true;
     if (pendingHashes.empty()) continue;
-    bool found = false;
-    const std::string_view text(line);
-    for (std::size_t at = text.find("uuid:\""); at != std::string_view::npos;
-         at = text.find("uuid:\"", at + 1)) {
-      if (at == 0 || (text[at - 1] != ' ' && text[at - 1] != '[')) continue;
-      const std::size_t close = text.find('"', at + 6);
-      if (close == std::string_view::npos) return true;
-      if (close + 1 < text.size() && text[close + 1] != ' ' && text[close + 1] != ']') continue;
-      uuid = text.substr(at + 6, close - at - 6);
-      if (uuid.find('\\') != std::string_view::npos) return true;
-      const std::string key(uuid);
-      if (pendingHashes.count(std::hash<std::string>()(key)) &&
-          pending.findExact(key) != TF2::kNone)
-        return true;
-      found = true;
-    }
-    if (!found) return true;
+    if (!lastField(line, "uuid:\"", uuid) || uuid.find('\\') != std::string_view::npos)
+      return true;
+    // The two hashes agree by definition, so the text is copied only on a likely match.
+    if (pendingHashes.count(std::hash<std::string_view>()(uuid)) &&
+        pending.findExact(std::string(uuid)) != TF2::kNone)
+      return true;
   }
   return false;
 }
