@@ -338,10 +338,8 @@ std::string::size_type decodeUnicode(const std::string& text, std::string::size_
 
 }  // namespace
 
-std::string encode(const std::string& text) {
+void appendEncoded(std::string& out, std::string_view text) {
   static const char kHex[] = "0123456789abcdef";
-  std::string out;
-  out.reserve(text.size() + text.size() / 8 + 2);
   const char* data = text.data();
   std::string::size_type run = 0;
   for (std::string::size_type i = 0; i < text.size(); ++i) {
@@ -359,6 +357,12 @@ std::string encode(const std::string& text) {
     run = i + 1;
   }
   out.append(data + run, text.size() - run);
+}
+
+std::string encode(const std::string& text) {
+  std::string out;
+  out.reserve(text.size() + text.size() / 8 + 2);
+  appendEncoded(out, text);
   return out;
 }
 

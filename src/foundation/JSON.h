@@ -5,6 +5,7 @@
 
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "foundation/Nibbler.h"
@@ -147,6 +148,8 @@ value* parse(const std::string& text);
 /// The text with JSON string escapes added: \b \t \n \f \r \" \/ \\ and \u00XX for the
 /// other control bytes below 0x20. All other bytes are copied unchanged.
 std::string encode(const std::string& text);
+/// Appends the encoded text to `out`, as encode does, without a text of its own.
+void appendEncoded(std::string& out, std::string_view text);
 
 /// The text with JSON string escapes removed: the escapes above, and \uXXXX as UTF-8 (a
 /// surrogate pair as one character). Other backslash pairs stay as they are.

@@ -127,8 +127,12 @@ class AttributeMap {
   friend bool operator!=(const AttributeMap& a, const AttributeMap& b) { return !(a == b); }
 
  private:
+  // Names mostly differ in their first character, which settles the order without a call.
   static bool nameLess(const value_type& entry, std::string_view name) {
-    return std::string_view(entry.first) < name;
+    const std::string& key = entry.first;
+    if (!key.empty() && !name.empty() && key[0] != name[0])
+      return static_cast<unsigned char>(key[0]) < static_cast<unsigned char>(name[0]);
+    return std::string_view(key) < name;
   }
 
   std::vector<value_type> _entries;

@@ -1,6 +1,7 @@
 // The data-file line of a task: writing it, reading it back, and refusing the old formats.
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "app/Context.h"
 #include "app/legacy.h"
@@ -26,6 +27,18 @@ void appendBracketsEncoded(std::string& out, const std::string& text) {
   }
 }
 
+// Appends the value JSON-encoded and then with its brackets as entities. Escapes never hold a
+// bracket, so the value is encoded in place and only one that holds a bracket is redone.
+void appendValue(std::string& out, const std::string& value) {
+  const std::string::size_type start = out.size();
+  json::appendEncoded(out, value);
+  if (!std::memchr(value.data(), '[', value.size()) && !std::memchr(value.data(), ']', value.size()))
+    return;
+  const std::string encoded = out.substr(start);
+  out.resize(start);
+  appendBracketsEncoded(out, encoded);
+}
+
 struct Entity {
   const char* name;
   std::string::size_type length;
@@ -42,30 +55,58 @@ bool hasPrefix(const std::string& text, const char* prefix, std::string::size_ty
   return text.compare(0, length, prefix, length) == 0;
 }
 
+// Where one field of a bracketed line stands.
+struct FieldSpan {
+  std::string::size_type name;
+  std::string::size_type nameLength;
+  std::string::size_type value;
+  std::string::size_type valueLength;
+};
+
+// The position of the double quote that ends the value starting at `from`, or npos: the first
+// one not escaped by an odd run of backslashes before it.
+std::string::size_type valueEnd(const std::string& line, std::string::size_type from,
+                                std::string::size_type end) {
+  const char* data = line.data();
+  while (from < end) {
+    const char* quote = static_cast<const char*>(std::memchr(data + from, '"', end - from));
+    if (!quote) return std::string::npos;
+    const char* run = quote;
+    while (run > data + from && run[-1] == '\\') --run;
+    if ((quote - run) % 2 == 0) return static_cast<std::string::size_type>(quote - data);
+    from = static_cast<std::string::size_type>(quote - data) + 1;
+  }
+  return std::string::npos;
+}
+
 // Reads the body of a bracketed line (the text between "[" and its first "]") into the task's
-// attributes. False when a field cannot be read whole; the task then holds the fields before it.
+// attributes. False when a field cannot be read whole. The fields are found first, so that the
+// attributes get their room in one allocation.
 bool readFields(Task& task, const std::string& line, std::string::size_type begin,
                 std::string::size_type end) {
+  // Reused from line to line: the data files are read a line at a time, tens of thousands of
+  // them per run.
+  static std::vector<FieldSpan> spans;
+  spans.clear();
   std::string::size_type i = begin;
   while (i < end) {
     const char* colon = static_cast<const char*>(std::memchr(line.data() + i, ':', end - i));
     if (!colon) return false;
     const std::string::size_type nameEnd = colon - line.data();
-    std::string::size_type valueBegin = nameEnd + 1;
+    const std::string::size_type valueBegin = nameEnd + 1;
     if (valueBegin >= end || line[valueBegin] != '"') return false;
-    ++valueBegin;
+    const std::string::size_type close = valueEnd(line, valueBegin + 1, end);
+    if (close == std::string::npos) return false;
+    spans.push_back({i, nameEnd - i, valueBegin + 1, close - valueBegin - 1});
+    i = close + 1;
+    if (i < end && line[i] == ' ') ++i;
+  }
 
-    std::string::size_type valueEnd = valueBegin;
-    bool escaped = false;
-    while (valueEnd < end && (escaped || line[valueEnd] != '"')) {
-      escaped = !escaped && line[valueEnd] == '\\';
-      ++valueEnd;
-    }
-    if (valueEnd >= end) return false;
-
-    std::string name(line, i, nameEnd - i);
+  task.data.reserve(spans.size());
+  for (const FieldSpan& span : spans) {
+    std::string name(line, span.name, span.nameLength);
     legacyAttributeMap(name);
-    std::string value(line, valueBegin, valueEnd - valueBegin);
+    std::string value(line, span.value, span.valueLength);
     if (value.find('\\') != std::string::npos) value = json::decode(value);
     if (value.find('&') != std::string::npos) value = task.decode(value);
 
@@ -80,9 +121,6 @@ bool readFields(Task& task, const std::string& line, std::string::size_type begi
         ++task.annotationCount;
       task.setRaw(name, value);
     }
-
-    i = valueEnd + 1;
-    if (i < end && line[i] == ' ') ++i;
   }
   return true;
 }
@@ -109,7 +147,7 @@ std::string Task::composeF4() const {
     if (line.size() > 1) line += ' ';
     line += name;
     line += ":\"";
-    appendBracketsEncoded(line, json::encode(value));
+    appendValue(line, value);
     line += '"';
   }
   // "[]" would read back as a format-1 refusal, so such a task must not reach a data file.

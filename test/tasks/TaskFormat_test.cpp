@@ -142,6 +142,9 @@ TEST_F(TaskFormatTest, ParseReadsFields) {
       // Decoded once: an escaped backslash before u stays a literal text.
       {"[a:\"\\\\u0041\" " + u + "]", {{"a", "\\u0041"}, {"uuid", kUuid}}},
       {"[a:\"&amp;open;\" " + u + "]", {{"a", "&amp;open;"}, {"uuid", kUuid}}},
+      // A run of backslashes before a quote: even ends the value, odd escapes the quote.
+      {"[a:\"x\\\\\" " + u + "]", {{"a", "x\\"}, {"uuid", kUuid}}},
+      {"[a:\"\\\\\\\"q\" " + u + "]", {{"a", "\\\"q"}, {"uuid", kUuid}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);
