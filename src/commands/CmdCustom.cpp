@@ -34,11 +34,11 @@ int headerLineCount() {
 }
 
 // Rows for a report sorted "none": the tasks named by uuid, in the order the uuids were typed.
-std::vector<int> orderByTypedUuids(const std::vector<Task>& selection) {
+std::vector<int> orderByTypedUuids(const std::vector<Task*>& selection) {
   std::vector<int> order;
   for (const auto& uuid : context.cli2._uuid_list)
     for (std::size_t i = 0; i < selection.size(); ++i)
-      if (selection[i].get("uuid") == uuid) order.push_back(static_cast<int>(i));
+      if (selection[i]->get_ref("uuid") == uuid) order.push_back(static_cast<int>(i));
   return order;
 }
 
@@ -103,8 +103,9 @@ int CmdCustom::execute(std::string& output) {
 
   handleRecurrence();
 
+  // The report only reads the tasks, so it works on them in place instead of on copies.
   Filter filter;
-  std::vector<Task> filtered;
+  std::vector<Task*> filtered;
   filter.subset(filtered);
 
   std::vector<int> sequence;

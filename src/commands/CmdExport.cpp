@@ -27,7 +27,7 @@ int CmdExport::execute(std::string& output) {
   handleRecurrence();
 
   Filter filter;
-  std::vector<Task> filtered;
+  std::vector<Task*> filtered;
   filter.subset(filtered);
 
   context.timerRender.start();
@@ -42,10 +42,10 @@ int CmdExport::execute(std::string& output) {
   if (array) output += "[\n";
 
   int written = 0;
-  for (const auto& task : filtered) {
+  for (const Task* task : filtered) {
     if (limit > 0 && written >= limit) break;
     if (written > 0) output += array ? ",\n" : "\n";
-    output += task.composeJSON(true);
+    output += task->composeJSON(true);
     ++written;
   }
   if (written > 0) output += "\n";

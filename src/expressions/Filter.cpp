@@ -76,15 +76,22 @@ class Pass {
   Pass& operator=(const Pass&) = delete;
 
   void run(const std::vector<Task>& input, std::vector<Task>& output) {
-    for (const auto& task : input) {
-      contextTask.point(task);
-      Variant result;
-      _eval.evaluateCompiledExpression(result);
-      if (result.get_bool()) output.push_back(task);
-    }
+    for (const auto& task : input)
+      if (matches(task)) output.push_back(task);
+  }
+  void run(std::vector<Task>& input, std::vector<Task*>& output) {
+    for (auto& task : input)
+      if (matches(task)) output.push_back(&task);
   }
 
  private:
+  bool matches(const Task& task) {
+    contextTask.point(task);
+    Variant result;
+    _eval.evaluateCompiledExpression(result);
+    return result.get_bool();
+  }
+
   // Nothing the lookups read changes while a filter runs, so a task the filter names (12.due)
   // is found and each attribute name is resolved once for the pass, not once per candidate.
   DOM::Cache _lookups{context.dom};
@@ -120,7 +127,25 @@ void Filter::subset(const std::vector<Task>& input, std::vector<Task>& output) {
   context.debug(format("Filtered {1} tasks --> {2} tasks [list subset]", _startCount, _endCount));
 }
 
-void Filter::subset(std::vector<Task>& output) {
+namespace {
+
+void appendAll(std::vector<Task>& tasks, std::vector<Task>& output) {
+  output.insert(output.end(), tasks.begin(), tasks.end());
+}
+
+void appendAll(std::vector<Task>& tasks, std::vector<Task*>& output) {
+  output.reserve(output.size() + tasks.size());
+  for (auto& task : tasks) output.push_back(&task);
+}
+
+}  // namespace
+
+void Filter::subset(std::vector<Task>& output) { select(output); }
+
+void Filter::subset(std::vector<Task*>& output) { select(output); }
+
+template <typename Output>
+void Filter::select(Output& output) {
   FilterTime time;
   context.cli2.prepareFilter();
   const Eval::Tokens tokens = filterTokens();
@@ -130,10 +155,7 @@ void Filter::subset(std::vector<Task>& output) {
     safety();
     const std::size_t before = output.size();
     time.pause();
-    for (TF2* file : {&tdb2.pending, &tdb2.completed}) {
-      const std::vector<Task>& tasks = file->get_tasks();
-      output.insert(output.end(), tasks.begin(), tasks.end());
-    }
+    for (TF2* file : {&tdb2.pending, &tdb2.completed}) appendAll(file->get_tasks(), output);
     time.resume();
     _startCount = _endCount = static_cast<int>(output.size() - before);
     context.debug(
@@ -141,7 +163,7 @@ void Filter::subset(std::vector<Task>& output) {
     return;
   }
 
-  const std::vector<Task>& pending = time.load(tdb2.pending);
+  std::vector<Task>& pending = time.load(tdb2.pending);
   _startCount = static_cast<int>(pending.size());
   Pass pass(tokens);
   output.clear();
@@ -149,7 +171,7 @@ void Filter::subset(std::vector<Task>& output) {
 
   const bool pendingOnlyRule = pendingOnly();
   if (!pendingOnlyRule) {
-    const std::vector<Task>& completed = time.load(tdb2.completed);
+    std::vector<Task>& completed = time.load(tdb2.completed);
     _startCount += static_cast<int>(completed.size());
     pass.run(completed, output);
   }

@@ -63,6 +63,9 @@ class Filter {
   /// unless `pendingOnly`, of completed.data. Without, runs `safety` and appends every stored
   /// task. Throws the safety texts and the evaluator's texts.
   void subset(std::vector<Task>& output);
+  /// As subset(output), giving the matching tasks in place: pointers into the database's lists,
+  /// valid until a list changes shape. For reading commands, which need no copies.
+  void subset(std::vector<Task*>& output);
 
   /// True when any command-line argument is tagged FILTER.
   bool hasFilter() const;
@@ -82,6 +85,9 @@ class Filter {
   void disableSafety();
 
  private:
+  template <typename Output>
+  void select(Output& output);
+
   /// Number of tasks the last subset looked at.
   int _startCount{0};
   /// Number of tasks the last subset returned.

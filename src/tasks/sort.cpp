@@ -234,7 +234,7 @@ bool sort_compare(const SortTable& table, int left, int right) {
   return false;
 }
 
-void sortOrder(std::vector<Task>& data, std::vector<int>& order, const std::string& spec) {
+void sortOrder(const std::vector<Task*>& data, std::vector<int>& order, const std::string& spec) {
   std::vector<std::string> texts;
   split(texts, spec, ',');
   SortTable table;
@@ -245,7 +245,7 @@ void sortOrder(std::vector<Task>& data, std::vector<int>& order, const std::stri
   const std::size_t count = table.fields.size();
   table.keys.resize(order.size() * count);
   for (std::size_t entry = 0; entry < order.size(); ++entry) {
-    Task& task = data[static_cast<std::size_t>(order[entry])];
+    Task& task = *data[static_cast<std::size_t>(order[entry])];
     for (std::size_t f = 0; f < count; ++f)
       table.keys[entry * count + f] = makeKey(table.fields[f], task);
   }
@@ -267,6 +267,13 @@ void sortOrder(std::vector<Task>& data, std::vector<int>& order, const std::stri
 }  // namespace
 
 void sort_tasks(std::vector<Task>& data, std::vector<int>& order, const std::string& keys) {
+  std::vector<Task*> tasks;
+  tasks.reserve(data.size());
+  for (auto& task : data) tasks.push_back(&task);
+  sort_tasks(tasks, order, keys);
+}
+
+void sort_tasks(std::vector<Task*>& data, std::vector<int>& order, const std::string& keys) {
   context.timerSort.start();
   try {
     sortOrder(data, order, keys);

@@ -15,3 +15,5 @@
 /// comparison reaches a field that names no column, leaving `order` unchanged. Timed by
 /// `context.timerSort`.
 void sort_tasks(std::vector<Task>& data, std::vector<int>& order, const std::string& keys);
+/// As above, over tasks held elsewhere.
+void sort_tasks(std::vector<Task*>& data, std::vector<int>& order, const std::string& keys);

@@ -38,7 +38,7 @@ void ViewTask::setRowPaddingColors(const Color& odd, const Color& even) {
   _rowPaddingEven = even;
 }
 
-void ViewTask::measureColumns(std::vector<Task>& data, const std::vector<int>& sequence,
+void ViewTask::measureColumns(const std::vector<Task*>& data, const std::vector<int>& sequence,
                               std::vector<unsigned int>& minimum,
                               std::vector<unsigned int>& ideal) {
   // No more tasks are measured than the limits could ever show: paging a long report stays
@@ -53,7 +53,7 @@ void ViewTask::measureColumns(std::vector<Task>& data, const std::vector<int>& s
   auto measureOne = [&](std::size_t c, std::size_t i) {
     unsigned int taskMinimum = 0;
     unsigned int taskIdeal = 0;
-    _columns[c]->measure(data[static_cast<std::size_t>(sequence[i])], taskMinimum, taskIdeal);
+    _columns[c]->measure(*data[static_cast<std::size_t>(sequence[i])], taskMinimum, taskIdeal);
     minimum[c] = std::max(minimum[c], taskMinimum);
     ideal[c] = std::max(ideal[c], taskIdeal);
   };
@@ -71,7 +71,7 @@ void ViewTask::measureColumns(std::vector<Task>& data, const std::vector<int>& s
   }
 }
 
-std::vector<int> ViewTask::fitColumns(std::vector<Task>& data, const std::vector<int>& sequence,
+std::vector<int> ViewTask::fitColumns(const std::vector<Task*>& data, const std::vector<int>& sequence,
                                       bool printEmpty) {
   std::vector<unsigned int> measuredMinimum;
   std::vector<unsigned int> measuredIdeal;
@@ -126,6 +126,13 @@ bool ViewTask::startsGroup(const Task& task, const Task& previous) const {
 }
 
 std::string ViewTask::render(std::vector<Task>& data, const std::vector<int>& sequence) {
+  std::vector<Task*> tasks;
+  tasks.reserve(data.size());
+  for (auto& task : data) tasks.push_back(&task);
+  return render(tasks, sequence);
+}
+
+std::string ViewTask::render(const std::vector<Task*>& data, const std::vector<int>& sequence) {
   RenderTiming timing;
   const bool obfuscate = context.config.getBoolean("obfuscate");
   const bool printEmpty = context.config.getBoolean("print.empty.columns");
@@ -152,10 +159,10 @@ std::string ViewTask::render(std::vector<Task>& data, const std::vector<int>& se
   _rowsProduced = 0;
   std::vector<Color> fill(count);
   for (std::size_t s = 0; s < sequence.size(); ++s) {
-    Task& task = data[static_cast<std::size_t>(sequence[s])];
+    Task& task = *data[static_cast<std::size_t>(sequence[s])];
     // The group line counts against the line limit like any other, so no limit is stepped
     // over by it.
-    if (s > 0 && startsGroup(task, data[static_cast<std::size_t>(sequence[s - 1])])) {
+    if (s > 0 && startsGroup(task, *data[static_cast<std::size_t>(sequence[s - 1])])) {
       out += '\n';
       ++_linesProduced;
       if (_lineLimit > 0 && _linesProduced >= _lineLimit) return out;

@@ -55,11 +55,13 @@ class ViewTask {
   /// with nothing to show unless print.empty.columns is on, queues an error when the minimum
   /// width does not fit, and counts its time in the render stopwatch. Tasks are used in place.
   std::string render(std::vector<Task>& data, const std::vector<int>& sequence);
+  /// As above, over tasks held elsewhere.
+  std::string render(const std::vector<Task*>& data, const std::vector<int>& sequence);
 
  private:
-  void measureColumns(std::vector<Task>& data, const std::vector<int>& sequence,
+  void measureColumns(const std::vector<Task*>& data, const std::vector<int>& sequence,
                       std::vector<unsigned int>& minimum, std::vector<unsigned int>& ideal);
-  std::vector<int> fitColumns(std::vector<Task>& data, const std::vector<int>& sequence,
+  std::vector<int> fitColumns(const std::vector<Task*>& data, const std::vector<int>& sequence,
                               bool printEmpty);
   bool startsGroup(const Task& task, const Task& previous) const;
 

@@ -267,6 +267,21 @@ TEST_F(FilterTest, DatabaseSubsetMatchesAndReadsCompletedOnlyWhenNeeded) {
     EXPECT_EQ(descriptions(output), c.matches);
     EXPECT_EQ(lastDebugLine(), c.debug);
     EXPECT_EQ(context.tdb2.completed.tasksLoaded, c.readsCompleted);
+
+    // The in-place form selects the same tasks, as the database's own.
+    std::vector<Task*> inPlace{nullptr};
+    Filter again;
+    again.subset(inPlace);
+    std::vector<Task> copies;
+    for (Task* task : inPlace) {
+      ASSERT_NE(task, nullptr);
+      copies.push_back(*task);
+      bool stored = false;
+      for (TF2* file : {&context.tdb2.pending, &context.tdb2.completed})
+        for (const Task& held : file->tasks) stored = stored || &held == task;
+      EXPECT_TRUE(stored);
+    }
+    EXPECT_EQ(descriptions(copies), c.matches);
   }
 }
 
