@@ -88,6 +88,8 @@ class ISO8601d {
   std::string toEpochString() const;
   /// The moment in UTC as YYYYMMDDTHHMMSSZ.
   std::string toISO() const;
+  /// Appends the toISO text to `out`.
+  void appendISO(std::string& out) const;
   /// The Julian day number.
   double toJulian() const;
   /// The local month (1-12), day of the month and four-digit year.

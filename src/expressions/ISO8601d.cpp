@@ -617,11 +617,53 @@ time_t ISO8601d::toEpoch() const { return _date; }
 
 std::string ISO8601d::toEpochString() const { return std::to_string(_date); }
 
-std::string ISO8601d::toISO() const {
+namespace {
+
+// Writes the value as exactly `width` digits (it fits).
+void putDigits(char* at, long value, int width) {
+  for (int i = width - 1; i >= 0; --i) {
+    at[i] = static_cast<char>('0' + value % 10);
+    value /= 10;
+  }
+}
+
+}  // namespace
+
+void ISO8601d::appendISO(std::string& out) const {
+  // Years 0 to 9999 by calendar arithmetic: exports and hooks write a date per attribute, and
+  // the C library's conversion takes a lock and looks at the time zone each time.
+  constexpr time_t kYear0 = -62167219200;      // 0000-01-01T00:00:00Z
+  constexpr time_t kYear10000 = 253402300800;  // 10000-01-01T00:00:00Z
+  if (_date >= kYear0 && _date < kYear10000) {
+    const long long days = (_date >= 0 ? _date : _date - 86399) / 86400;
+    const long long seconds = _date - days * 86400;
+    // Days since 1970-01-01 to a civil date, counting in 400-year eras from 0000-03-01.
+    const long long z = days + 719468;
+    const long long era = (z >= 0 ? z : z - 146096) / 146097;
+    const long long dayOfEra = z - era * 146097;
+    const long long yearOfEra =
+        (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
+    const long long dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
+    const long long monthIndex = (5 * dayOfYear + 2) / 153;
+    const long long day = dayOfYear - (153 * monthIndex + 2) / 5 + 1;
+    const long long month = monthIndex < 10 ? monthIndex + 3 : monthIndex - 9;
+    const long long year = yearOfEra + era * 400 + (month <= 2 ? 1 : 0);
+
+    char text[16];
+    putDigits(text, static_cast<long>(year), 4);
+    putDigits(text + 4, static_cast<long>(month), 2);
+    putDigits(text + 6, static_cast<long>(day), 2);
+    text[8] = 'T';
+    putDigits(text + 9, static_cast<long>(seconds / 3600), 2);
+    putDigits(text + 11, static_cast<long>(seconds / 60 % 60), 2);
+    putDigits(text + 13, static_cast<long>(seconds % 60), 2);
+    text[15] = 'Z';
+    out.append(text, sizeof text);
+    return;
+  }
+
   struct tm t {};
   gmtime_r(&_date, &t);
-  std::string out;
-  out.reserve(16);
   appendNumber(out, t.tm_year + 1900L, 4);
   appendNumber(out, t.tm_mon + 1, 2);
   appendNumber(out, t.tm_mday, 2);
@@ -630,6 +672,12 @@ std::string ISO8601d::toISO() const {
   appendNumber(out, t.tm_min, 2);
   appendNumber(out, t.tm_sec, 2);
   out += 'Z';
+}
+
+std::string ISO8601d::toISO() const {
+  std::string out;
+  out.reserve(16);
+  appendISO(out);
   return out;
 }
 

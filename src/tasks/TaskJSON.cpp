@@ -1,12 +1,13 @@
 // The JSON form of a task, exchanged with the backlog, the sync server, hook scripts, export
 // and import.
 #include <algorithm>
+#include <charconv>
 #include <cstdlib>
 #include <ctime>
 #include <map>
 #include <memory>
-#include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/Context.h"
@@ -21,6 +22,8 @@ namespace {
 constexpr char kAnnotationPrefix[] = "annotation_";
 constexpr std::string::size_type kAnnotationPrefixLength = sizeof(kAnnotationPrefix) - 1;
 const std::string kString = "string";
+const std::string kDate = "date";
+const std::string kNumeric = "numeric";
 
 bool isAnnotation(const std::string& name) {
   return name.compare(0, kAnnotationPrefixLength, kAnnotationPrefix) == 0;
@@ -55,7 +58,7 @@ bool isJSONNumber(const std::string& text) {
   return i == size;
 }
 
-void appendKey(std::string& out, bool& first, const std::string& key) {
+void appendKey(std::string& out, bool& first, std::string_view key) {
   if (!first) out += ',';
   first = false;
   out += '"';
@@ -65,7 +68,7 @@ void appendKey(std::string& out, bool& first, const std::string& key) {
 
 void appendString(std::string& out, const std::string& text) {
   out += '"';
-  out += json::encode(text);
+  json::appendEncoded(out, text);
   out += '"';
 }
 
@@ -83,11 +86,13 @@ void appendList(std::string& out, const std::string& value) {
 // Stored dates are epoch seconds written by this program; converting their digits directly
 // keeps every 64-bit time writable, where the date parser reads epoch numbers only from 1980 to
 // 2038. Any other text goes through the parser.
-std::string isoDate(const std::string& text) {
+void appendIsoDate(std::string& out, const std::string& text) {
   const bool digits = !text.empty() && text.size() <= 18 &&
                       std::all_of(text.begin(), text.end(), [](char c) { return isDigit(c); });
-  if (digits) return ISO8601d(static_cast<time_t>(std::strtoll(text.c_str(), nullptr, 10))).toISO();
-  return ISO8601d(text, "").toISO();
+  if (digits)
+    ISO8601d(static_cast<time_t>(std::strtoll(text.c_str(), nullptr, 10))).appendISO(out);
+  else
+    ISO8601d(text, "").appendISO(out);
 }
 
 std::string epochDate(const std::string& text) { return ISO8601d(text, "").toEpochString(); }
@@ -176,16 +181,19 @@ std::string Task::composeJSON(bool decorate) const {
     out += std::to_string(id);
   }
 
+  // Both lists are ordered by name, so the types are found in one walk alongside.
+  auto registered = attributes.begin();
   for (const auto& [name, value] : data) {
     if (value.empty() || isAnnotation(name)) continue;
     appendKey(out, first, name);
-    const auto registered = attributes.find(name);
-    const std::string& type = registered == attributes.end() ? kString : registered->second;
-    if (type == "date") {
+    while (registered != attributes.end() && registered->first < name) ++registered;
+    const std::string& type =
+        registered != attributes.end() && registered->first == name ? registered->second : kString;
+    if (type == kDate) {
       out += '"';
-      out += isoDate(value);
+      appendIsoDate(out, value);
       out += '"';
-    } else if (type == "numeric" && isJSONNumber(value)) {
+    } else if (type == kNumeric && isJSONNumber(value)) {
       out += value;
     } else if (name == "tags" ||
                (name == "depends" && context.config.getBoolean("json.depends.array"))) {
@@ -204,7 +212,7 @@ std::string Task::composeJSON(bool decorate) const {
       if (!firstAnnotation) out += ',';
       firstAnnotation = false;
       out += "{\"entry\":\"";
-      out += isoDate(it->first.substr(kAnnotationPrefixLength));
+      appendIsoDate(out, it->first.substr(kAnnotationPrefixLength));
       out += "\",\"description\":";
       appendString(out, it->second);
       out += '}';
@@ -214,9 +222,13 @@ std::string Task::composeJSON(bool decorate) const {
 
   if (decorate) {
     appendKey(out, first, "urgency");
-    std::ostringstream urgency;
-    urgency << static_cast<double>(urgency_c());
-    out += urgency.str();
+    // The six significant digits of "%g", which is what a default stream writes, without
+    // building a stream per task.
+    char urgency[32];
+    const auto written = std::to_chars(urgency, urgency + sizeof urgency,
+                                       static_cast<double>(urgency_c()),
+                                       std::chars_format::general, 6);
+    out.append(urgency, written.ptr);
   }
 
   out += '}';

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <string>
@@ -433,6 +434,35 @@ TEST_F(ISO8601dTest, CalendarFields) {
   EXPECT_DOUBLE_EQ(ISO8601d(0).toJulian(), 2440587.5);
   EXPECT_DOUBLE_EQ(ISO8601d(43200).toJulian(), 2440588.0);
   EXPECT_EQ(static_cast<time_t>(ISO8601d(12345)), 12345);
+}
+
+// The calendar arithmetic agrees with the C library across eras, leap days and the edges of the
+// years it covers, and dates beyond them still convert.
+TEST_F(ISO8601dTest, IsoTextAgreesWithTheLibraryConversion) {
+  auto library = [](time_t epoch) {
+    struct tm t {};
+    gmtime_r(&epoch, &t);
+    char text[64];
+    std::snprintf(text, sizeof text, "%04ld%02d%02dT%02d%02d%02dZ", t.tm_year + 1900L,
+                  t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec);
+    return std::string(text);
+  };
+  std::vector<time_t> epochs = {0,           -1,          86399,        86400,
+                                951782400,   951868799,   4107542400,   -62167219200,
+                                -62135596800, 253402300799, 253402300800, -62167219201,
+                                -2208988800, 1709164800};
+  unsigned long long state = 12345;
+  for (int i = 0; i < 20000; ++i) {
+    state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+    epochs.push_back(static_cast<time_t>(state % 315569520000ULL) - 62167219200LL);
+  }
+  for (const time_t epoch : epochs) {
+    SCOPED_TRACE(epoch);
+    EXPECT_EQ(ISO8601d(epoch).toISO(), library(epoch));
+    std::string appended = "x";
+    ISO8601d(epoch).appendISO(appended);
+    EXPECT_EQ(appended, "x" + library(epoch));
+  }
 }
 
 TEST_F(ISO8601dTest, StartsOfPeriods) {
