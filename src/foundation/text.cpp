@@ -3,6 +3,7 @@
 #include <strings.h>
 
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <cstddef>
 #include <iomanip>
@@ -100,15 +101,31 @@ std::string format(double value) {
   return out.str();
 }
 
+namespace {
+
+// What a stream with that width and precision writes for the number: "%.*g", right-justified
+// in the width. Reports write one per task, so no stream is built.
+std::string generalNumber(double value, int width, int precision) {
+  char digits[64];
+  const auto written = std::to_chars(digits, digits + sizeof digits, value,
+                                     std::chars_format::general, precision < 0 ? 6 : precision);
+  const auto length = static_cast<std::string::size_type>(written.ptr - digits);
+  std::string out;
+  if (width > 0 && static_cast<std::string::size_type>(width) > length)
+    out.assign(static_cast<std::string::size_type>(width) - length, ' ');
+  out.append(digits, length);
+  return out;
+}
+
+}  // namespace
+
 std::string format(float value, int width, int precision) {
   if (value > 0 && value < 1) {
     const double factor = width > 2 ? std::pow(10.0, width - 2) : 1.0;
     const auto product = static_cast<float>(value * factor);
     value = static_cast<float>(std::round(product) / factor);
   }
-  std::ostringstream out;
-  out << std::setw(width) << std::setprecision(precision) << value;
-  return out.str();
+  return generalNumber(value, width, precision);
 }
 
 std::string format(double value, int width, int precision) {
@@ -116,9 +133,7 @@ std::string format(double value, int width, int precision) {
     const double factor = width > 2 ? std::pow(10.0, width - 2) : 1.0;
     value = std::round(value * factor) / factor;
   }
-  std::ostringstream out;
-  out << std::setw(width) << std::setprecision(precision) << value;
-  return out.str();
+  return generalNumber(value, width, precision);
 }
 
 std::string formatHex(int value) {

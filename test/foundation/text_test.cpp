@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <iomanip>
+#include <limits>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -92,6 +95,31 @@ TEST(text, FormatWithWidthAndPrecision) {
     EXPECT_EQ(format(c.value, c.width, c.precision), c.expected);
     EXPECT_EQ(format(static_cast<float>(c.value), c.width, c.precision), c.expected);
   }
+}
+
+// The text is what a stream with that width and precision writes, for every kind of number.
+TEST(text, FormatWritesWhatAStreamWrites) {
+  auto stream = [](double value, int width, int precision) {
+    std::ostringstream out;
+    out << std::setw(width) << std::setprecision(precision) << value;
+    return out.str();
+  };
+  const double values[] = {0,      -0.0,    1,       -1,     12.345678, 1e-7,
+                           1e300,  -2.5e-9, 123456789, 99.95, 5.05,      1e21,
+                           std::numeric_limits<double>::infinity(),
+                           -std::numeric_limits<double>::infinity(),
+                           std::numeric_limits<double>::quiet_NaN()};
+  for (const double value : values)
+    for (int width : {-1, 0, 1, 4, 12})
+      for (int precision : {-1, 0, 1, 2, 6, 17}) {
+        SCOPED_TRACE(std::to_string(value) + " w" + std::to_string(width) + " p" +
+                     std::to_string(precision));
+        // Numbers between 0 and 1 are rounded to the width first, so they are left out here.
+        if (value > 0 && value < 1) continue;
+        EXPECT_EQ(format(value, width, precision), stream(value, width, precision));
+        EXPECT_EQ(format(static_cast<float>(value), width, precision),
+                  stream(static_cast<float>(value), width, precision));
+      }
 }
 
 TEST(text, FormatOfAFloatRoundsInSinglePrecision) {
