@@ -13,7 +13,7 @@
 std::string Task::defaultProject;
 std::string Task::defaultDue;
 std::map<std::string, std::string> Task::attributes;
-std::map<std::string, float> Task::coefficients;
+Task::CoefficientMap Task::coefficients;
 std::map<std::string, std::vector<std::string>> Task::customOrder;
 bool Task::searchCaseSensitive = true;
 bool Task::regex = false;

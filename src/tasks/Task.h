@@ -7,9 +7,11 @@
 #pragma once
 
 #include <ctime>
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "tasks/AttributeMap.h"
@@ -260,8 +262,56 @@ class Task {
   static std::string defaultDue;
   /// Attribute name to value type ("string", "date", "duration", "numeric").
   static std::map<std::string, std::string> attributes;
+  /// Setting name to number, as a map, plus a generation that every change moves on: urgency
+  /// keeps the names parsed and parses them again only when the generation differs.
+  class CoefficientMap {
+   public:
+    using map_type = std::map<std::string, float>;
+    using const_iterator = map_type::const_iterator;
+
+    CoefficientMap() = default;
+    CoefficientMap(const CoefficientMap&) = default;
+    /// Moves this map's own generation on: taking the other's could match one already parsed.
+    CoefficientMap& operator=(const CoefficientMap& other) { return assign(other._map); }
+    CoefficientMap& operator=(const map_type& map) { return assign(map); }
+    CoefficientMap& operator=(std::initializer_list<map_type::value_type> entries) {
+      _map = entries;
+      ++_generation;
+      return *this;
+    }
+
+    /// Counts as a change even when it only reads: the reference may be written through.
+    float& operator[](const std::string& name) {
+      ++_generation;
+      return _map[name];
+    }
+    float& operator[](std::string&& name) {
+      ++_generation;
+      return _map[std::move(name)];
+    }
+    void clear() noexcept {
+      _map.clear();
+      ++_generation;
+    }
+
+    // Read-only iteration, so that no change can bypass the generation.
+    const_iterator begin() const noexcept { return _map.begin(); }
+    const_iterator end() const noexcept { return _map.end(); }
+
+    unsigned long long generation() const noexcept { return _generation; }
+
+   private:
+    CoefficientMap& assign(const map_type& map) {
+      _map = map;
+      ++_generation;
+      return *this;
+    }
+
+    map_type _map;
+    unsigned long long _generation{0};
+  };
   /// The urgency.user.* and urgency.uda.* settings as numbers.
-  static std::map<std::string, float> coefficients;
+  static CoefficientMap coefficients;
   /// For each user-defined attribute with a list of values, the values in reverse order, so
   /// that a later position means a greater value.
   static std::map<std::string, std::vector<std::string>> customOrder;

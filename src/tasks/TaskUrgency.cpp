@@ -2,8 +2,11 @@
 // keywords and attribute values, and optionally the urgency inherited from blocked tasks.
 #include <cfloat>
 #include <cmath>
+#include <cstdlib>
+#include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "app/Context.h"
@@ -30,74 +33,158 @@ bool startsWith(std::string_view text, std::string_view prefix) {
   return text.size() >= prefix.size() && text.compare(0, prefix.size(), prefix) == 0;
 }
 
-// Scratch buffer for the attribute and tag lookups of the coefficient walk: it runs once per
-// task, and re-assigning the buffer reuses its storage instead of allocating each time.
-std::string lookupName;
+// The attribute's text, or null when the task lacks it: one lookup where has() and a getter
+// take two.
+const std::string* attributeOf(const Task& task, std::string_view name) {
+  const auto found = task.data.find(name);
+  return found == task.data.end() ? nullptr : &found->second;
+}
 
-// True when the coefficient named `name` (".coefficient" at `end`) applies to the task.
-bool coefficientApplies(const Task& task, std::string_view name, std::string::size_type end) {
+// A date attribute's text read as Task::get_date reads it.
+time_t epochOf(const std::string& text) {
+  return static_cast<time_t>(std::strtoull(text.c_str(), nullptr, 10));
+}
+
+// One of the user's coefficients with its setting name taken apart. Parsing the names is
+// done once per change of Task::coefficients instead of once per task and name.
+struct UserCoefficient {
+  enum Test { projectPrefix, tag, keyword, udaPresent, udaValue };
+  Test test;
+  /// The attribute read: "project", "description" or the uda's name; unused for a tag.
+  std::string attribute;
+  /// The project prefix, tag, keyword or uda value looked for.
+  std::string key;
+  /// Into the map's node, so that a write through a reference from operator[] is seen.
+  const float* coefficient;
+  /// Neighbours reading the same attribute share a number, and with it one lookup per task
+  /// (the values of one uda sort together).
+  int lookup;
+};
+
+// In the map's order, which is the order the single-precision sum adds them in. Names that
+// can never apply (no ".coefficient", no known kind) are left out.
+std::vector<UserCoefficient> parseCoefficients(const Task::CoefficientMap& settings) {
   constexpr std::string_view kProject = "urgency.user.project.";
   constexpr std::string_view kTag = "urgency.user.tag.";
   constexpr std::string_view kKeyword = "urgency.user.keyword.";
   constexpr std::string_view kUda = "urgency.uda.";
 
-  auto keyAfter = [&](std::string_view prefix, std::string_view& key) {
-    if (!startsWith(name, prefix) || end < prefix.size()) return false;
-    key = name.substr(prefix.size(), end - prefix.size());
-    return true;
-  };
+  std::vector<UserCoefficient> parsed;
+  int lookups = 0;
+  for (const auto& [setting, coefficient] : settings) {
+    const std::string_view name = setting;
+    const std::string_view::size_type end = name.find(".coefficient");
+    if (end == std::string_view::npos) continue;
+    // The key runs from the prefix to the first ".coefficient".
+    auto keyAfter = [&](std::string_view prefix, std::string_view& key) {
+      if (!startsWith(name, prefix) || end < prefix.size()) return false;
+      key = name.substr(prefix.size(), end - prefix.size());
+      return true;
+    };
 
-  std::string_view key;
-  if (keyAfter(kProject, key)) return startsWith(task.get_ref("project"), key);
-  if (keyAfter(kTag, key)) {
-    lookupName.assign(key);
-    return task.hasTag(lookupName);
+    UserCoefficient entry{UserCoefficient::tag, {}, {}, &coefficient, 0};
+    std::string_view key;
+    if (keyAfter(kProject, key)) {
+      entry.test = UserCoefficient::projectPrefix;
+      entry.attribute = "project";
+      entry.key = key;
+    } else if (keyAfter(kTag, key)) {
+      entry.test = UserCoefficient::tag;
+      entry.key = key;
+    } else if (keyAfter(kKeyword, key)) {
+      entry.test = UserCoefficient::keyword;
+      entry.attribute = "description";
+      entry.key = key;
+    } else if (keyAfter(kUda, key)) {
+      const std::string_view::size_type dot = key.find('.');
+      entry.attribute = key.substr(0, dot);
+      if (dot == std::string_view::npos) {
+        entry.test = UserCoefficient::udaPresent;
+      } else {
+        entry.test = UserCoefficient::udaValue;
+        entry.key = key.substr(dot + 1);
+      }
+    } else {
+      continue;
+    }
+
+    const bool shared = !parsed.empty() && entry.test != UserCoefficient::tag &&
+                        parsed.back().test != UserCoefficient::tag &&
+                        parsed.back().attribute == entry.attribute;
+    entry.lookup = shared ? parsed.back().lookup : ++lookups;
+    parsed.push_back(std::move(entry));
   }
-  if (keyAfter(kKeyword, key))
-    return std::string_view(task.get_ref("description")).find(key) != std::string_view::npos;
-  if (keyAfter(kUda, key)) {
-    const std::string_view::size_type dot = key.find('.');
-    lookupName.assign(key.substr(0, dot));
-    if (dot == std::string_view::npos) return task.has(lookupName);
-    return task.get_ref(lookupName) == key.substr(dot + 1);
+  return parsed;
+}
+
+const std::vector<UserCoefficient>& userCoefficients() {
+  static std::vector<UserCoefficient> parsed;
+  static unsigned long long generation = 0;
+  static bool current = false;
+  if (!current || generation != Task::coefficients.generation()) {
+    parsed = parseCoefficients(Task::coefficients);
+    generation = Task::coefficients.generation();
+    current = true;
   }
-  return false;
+  return parsed;
 }
 
 // Adds to the running sum one coefficient at a time, as single-precision sums round.
 void addUserCoefficients(const Task& task, float& sum) {
-  for (const auto& [name, coefficient] : Task::coefficients) {
+  int loaded = 0;  // lookup numbers start at 1
+  bool present = false;
+  std::string_view text;
+  for (const UserCoefficient& entry : userCoefficients()) {
+    const float coefficient = *entry.coefficient;
     if (!matters(coefficient)) continue;
-    const std::string::size_type end = name.find(".coefficient");
-    if (end == std::string::npos) continue;
-    if (coefficientApplies(task, name, end)) sum += coefficient;
+    if (entry.test != UserCoefficient::tag && entry.lookup != loaded) {
+      // An absent attribute reads as empty text, as get_ref gives it.
+      const std::string* value = attributeOf(task, entry.attribute);
+      present = value != nullptr;
+      text = present ? std::string_view(*value) : std::string_view();
+      loaded = entry.lookup;
+    }
+    bool applies = false;
+    switch (entry.test) {
+      case UserCoefficient::projectPrefix:
+        applies = startsWith(text, entry.key);
+        break;
+      case UserCoefficient::tag:
+        applies = task.hasTag(entry.key);
+        break;
+      case UserCoefficient::keyword:
+        applies = text.find(entry.key) != std::string_view::npos;
+        break;
+      case UserCoefficient::udaPresent:
+        applies = present;
+        break;
+      case UserCoefficient::udaValue:
+        applies = text == entry.key;
+        break;
+    }
+    if (applies) sum += coefficient;
   }
 }
 
+// A disabled term is not computed at all: it saves the date arithmetic.
+template <typename Term>
+void addTerm(float& sum, float coefficient, Term term) {
+  const float contribution = matters(coefficient) ? term() * coefficient : 0.0f;
+  sum += contribution;
+}
+
 float ownUrgency(const Task& task) {
-  struct Term {
-    float coefficient;
-    float (Task::*term)() const;
-  };
-  const Term terms[] = {
-      {Task::urgencyProjectCoefficient, &Task::urgency_project},
-      {Task::urgencyActiveCoefficient, &Task::urgency_active},
-      {Task::urgencyScheduledCoefficient, &Task::urgency_scheduled},
-      {Task::urgencyWaitingCoefficient, &Task::urgency_waiting},
-      {Task::urgencyBlockedCoefficient, &Task::urgency_blocked},
-      {Task::urgencyAnnotationsCoefficient, &Task::urgency_annotations},
-      {Task::urgencyTagsCoefficient, &Task::urgency_tags},
-      {Task::urgencyDueCoefficient, &Task::urgency_due},
-      {Task::urgencyBlockingCoefficient, &Task::urgency_blocking},
-      {Task::urgencyAgeCoefficient, &Task::urgency_age},
-  };
   float sum = 0.0f;
-  for (const Term& term : terms) {
-    // A disabled term is not computed at all: it saves the date arithmetic.
-    const float contribution =
-        matters(term.coefficient) ? (task.*term.term)() * term.coefficient : 0.0f;
-    sum += contribution;
-  }
+  addTerm(sum, Task::urgencyProjectCoefficient, [&] { return task.urgency_project(); });
+  addTerm(sum, Task::urgencyActiveCoefficient, [&] { return task.urgency_active(); });
+  addTerm(sum, Task::urgencyScheduledCoefficient, [&] { return task.urgency_scheduled(); });
+  addTerm(sum, Task::urgencyWaitingCoefficient, [&] { return task.urgency_waiting(); });
+  addTerm(sum, Task::urgencyBlockedCoefficient, [&] { return task.urgency_blocked(); });
+  addTerm(sum, Task::urgencyAnnotationsCoefficient, [&] { return task.urgency_annotations(); });
+  addTerm(sum, Task::urgencyTagsCoefficient, [&] { return task.urgency_tags(); });
+  addTerm(sum, Task::urgencyDueCoefficient, [&] { return task.urgency_due(); });
+  addTerm(sum, Task::urgencyBlockingCoefficient, [&] { return task.urgency_blocking(); });
+  addTerm(sum, Task::urgencyAgeCoefficient, [&] { return task.urgency_age(); });
   addUserCoefficients(task, sum);
   return sum;
 }
@@ -177,7 +264,8 @@ float Task::urgency_project() const { return has("project") ? 1.0f : 0.0f; }
 float Task::urgency_active() const { return has("start") ? 1.0f : 0.0f; }
 
 float Task::urgency_scheduled() const {
-  return has("scheduled") && now() > get_date("scheduled") ? 1.0f : 0.0f;
+  const std::string* scheduled = attributeOf(*this, "scheduled");
+  return scheduled && now() > epochOf(*scheduled) ? 1.0f : 0.0f;
 }
 
 float Task::urgency_waiting() const { return get_ref("status") == "waiting" ? 1.0f : 0.0f; }
@@ -189,8 +277,9 @@ float Task::urgency_annotations() const { return countRamp(annotationCount); }
 float Task::urgency_tags() const { return countRamp(getTagCount()); }
 
 float Task::urgency_due() const {
-  if (!has("due")) return 0.0f;
-  const float overdue = static_cast<float>(static_cast<double>(now() - get_date("due")) / kDay);
+  const std::string* due = attributeOf(*this, "due");
+  if (!due) return 0.0f;
+  const float overdue = static_cast<float>(static_cast<double>(now() - epochOf(*due)) / kDay);
   if (overdue >= 7.0f) return 1.0f;
   if (overdue >= -14.0f) return static_cast<float>(((overdue + 14.0) * 0.8 / 21.0) + 0.2);
   return 0.2f;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cfloat>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -272,6 +273,135 @@ TEST_F(TaskUrgencyTest, SeveralUserCoefficientsAdd) {
   // 1.0 project + 2.0 project a + 15.0 next - 0.5 keyword + 0.8 one tag.
   EXPECT_FLOAT_EQ(fresh({{"project", "ab"}, {"tags", "next"}, {"description", "x"}}).urgency_c(),
                   18.3f);
+}
+
+TEST_F(TaskUrgencyTest, ManyUserCoefficientsOfEveryKind) {
+  noCoefficients();
+  // Exact binary values, so the expected sums hold whatever the rounding.
+  Task::coefficients = {
+      {"urgency.uda.estimate.coefficient", 1.0f},    // present
+      {"urgency.uda.estimate.3.coefficient", 2.0f},  // the value
+      {"urgency.uda.estimate.4.coefficient", 4.0f},
+      // Negligible ahead of more values of the same uda: the next one must still read it.
+      {"urgency.uda.priority.H.coefficient", 1e-7f},
+      {"urgency.uda.priority.L.coefficient", 8.0f},
+      {"urgency.uda.priority.M.coefficient", 16.0f},
+      {"urgency.uda.priority.coefficient", 32.0f},
+      {"urgency.uda.size..coefficient", 64.0f},  // the empty value: absent reads as empty
+      {"urgency.uda.size.coefficient", 128.0f},
+      {"urgency.user.keyword.rent.coefficient", 0.5f},
+      {"urgency.user.keyword.Rent.coefficient", 0.25f},
+      {"urgency.user.other.x.coefficient", 1000.0f},
+      {"urgency.user.project.Garden.coefficient", 5.0f},
+      {"urgency.user.project.Home.Garden.Pond.coefficient", 9.0f},
+      {"urgency.user.project.Home.coefficient", 3.0f},
+      {"urgency.user.tag.TAGGED.coefficient", 12.0f},
+      {"urgency.user.tag.call.coefficient", 6.0f},
+      {"urgency.user.tag.next", 256.0f},
+      {"urgency.user.tag.next.coefficient", -7.0f},
+      {"urgency.user.tag.work.coefficient", 10.0f},
+  };
+  struct Case {
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> attributes;
+    float expected;
+  };
+  const std::vector<Case> cases = {
+      {"most apply",
+       {{"project", "Home.Garden"},
+        {"tags", "next,call"},
+        {"description", "pay the rent"},
+        {"priority", "M"},
+        {"estimate", "3"}},
+       1.0f + 2.0f + 16.0f + 32.0f + 64.0f + 0.5f + 3.0f + 12.0f + 6.0f - 7.0f},
+      {"a bare task: only the empty uda value", {}, 64.0f},
+      {"other values",
+       {{"priority", "L"}, {"size", "x"}, {"tags", "work"}},
+       8.0f + 32.0f + 128.0f + 12.0f + 10.0f},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(fresh(c.attributes).urgency_c(), c.expected);
+  }
+}
+
+TEST_F(TaskUrgencyTest, UserCoefficientsAddInTheOrderOfTheirNames) {
+  noCoefficients();
+  // In single precision 1e8 + 1 rounds back to 1e8, so the order of addition shows.
+  const Task task = fresh({{"project", "p"}, {"tags", "t"}, {"description", "k"}, {"u", "x"}});
+  struct Case {
+    const char* name;
+    std::map<std::string, float> coefficients;
+    float expected;
+  };
+  const std::vector<Case> cases = {
+      {"the small one first",
+       {{"urgency.uda.u.coefficient", 1.0f},
+        {"urgency.user.project.p.coefficient", 1e8f},
+        {"urgency.user.tag.t.coefficient", -1e8f}},
+       0.0f},
+      {"the small one last",
+       {{"urgency.user.keyword.k.coefficient", 1e8f},
+        {"urgency.user.project.p.coefficient", -1e8f},
+        {"urgency.user.tag.t.coefficient", 1.0f}},
+       1.0f},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Task::coefficients = c.coefficients;
+    EXPECT_EQ(task.urgency_c(), c.expected);
+  }
+}
+
+TEST_F(TaskUrgencyTest, CoefficientChangesAfterAComputationAreSeen) {
+  noCoefficients();
+  const Task task = fresh({{"project", "Home"}, {"tags", "next"}, {"priority", "H"}});
+  Task::coefficients = {{"urgency.user.project.Home.coefficient", 1.0f}};
+  ASSERT_EQ(task.urgency_c(), 1.0f);
+
+  // Each step follows a computation with the previous step's coefficients.
+  struct Step {
+    const char* name;
+    void (*change)();
+    float expected;
+  };
+  const std::vector<Step> steps = {
+      {"adding through []", [] { Task::coefficients["urgency.user.tag.next.coefficient"] = 2.0f; },
+       3.0f},
+      {"changing through []",
+       [] { Task::coefficients["urgency.user.project.Home.coefficient"] = 4.0f; }, 6.0f},
+      {"assigning a list",
+       [] {
+         Task::coefficients = {{"urgency.uda.priority.H.coefficient", 8.0f}};
+       },
+       8.0f},
+      {"assigning a map",
+       [] {
+         Task::coefficients =
+             std::map<std::string, float>{{"urgency.user.keyword.d.coefficient", 16.0f}};
+       },
+       16.0f},
+      {"assigning another set",
+       [] {
+         Task::CoefficientMap other;
+         other["urgency.user.tag.next.coefficient"] = 32.0f;
+         Task::coefficients = other;
+       },
+       32.0f},
+      {"clearing", [] { Task::coefficients.clear(); }, 0.0f},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.name);
+    step.change();
+    EXPECT_EQ(task.urgency_c(), step.expected);
+  }
+
+  // A reference from [] kept across a computation still reaches the sum.
+  float& held = Task::coefficients["urgency.user.project.Home.coefficient"];
+  held = 1.0f;
+  EXPECT_EQ(task.urgency_c(), 1.0f);
+  held = 5.0f;
+  EXPECT_EQ(task.urgency_c(), 5.0f);
 }
 
 TEST_F(TaskUrgencyTest, UrgencyIsCachedUntilTheTaskChanges) {
