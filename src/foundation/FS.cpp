@@ -8,6 +8,7 @@
 #include <sys/types.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -67,34 +68,32 @@ void readAll(FILE* stream, std::string& contents) {
 
 // Reads the rest of the stream in as few calls as its size allows: the data files run to
 // megabytes, and a line at a time through the stream's small buffer costs far more.
-void readRest(FILE* stream, std::string& contents) {
+void readRest(FILE* stream, FileBytes& bytes) {
   struct stat info;
   size_t chunk = 65536;
   if (fstat(fileno(stream), &info) == 0 && info.st_size > 0)
     chunk = static_cast<size_t>(info.st_size) + 1;  // one byte over, so one call sees the end
-  size_t used = 0;
+  bytes.data.reset();
+  bytes.size = 0;
+  size_t capacity = 0;
   for (;;) {
-    contents.resize(used + chunk);
-    const size_t got = std::fread(&contents[used], 1, chunk, stream);
-    used += got;
+    if (bytes.size + chunk > capacity) {
+      // Only a stream that outgrows its fstat size (one that grew, a pipe) gets here twice.
+      capacity = std::max(bytes.size + chunk, 2 * capacity);
+      std::unique_ptr<char[]> larger(new char[capacity]);
+      if (bytes.size > 0) std::memcpy(larger.get(), bytes.data.get(), bytes.size);
+      bytes.data = std::move(larger);
+    }
+    const size_t got = std::fread(bytes.data.get() + bytes.size, 1, chunk, stream);
+    bytes.size += got;
     if (got < chunk) break;
   }
-  contents.resize(used);
 }
 
-// Appends one entry per line, newline dropped; a final newline adds no empty entry.
 void readLines(FILE* stream, std::vector<std::string>& lines) {
-  std::string contents;
-  readRest(stream, contents);
-  const char* data = contents.data();
-  const size_t size = contents.size();
-  size_t start = 0;
-  while (start < size) {
-    const void* newline = std::memchr(data + start, '\n', size - start);
-    const size_t end = newline ? static_cast<size_t>(static_cast<const char*>(newline) - data) : size;
-    lines.emplace_back(data + start, end - start);
-    start = end + 1;
-  }
+  FileBytes bytes;
+  readRest(stream, bytes);
+  File::splitLines(bytes.view(), lines);
 }
 
 // Reading through the object's own stream instead of a second one: closing any other
@@ -378,6 +377,12 @@ void File::read(std::vector<std::string>& lines) {
              [&lines](FILE* stream) { readLines(stream, lines); });
 }
 
+void File::read(FileBytes& bytes) {
+  bytes.data.reset();
+  bytes.size = 0;
+  readMember(handle, expanded, [&bytes](FILE* stream) { readRest(stream, bytes); });
+}
+
 void File::write(const std::string& text) {
   if (!handle) open();
   if (handle) writeText(handle, text);
@@ -486,6 +491,19 @@ bool File::create(const std::string& name, int mode) {
 }
 
 bool File::remove(const std::string& name) { return unlink(Path::expand(name).c_str()) == 0; }
+
+void File::splitLines(std::string_view text, std::vector<std::string>& lines) {
+  const char* data = text.data();
+  const size_t size = text.size();
+  size_t start = 0;
+  while (start < size) {
+    const void* newline = std::memchr(data + start, '\n', size - start);
+    const size_t end =
+        newline ? static_cast<size_t>(static_cast<const char*>(newline) - data) : size;
+    lines.emplace_back(data + start, end - start);
+    start = end + 1;
+  }
+}
 
 // ---------------------------------------------------------------------------------------------
 // Directory

@@ -1,6 +1,9 @@
 #include "tasks/TDB2.h"
 
+#include <string.h>
+
 #include <csignal>
+#include <cstring>
 
 #include "app/Context.h"
 #include "expressions/ISO8601.h"
@@ -249,21 +252,37 @@ void TDB2::collectGarbage() {
 
 namespace {
 
-// The raw value of the last field that starts with the text (such as `status:"`), or false.
-// A raw double quote never occurs inside an encoded value, so a match bounded by a field start
-// and a field end cannot be text inside another value; the last field of a name is the one a
-// parse keeps. Fields are written in name order, so status and uuid stand near the end and the
-// search runs backwards.
-bool lastField(std::string_view line, std::string_view start, std::string_view& value) {
-  if (line.size() < start.size() + 2) return false;
-  const char first = start[0];
-  for (std::size_t at = line.size() - start.size() - 1; at > 0; --at) {
-    if (line[at] != first || line.compare(at, start.size(), start) != 0) continue;
-    if (line[at - 1] != ' ' && line[at - 1] != '[') continue;
-    const std::size_t begin = at + start.size();
-    const std::size_t close = line.find('"', begin);
-    if (close == std::string_view::npos || close + 1 >= line.size()) continue;
-    if (line[close + 1] != ' ' && line[close + 1] != ']') continue;
+// The raw value of the last field `name:"…"` of the line, or false. A raw double quote never
+// occurs inside an encoded value, so a match bounded by a field start and a field end cannot be
+// text inside another value; the last field of a name is the one a parse keeps. Fields are
+// written in name order, so status and uuid stand near the end and the search runs backwards,
+// from colon to colon: every field has one, and memrchr skips the text between them.
+template <std::size_t N>
+bool lastField(std::string_view line, const char (&name)[N], std::string_view& value) {
+  // A known length lets the name compare without a call.
+  constexpr std::size_t length = N - 1;
+  const std::size_t size = line.size();
+  // The shortest field that counts: a field start, the name, ':', '"' and one byte after it.
+  if (size < length + 4) return false;
+  const char* data = line.data();
+  // A colon that counts stands in [length + 1, size - 3]: one byte before the name, and the
+  // quote plus one byte after the colon.
+  const std::size_t lowest = length + 1;
+  std::size_t below = size - 2;
+  while (below > lowest) {
+    const void* found = ::memrchr(data + lowest, ':', below - lowest);
+    if (found == nullptr) return false;
+    const std::size_t colon = static_cast<std::size_t>(static_cast<const char*>(found) - data);
+    below = colon;
+    if (data[colon + 1] != '"') continue;
+    const std::size_t at = colon - length;
+    if ((data[at - 1] != ' ' && data[at - 1] != '[') || std::memcmp(data + at, name, length) != 0)
+      continue;
+    const std::size_t begin = colon + 2;
+    const void* quote = std::memchr(data + begin, '"', size - begin);
+    if (quote == nullptr) continue;
+    const std::size_t close = static_cast<std::size_t>(static_cast<const char*>(quote) - data);
+    if (close + 1 >= size || (data[close + 1] != ' ' && data[close + 1] != ']')) continue;
     value = line.substr(begin, close - begin);
     return true;
   }
@@ -273,20 +292,18 @@ bool lastField(std::string_view line, std::string_view start, std::string_view& 
 }  // namespace
 
 bool TDB2::completedMayMove(const std::unordered_set<std::size_t>& pendingHashes) {
-  std::string_view status;
-  std::string_view uuid;
-  for (const auto& line : completed.get_lines()) {
-    if (!lastField(line, "status:\"", status) || (status != "completed" && status != "deleted"))
+  const bool checkUuids = !pendingHashes.empty();
+  return completed.anyRawLine([&](std::string_view line) {
+    std::string_view status;
+    if (!lastField(line, "status", status) || (status != "completed" && status != "deleted"))
       return true;
-    if (pendingHashes.empty()) continue;
-    if (!lastField(line, "uuid:\"", uuid) || uuid.find('\\') != std::string_view::npos)
-      return true;
+    if (!checkUuids) return false;
+    std::string_view uuid;
+    if (!lastField(line, "uuid", uuid) || uuid.find('\\') != std::string_view::npos) return true;
     // The two hashes agree by definition, so the text is copied only on a likely match.
-    if (pendingHashes.count(std::hash<std::string_view>()(uuid)) &&
-        pending.findExact(std::string(uuid)) != TF2::kNone)
-      return true;
-  }
-  return false;
+    return pendingHashes.count(std::hash<std::string_view>()(uuid)) != 0 &&
+           pending.findExact(std::string(uuid)) != TF2::kNone;
+  });
 }
 
 bool TDB2::get(int id, Task& out) { return pending.get(id, out) || completed.get(id, out); }

@@ -159,6 +159,7 @@ bool TF2::modify_task(const Task& task) {
 }
 
 void TF2::add_line(const std::string& line) {
+  splitRaw();
   lines.push_back(line);
   addedLines.push_back(line);
   dirty = true;
@@ -171,6 +172,7 @@ void TF2::clear_tasks() {
 }
 
 void TF2::clear_lines() {
+  splitRaw();
   lines.clear();
   _fileLineCount = 0;
   dirty = true;
@@ -178,6 +180,8 @@ void TF2::clear_lines() {
 
 void TF2::load_tasks() {
   Timing timing(context.timerLoad);
+  // Held bytes stand for lines already read: once split, the queued lines are not added again.
+  splitRaw();
   if (!linesLoaded) {
     readLines();
     lines.insert(lines.end(), addedLines.begin(), addedLines.end());
@@ -275,6 +279,7 @@ void TF2::scanDependencies(const std::vector<std::size_t>& hashes,
 }
 
 std::string TF2::dump() {
+  splitRaw();
   const std::string& path = file.expanded;
   const auto slash = path.rfind('/');
   const std::string name = slash == std::string::npos ? std::string() : path.substr(slash + 1);
@@ -307,6 +312,8 @@ void TF2::clear() {
   idByUuid.clear();
   _stamp = FileStamp();
   _fileLineCount = 0;
+  _raw = FileBytes();
+  _rawHeld = false;
   _replaced = false;
   forgetIndex();
 }
@@ -316,11 +323,36 @@ int TF2::nextWorkingId() { return _owner ? _owner->next_id() : context.tdb2.next
 std::string TF2::folder() const { return file.expanded.empty() ? std::string() : file.parent(); }
 
 void TF2::readLines() {
+  if (_rawHeld) {
+    splitRaw();
+    return;
+  }
   DataLock lock(folder(), lockingOn());
   if (!file.open()) return;
   file.read(lines);
   _stamp = FileStamp::of(file.descriptor);
   file.close();
+  _fileLineCount = lines.size();
+  linesLoaded = true;
+}
+
+// The read of readLines without the split: the same lock, the same stamp, and `lines` emptied
+// as a read of lines empties it, so that splitting later gives what reading lines now would.
+void TF2::readRaw() {
+  DataLock lock(folder(), lockingOn());
+  if (!file.open()) return;
+  file.read(_raw);
+  _stamp = FileStamp::of(file.descriptor);
+  file.close();
+  lines.clear();
+  _rawHeld = true;
+}
+
+void TF2::splitRaw() {
+  if (!_rawHeld) return;
+  File::splitLines(_raw.view(), lines);
+  _raw = FileBytes();
+  _rawHeld = false;
   _fileLineCount = lines.size();
   linesLoaded = true;
 }

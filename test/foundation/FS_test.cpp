@@ -497,11 +497,14 @@ TEST_F(FSTest, ReadTableAllForms) {
 
     std::string contents = "stale";
     std::vector<std::string> lines{"stale"};
+    FileBytes bytes;
     File closed(path);
     closed.read(contents);
     EXPECT_EQ(contents, c.contents);
     closed.read(lines);
     EXPECT_EQ(lines, c.lines);
+    closed.read(bytes);
+    EXPECT_EQ(bytes.view(), c.bytes);
     EXPECT_EQ(closed.handle, nullptr);
 
     File open(path);
@@ -512,6 +515,15 @@ TEST_F(FSTest, ReadTableAllForms) {
     EXPECT_EQ(contents, c.contents);
     open.read(lines);
     EXPECT_EQ(lines, c.lines);
+    open.read(bytes);
+    EXPECT_EQ(bytes.view(), c.bytes);
+
+    // The split appends, as the line reads do into their cleared list.
+    std::vector<std::string> appended{"kept"};
+    appended.insert(appended.end(), c.lines.begin(), c.lines.end());
+    lines = {"kept"};
+    File::splitLines(c.bytes, lines);
+    EXPECT_EQ(lines, appended);
 
     contents = "stale";
     lines = {"stale"};
@@ -520,6 +532,33 @@ TEST_F(FSTest, ReadTableAllForms) {
     EXPECT_TRUE(File::read(path, lines));
     EXPECT_EQ(lines, c.lines);
     EXPECT_EQ(File::read(path), c.contents);
+  }
+}
+
+// A pipe has no size to read ahead of time, so the whole-file reads must grow their buffer as
+// the bytes come, keeping what they already hold.
+TEST_F(FSTest, WholeFileReadsOfAStreamWithoutASizeKeepEveryByte) {
+  const std::string path = scratch.file("fifo");
+  ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+  std::string sent;
+  for (int n = 0; sent.size() < 300000; ++n) sent += "line " + std::to_string(n) + "\n";
+  std::vector<std::string> sentLines;
+  File::splitLines(sent, sentLines);
+
+  for (const bool asLines : {false, true}) {
+    SCOPED_TRACE(asLines ? "lines" : "bytes");
+    Child writer([&] { std::ofstream(path, std::ios::binary) << sent; });
+    File file(path);
+    if (asLines) {
+      std::vector<std::string> lines;
+      file.read(lines);
+      EXPECT_EQ(lines, sentLines);
+    } else {
+      FileBytes bytes;
+      file.read(bytes);
+      EXPECT_EQ(bytes.view(), sent);
+    }
+    EXPECT_EQ(writer.wait(), 0);
   }
 }
 
@@ -644,8 +683,12 @@ TEST_F(FSTest, MemberReadKeepsTheStreamPosition) {
   file.read(lines);  // sees the unflushed write too
   EXPECT_EQ(lines, (std::vector<std::string>{"Xbc"}));
   file.write("Y");
+  FileBytes bytes;
+  file.read(bytes);
+  EXPECT_EQ(bytes.view(), "XYc");
+  file.write("Z");
   file.close();
-  EXPECT_EQ(readRaw(path), "XYc");
+  EXPECT_EQ(readRaw(path), "XYZ");
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -703,6 +746,11 @@ TEST_F(FSTest, MemberReadsKeepTheLock) {
   file.read(contents);
   EXPECT_EQ(contents, "one\ntwo\n");
   EXPECT_TRUE(file.locked);
+  EXPECT_EQ(lockHolderSeenElsewhere(path), getpid());
+
+  FileBytes bytes;
+  file.read(bytes);
+  EXPECT_EQ(bytes.view(), "one\ntwo\n");
   EXPECT_EQ(lockHolderSeenElsewhere(path), getpid());
 }
 

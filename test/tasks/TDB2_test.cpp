@@ -192,15 +192,38 @@ TEST_F(TDB2Test, GarbageCollectionParsesCompletedTasksOnlyWhenOneCouldMove) {
     std::string completed;
     bool parsed;
   };
+  const std::string one = lines({taskLine(1, "pending")});
+  // Task 1's uuid with its last digit written as an escape: only a parse sees it is task 1's.
+  std::string escapedUuid = taskLine(1, "completed");
+  escapedUuid.replace(escapedUuid.rfind('1'), 1, "\\u0031");
   const Case cases[] = {
       // Nothing leaves pending.data and every completed line is closed: no parse.
-      {lines({taskLine(1, "pending")}), closed, false},
+      {one, closed, false},
       // A task leaves pending.data.
       {lines({taskLine(1, "pending"), taskLine(2, "completed")}), closed, true},
       // An open status in completed.data moves back.
-      {lines({taskLine(1, "pending")}), closed + taskLine(6, "pending") + "\n", true},
-      // The same task in both files.
+      {one, closed + taskLine(6, "pending") + "\n", true},
+      // The same task in both files, also with its uuid written otherwise.
       {lines({taskLine(4, "pending")}), closed, true},
+      {one, escapedUuid + "\n", true},
+      // A line without a status.
+      {one, closed + "[description:\"task 6\" uuid:\"" + uuidOf(6) + "\"]\n", true},
+      // A parse keeps the last of two status fields.
+      {one, taskLine(6, "completed", "", "status:\"pending\"") + "\n", true},
+      // Neither a name that ends in "status" nor status text inside a later value is the status.
+      {one, taskLine(6, "pending", "", "xstatus:\"completed\"") + "\n", true},
+      {one, taskLine(6, "pending", "", "zz:\"status:\\\"completed\\\"\"") + "\n", true},
+      // Nor is a name that ends in "uuid" the uuid: this line is task 1's.
+      {one, taskLine(1, "completed", "", "zuuid:\"" + uuidOf(9) + "\"") + "\n", true},
+      // Text in a later value that only looks like part of a field decides nothing.
+      {one, taskLine(5, "completed", "", "zz:\"at 12:30\"") + "\n", false},
+      {one, taskLine(5, "completed", "", "zz:\"a status:\" zzz:\"b\"") + "\n", false},
+      // Line ends: CRLF, none after the last line, an empty file.
+      {one, taskLine(4, "deleted") + "\r\n" + taskLine(5, "completed") + "\r\n", false},
+      {one, taskLine(4, "deleted") + "\r\n" + taskLine(6, "pending") + "\r\n", true},
+      {one, taskLine(4, "deleted") + "\n" + taskLine(5, "completed"), false},
+      {one, taskLine(4, "deleted") + "\n" + taskLine(6, "pending"), true},
+      {one, "", false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.pending + c.completed);

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/Context.h"
@@ -65,6 +66,190 @@ TEST_F(TF2Test, MissingFileReadsAsEmptyAndIsCreated) {
   EXPECT_TRUE(db.pending.tasksLoaded);
   EXPECT_TRUE(File(pendingPath()).exists());
   EXPECT_EQ(readFile(pendingPath()), "");
+}
+
+// Every line a raw scan shows.
+std::vector<std::string> scanned(TF2& file) {
+  std::vector<std::string> seen;
+  file.anyRawLine([&seen](std::string_view line) {
+    seen.emplace_back(line);
+    return false;
+  });
+  return seen;
+}
+
+TEST_F(TF2Test, RawScanShowsTheLinesOfOneReadThatGetLinesThenSplits) {
+  const struct {
+    std::string bytes;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"a\nb\n", {"a", "b"}},     {"a\nb", {"a", "b"}},           {"", {}},
+      {"\n\nc\n", {"", "", "c"}}, {"a\r\nb\r\n", {"a\r", "b\r"}},
+  };
+  const std::string path = dir.file("undo.data");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.bytes));
+    db.clear();
+    db.set_location(dir.path());
+    writeFile(path, c.bytes);
+    EXPECT_EQ(scanned(db.undo), c.lines);
+    EXPECT_FALSE(db.undo.linesLoaded);
+    // What another run writes after the scan must not show: there is no second read.
+    writeFile(path, "other\n");
+    EXPECT_EQ(db.undo.get_lines(), c.lines);
+    EXPECT_TRUE(db.undo.linesLoaded);
+    // Loaded lines are walked as they stand.
+    db.undo.add_line("added\n");
+    std::vector<std::string> withAdded = c.lines;
+    withAdded.push_back("added\n");
+    EXPECT_EQ(scanned(db.undo), withAdded);
+  }
+}
+
+TEST_F(TF2Test, RawScanStopsAtTheFirstLineThatAnswersTrue) {
+  writeFile(pendingPath(), "a\nb\nc\n");
+  std::vector<std::string> seen;
+  EXPECT_TRUE(db.pending.anyRawLine([&seen](std::string_view line) {
+    seen.emplace_back(line);
+    return line == "b";
+  }));
+  EXPECT_EQ(seen, (std::vector<std::string>{"a", "b"}));
+  EXPECT_FALSE(db.pending.anyRawLine([](std::string_view) { return false; }));
+}
+
+// A raw scan is a read of the lines: whatever the run does next must end as it ends after
+// get_lines, whichever of the tasks, the lines or the status line it looks at first.
+TEST_F(TF2Test, RawScanCountsAsAReadOfTheLines) {
+  struct Case {
+    std::string name;
+    std::function<void(TF2&)> before;
+    std::function<void(TF2&)> after;
+  };
+  const auto line = [](int n) { return taskLine(n, "pending") + "\n"; };
+  const auto nothing = [](TF2&) {};
+  const std::vector<Case> cases = {
+      {"nothing else", nothing, nothing},
+      {"line queued before the read", [&](TF2& file) { file.add_line(line(7)); }, nothing},
+      {"line queued after the read", nothing, [&](TF2& file) { file.add_line(line(8)); }},
+      {"lines cleared after the read", nothing,
+       [&](TF2& file) {
+         file.clear_lines();
+         file.add_line(line(8));
+       }},
+      {"lines read again", nothing, [](TF2& file) { file.load_lines(); }},
+      {"another run appended after the read", nothing,
+       [&](TF2& file) {
+         writeFile(pendingPath(), line(1) + line(2) + line(3));
+         file.add_line(line(8));
+       }},
+  };
+  enum First { tasks, lines, status };
+  for (const auto& c : cases) {
+    for (const First first : {tasks, lines, status}) {
+      SCOPED_TRACE(c.name + " " + std::to_string(first));
+      auto outcome = [&](bool raw) {
+        writeFile(pendingPath(), line(1) + line(2));
+        TDB2 run;
+        run.set_location(dir.path());
+        c.before(run.pending);
+        if (raw)
+          scanned(run.pending);
+        else
+          run.pending.get_lines();
+        c.after(run.pending);
+        std::vector<std::string> seen;
+        auto look = [&](First what) {
+          if (what == tasks)
+            for (const auto& task : run.pending.get_tasks()) seen.push_back(task.get("uuid"));
+          else if (what == lines)
+            for (const auto& text : run.pending.get_lines()) seen.push_back(text);
+          else
+            seen.push_back(run.pending.dump());
+        };
+        look(first);
+        for (const First what : {tasks, lines, status}) look(what);
+        for (const auto& text : run.pending.addedLines) seen.push_back("added " + text);
+        run.pending.commit();
+        seen.push_back(readFile(pendingPath()));
+        return seen;
+      };
+      EXPECT_EQ(outcome(true), outcome(false));
+    }
+  }
+}
+
+TEST_F(TF2Test, TasksLoadedAfterARawScanComeFromTheScannedRead) {
+  writePending(2);
+  EXPECT_EQ(scanned(db.pending).size(), 2u);
+  writePending(3);
+  const auto& tasks = db.pending.get_tasks();
+  ASSERT_EQ(tasks.size(), 2u);
+  EXPECT_EQ(tasks[1].get("uuid"), uuidOf(2));
+  EXPECT_EQ(tasks[1].id, 2);
+}
+
+TEST_F(TF2Test, CommitAfterARawScanKeepsWhatAnotherRunCommittedSinceTheScan) {
+  writePending(2);
+  scanned(db.pending);
+  {
+    TDB2 other;
+    other.set_location(dir.path());
+    Task task;
+    ASSERT_TRUE(other.pending.get(2, task));
+    task.setRaw("description", "theirs");
+    ASSERT_TRUE(other.pending.modify_task(task));
+    other.commit();
+  }
+  Task task = stored(1);
+  task.setRaw("description", "ours");
+  ASSERT_TRUE(db.pending.modify_task(task));
+  db.commit();
+  EXPECT_EQ(readFile(pendingPath()),
+            str_replace(taskLine(1, "pending"), "task 1", "ours") + "\n" +
+                str_replace(taskLine(2, "pending"), "task 2", "theirs") + "\n");
+}
+
+TEST_F(TF2Test, RawScanOfAMissingFileReadsAsGetLinesDoes) {
+  // Created empty, as a read of lines creates it.
+  EXPECT_TRUE(scanned(db.completed).empty());
+  EXPECT_TRUE(File(dir.file("completed.data")).exists());
+  EXPECT_TRUE(db.completed.get_lines().empty());
+  EXPECT_TRUE(db.completed.linesLoaded);
+
+  // A file that cannot be opened counts as not read, so the next read tries again.
+  TF2 later;
+  later.target(dir.file("later/x.data"));
+  EXPECT_TRUE(scanned(later).empty());
+  EXPECT_FALSE(later.linesLoaded);
+  ASSERT_EQ(::mkdir(dir.file("later").c_str(), 0700), 0);
+  writeFile(dir.file("later/x.data"), "found\n");
+  EXPECT_EQ(later.get_lines(), std::vector<std::string>{"found"});
+}
+
+TEST_F(TF2Test, RawScanWaitsForTheLock) {
+  context.config.set("locking", "on");
+  writePending(1);
+  int ready[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    {
+      DataLock lock(dir.path(), true);
+      if (::write(ready[1], "+", 1) != 1) ::_exit(1);
+      ::usleep(300000);
+      writePending(2);
+    }
+    ::_exit(0);
+  }
+  char mark = 0;
+  ASSERT_EQ(::read(ready[0], &mark, 1), 1);
+  EXPECT_EQ(scanned(db.pending).size(), 2u);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  ::close(ready[0]);
+  ::close(ready[1]);
 }
 
 TEST_F(TF2Test, WorkingIdsFollowFileOrderAndSkipClosedTasksWhenGcRuns) {
