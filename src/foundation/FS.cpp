@@ -8,9 +8,10 @@
 #include <sys/types.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
+#include <memory>
 #include <new>
 #include <ostream>
 
@@ -66,34 +67,43 @@ void readAll(FILE* stream, std::string& contents) {
   if (!contents.empty() && contents.back() != '\n') contents.push_back('\n');
 }
 
-// Reads the rest of the stream in as few calls as its size allows: the data files run to
-// megabytes, and a line at a time through the stream's small buffer costs far more.
-void readRest(FILE* stream, FileBytes& bytes) {
-  struct stat info;
-  size_t chunk = 65536;
-  if (fstat(fileno(stream), &info) == 0 && info.st_size > 0)
-    chunk = static_cast<size_t>(info.st_size) + 1;  // one byte over, so one call sees the end
-  bytes.data.reset();
-  bytes.size = 0;
-  size_t capacity = 0;
-  for (;;) {
-    if (bytes.size + chunk > capacity) {
-      // Only a stream that outgrows its fstat size (one that grew, a pipe) gets here twice.
-      capacity = std::max(bytes.size + chunk, 2 * capacity);
-      std::unique_ptr<char[]> larger(new char[capacity]);
-      if (bytes.size > 0) std::memcpy(larger.get(), bytes.data.get(), bytes.size);
-      bytes.data = std::move(larger);
+// Calls visit with each line of the rest of the stream, newline dropped (a final newline adds
+// no empty line), until it returns true; true then. The bytes pass through one small buffer,
+// reused from read to read: a buffer the size of a data file of megabytes costs more in fresh
+// pages than the read itself.
+bool visitLines(FILE* stream, const std::function<bool(std::string_view)>& visit) {
+  constexpr size_t kChunk = 262144;
+  static const std::unique_ptr<char[]> buffer(new char[kChunk]);
+  std::string cut;  // the start of a line that the chunk's end cut
+  size_t got;
+  while ((got = std::fread(buffer.get(), 1, kChunk, stream)) > 0) {
+    const char* data = buffer.get();
+    size_t start = 0;
+    while (start < got) {
+      const void* newline = std::memchr(data + start, '\n', got - start);
+      if (!newline) {
+        cut.append(data + start, got - start);
+        break;
+      }
+      const size_t end = static_cast<size_t>(static_cast<const char*>(newline) - data);
+      if (cut.empty()) {
+        if (visit(std::string_view(data + start, end - start))) return true;
+      } else {
+        cut.append(data + start, end - start);
+        if (visit(cut)) return true;
+        cut.clear();
+      }
+      start = end + 1;
     }
-    const size_t got = std::fread(bytes.data.get() + bytes.size, 1, chunk, stream);
-    bytes.size += got;
-    if (got < chunk) break;
   }
+  return !cut.empty() && visit(cut);
 }
 
 void readLines(FILE* stream, std::vector<std::string>& lines) {
-  FileBytes bytes;
-  readRest(stream, bytes);
-  File::splitLines(bytes.view(), lines);
+  visitLines(stream, [&lines](std::string_view line) {
+    lines.emplace_back(line);
+    return false;
+  });
 }
 
 // Reading through the object's own stream instead of a second one: closing any other
@@ -377,10 +387,11 @@ void File::read(std::vector<std::string>& lines) {
              [&lines](FILE* stream) { readLines(stream, lines); });
 }
 
-void File::read(FileBytes& bytes) {
-  bytes.data.reset();
-  bytes.size = 0;
-  readMember(handle, expanded, [&bytes](FILE* stream) { readRest(stream, bytes); });
+bool File::scanLines(const std::function<bool(std::string_view)>& visit) {
+  bool stopped = false;
+  readMember(handle, expanded,
+             [&](FILE* stream) { stopped = visitLines(stream, visit); });
+  return stopped;
 }
 
 void File::write(const std::string& text) {
@@ -491,19 +502,6 @@ bool File::create(const std::string& name, int mode) {
 }
 
 bool File::remove(const std::string& name) { return unlink(Path::expand(name).c_str()) == 0; }
-
-void File::splitLines(std::string_view text, std::vector<std::string>& lines) {
-  const char* data = text.data();
-  const size_t size = text.size();
-  size_t start = 0;
-  while (start < size) {
-    const void* newline = std::memchr(data + start, '\n', size - start);
-    const size_t end =
-        newline ? static_cast<size_t>(static_cast<const char*>(newline) - data) : size;
-    lines.emplace_back(data + start, end - start);
-    start = end + 1;
-  }
-}
 
 // ---------------------------------------------------------------------------------------------
 // Directory

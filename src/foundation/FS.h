@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <ctime>
 #include <iosfwd>
-#include <memory>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -76,18 +76,6 @@ class Path {
 /// Writes the expanded text of the path.
 std::ostream& operator<<(std::ostream& out, const Path& path);
 
-/// A file's bytes read whole. Unlike a std::string's, the buffer is not filled with zeros before
-/// the read overwrites it, a cost of its own for a file of megabytes.
-struct FileBytes {
-  /// The bytes; null when nothing was read.
-  std::unique_ptr<char[]> data;
-  /// How many bytes `data` holds.
-  std::size_t size{0};
-
-  /// The bytes as text.
-  std::string_view view() const { return std::string_view(data.get(), size); }
-};
-
 /// A Path with an owned stdio stream and an optional whole-file write lock (fcntl, advisory,
 /// exclusive). Copies and assignments take the path only; streams are never shared.
 class File : public Path {
@@ -123,8 +111,9 @@ class File : public Path {
   void read(std::string& contents);
   /// The lines of the file without their newlines; reads as read(contents) does.
   void read(std::vector<std::string>& lines);
-  /// The whole file byte for byte, no newline added; reads as read(contents) does.
-  void read(FileBytes& bytes);
+  /// Calls visit with each line, newline dropped, until it returns true; true then. Reads as
+  /// read(contents) does, without holding the whole file.
+  bool scanLines(const std::function<bool(std::string_view)>& visit);
   /// Opens when needed and writes the text at the current position.
   void write(const std::string& text);
   /// Opens when needed and writes the lines back to back, no newline added.
@@ -173,9 +162,6 @@ class File : public Path {
   static bool create(const std::string& name, int mode);
   /// Deletes the named file; true on success.
   static bool remove(const std::string& name);
-  /// Appends one entry per line of the text, newline dropped; a final newline adds no empty
-  /// entry. The split that read(lines) makes.
-  static void splitLines(std::string_view text, std::vector<std::string>& lines);
 
   /// The open stream, null while closed; owned by this object.
   FILE* handle{nullptr};

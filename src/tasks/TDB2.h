@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <csignal>
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -109,12 +110,10 @@ class TF2 {
   /// The line list itself, read first when needed.
   std::vector<std::string>& get_lines();
   /// Calls `test` with each of the file's lines (without its newline) until one returns true;
-  /// true when one did. Loaded lines are walked as they stand. Otherwise the file is read, under
-  /// the lock as get_lines reads it, into one unsplit buffer that is kept: a later get_lines or
-  /// load_tasks splits it instead of reading the file again, as though it had read the lines at
-  /// the time of the scan.
-  template <typename Test>
-  bool anyRawLine(Test test);
+  /// true when one did. Loaded lines are walked as they stand. Otherwise the file is read under
+  /// the lock, as get_lines reads it, a piece at a time and keeping nothing: the scan is not a
+  /// read of the lines, which a later get_lines or load_tasks makes afresh.
+  bool anyRawLine(const std::function<bool(std::string_view)>& test);
 
   /// Copies the task with the working id into `out`, searching from position id-1 onwards;
   /// false for an id of 0 or below or when none has it.
@@ -216,8 +215,6 @@ class TF2 {
   int nextWorkingId();
   std::string folder() const;
   void readLines();
-  void readRaw();
-  void splitRaw();
   void rebuildIndex();
   void forgetIndex();
   std::size_t firstWithKey(const std::string& uuid);
@@ -238,10 +235,6 @@ class TF2 {
   // from it.
   FileStamp _stamp;
   std::size_t _fileLineCount{0};
-  // The file's bytes from a raw read, not split into `lines` yet. While it is held the file
-  // counts as read: `_stamp` is that read's, and `lines` stays empty until the split.
-  FileBytes _raw;
-  bool _rawHeld{false};
   // Garbage collection replaced the task list, so the commit must rewrite the file.
   bool _replaced{false};
   // First position of each uuid (lower-cased, at most 36 characters) in `tasks`.
@@ -252,25 +245,6 @@ class TF2 {
   std::string _key;
   std::string _check;
 };
-
-template <typename Test>
-bool TF2::anyRawLine(Test test) {
-  if (linesLoaded) {
-    for (const auto& line : lines)
-      if (test(std::string_view(line))) return true;
-    return false;
-  }
-  if (!_rawHeld) readRaw();
-  const std::string_view text = _raw.view();
-  std::size_t start = 0;
-  while (start < text.size()) {
-    std::size_t end = text.find('\n', start);
-    if (end == std::string_view::npos) end = text.size();
-    if (test(text.substr(start, end - start))) return true;
-    start = end + 1;
-  }
-  return false;
-}
 
 /// The task database of the run: the four data files, the working-id counter and the tasks
 /// changed in this run. A member of the context.

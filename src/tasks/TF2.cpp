@@ -159,7 +159,6 @@ bool TF2::modify_task(const Task& task) {
 }
 
 void TF2::add_line(const std::string& line) {
-  splitRaw();
   lines.push_back(line);
   addedLines.push_back(line);
   dirty = true;
@@ -172,7 +171,6 @@ void TF2::clear_tasks() {
 }
 
 void TF2::clear_lines() {
-  splitRaw();
   lines.clear();
   _fileLineCount = 0;
   dirty = true;
@@ -180,8 +178,6 @@ void TF2::clear_lines() {
 
 void TF2::load_tasks() {
   Timing timing(context.timerLoad);
-  // Held bytes stand for lines already read: once split, the queued lines are not added again.
-  splitRaw();
   if (!linesLoaded) {
     readLines();
     lines.insert(lines.end(), addedLines.begin(), addedLines.end());
@@ -279,7 +275,6 @@ void TF2::scanDependencies(const std::vector<std::size_t>& hashes,
 }
 
 std::string TF2::dump() {
-  splitRaw();
   const std::string& path = file.expanded;
   const auto slash = path.rfind('/');
   const std::string name = slash == std::string::npos ? std::string() : path.substr(slash + 1);
@@ -312,8 +307,6 @@ void TF2::clear() {
   idByUuid.clear();
   _stamp = FileStamp();
   _fileLineCount = 0;
-  _raw = FileBytes();
-  _rawHeld = false;
   _replaced = false;
   forgetIndex();
 }
@@ -323,10 +316,6 @@ int TF2::nextWorkingId() { return _owner ? _owner->next_id() : context.tdb2.next
 std::string TF2::folder() const { return file.expanded.empty() ? std::string() : file.parent(); }
 
 void TF2::readLines() {
-  if (_rawHeld) {
-    splitRaw();
-    return;
-  }
   DataLock lock(folder(), lockingOn());
   if (!file.open()) return;
   file.read(lines);
@@ -336,25 +325,17 @@ void TF2::readLines() {
   linesLoaded = true;
 }
 
-// The read of readLines without the split: the same lock, the same stamp, and `lines` emptied
-// as a read of lines empties it, so that splitting later gives what reading lines now would.
-void TF2::readRaw() {
+bool TF2::anyRawLine(const std::function<bool(std::string_view)>& test) {
+  if (linesLoaded) {
+    for (const auto& line : lines)
+      if (test(line)) return true;
+    return false;
+  }
   DataLock lock(folder(), lockingOn());
-  if (!file.open()) return;
-  file.read(_raw);
-  _stamp = FileStamp::of(file.descriptor);
+  if (!file.open()) return false;
+  const bool found = file.scanLines(test);
   file.close();
-  lines.clear();
-  _rawHeld = true;
-}
-
-void TF2::splitRaw() {
-  if (!_rawHeld) return;
-  File::splitLines(_raw.view(), lines);
-  _raw = FileBytes();
-  _rawHeld = false;
-  _fileLineCount = lines.size();
-  linesLoaded = true;
+  return found;
 }
 
 void TF2::rebuildIndex() {

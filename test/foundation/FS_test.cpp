@@ -157,6 +157,16 @@ pid_t lockHolderSeenElsewhere(const std::string& path) {
   return holder;
 }
 
+// Every line scanLines shows.
+std::vector<std::string> scannedLines(File& file) {
+  std::vector<std::string> seen;
+  file.scanLines([&seen](std::string_view line) {
+    seen.emplace_back(line);
+    return false;
+  });
+  return seen;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -497,14 +507,12 @@ TEST_F(FSTest, ReadTableAllForms) {
 
     std::string contents = "stale";
     std::vector<std::string> lines{"stale"};
-    FileBytes bytes;
     File closed(path);
     closed.read(contents);
     EXPECT_EQ(contents, c.contents);
     closed.read(lines);
     EXPECT_EQ(lines, c.lines);
-    closed.read(bytes);
-    EXPECT_EQ(bytes.view(), c.bytes);
+    EXPECT_EQ(scannedLines(closed), c.lines);
     EXPECT_EQ(closed.handle, nullptr);
 
     File open(path);
@@ -515,15 +523,7 @@ TEST_F(FSTest, ReadTableAllForms) {
     EXPECT_EQ(contents, c.contents);
     open.read(lines);
     EXPECT_EQ(lines, c.lines);
-    open.read(bytes);
-    EXPECT_EQ(bytes.view(), c.bytes);
-
-    // The split appends, as the line reads do into their cleared list.
-    std::vector<std::string> appended{"kept"};
-    appended.insert(appended.end(), c.lines.begin(), c.lines.end());
-    lines = {"kept"};
-    File::splitLines(c.bytes, lines);
-    EXPECT_EQ(lines, appended);
+    EXPECT_EQ(scannedLines(open), c.lines);
 
     contents = "stale";
     lines = {"stale"};
@@ -535,31 +535,43 @@ TEST_F(FSTest, ReadTableAllForms) {
   }
 }
 
-// A pipe has no size to read ahead of time, so the whole-file reads must grow their buffer as
-// the bytes come, keeping what they already hold.
-TEST_F(FSTest, WholeFileReadsOfAStreamWithoutASizeKeepEveryByte) {
+// A pipe has no size to read ahead of time: the line reads take what comes, piece by piece.
+TEST_F(FSTest, LineReadsOfAStreamWithoutASizeKeepEveryLine) {
   const std::string path = scratch.file("fifo");
   ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
   std::string sent;
-  for (int n = 0; sent.size() < 300000; ++n) sent += "line " + std::to_string(n) + "\n";
   std::vector<std::string> sentLines;
-  File::splitLines(sent, sentLines);
+  for (int n = 0; sent.size() < 300000; ++n) {
+    sentLines.push_back("line " + std::to_string(n));
+    sent += sentLines.back() + "\n";
+  }
 
-  for (const bool asLines : {false, true}) {
-    SCOPED_TRACE(asLines ? "lines" : "bytes");
+  for (const bool scan : {false, true}) {
+    SCOPED_TRACE(scan ? "scan" : "lines");
     Child writer([&] { std::ofstream(path, std::ios::binary) << sent; });
     File file(path);
-    if (asLines) {
+    if (scan) {
+      EXPECT_EQ(scannedLines(file), sentLines);
+    } else {
       std::vector<std::string> lines;
       file.read(lines);
       EXPECT_EQ(lines, sentLines);
-    } else {
-      FileBytes bytes;
-      file.read(bytes);
-      EXPECT_EQ(bytes.view(), sent);
     }
     EXPECT_EQ(writer.wait(), 0);
   }
+}
+
+TEST_F(FSTest, ScanStopsAtTheFirstLineThatAnswersTrue) {
+  const std::string path = scratch.file("r");
+  writeRaw(path, "a\nb\nc\n");
+  File file(path);
+  std::vector<std::string> seen;
+  EXPECT_TRUE(file.scanLines([&seen](std::string_view line) {
+    seen.emplace_back(line);
+    return line == "b";
+  }));
+  EXPECT_EQ(seen, (std::vector<std::string>{"a", "b"}));
+  EXPECT_FALSE(file.scanLines([](std::string_view) { return false; }));
 }
 
 TEST_F(FSTest, StaticReadOfMissingFileFails) {
@@ -683,9 +695,7 @@ TEST_F(FSTest, MemberReadKeepsTheStreamPosition) {
   file.read(lines);  // sees the unflushed write too
   EXPECT_EQ(lines, (std::vector<std::string>{"Xbc"}));
   file.write("Y");
-  FileBytes bytes;
-  file.read(bytes);
-  EXPECT_EQ(bytes.view(), "XYc");
+  EXPECT_EQ(scannedLines(file), (std::vector<std::string>{"XYc"}));
   file.write("Z");
   file.close();
   EXPECT_EQ(readRaw(path), "XYZ");
@@ -748,9 +758,7 @@ TEST_F(FSTest, MemberReadsKeepTheLock) {
   EXPECT_TRUE(file.locked);
   EXPECT_EQ(lockHolderSeenElsewhere(path), getpid());
 
-  FileBytes bytes;
-  file.read(bytes);
-  EXPECT_EQ(bytes.view(), "one\ntwo\n");
+  EXPECT_EQ(scannedLines(file), (std::vector<std::string>{"one", "two"}));
   EXPECT_EQ(lockHolderSeenElsewhere(path), getpid());
 }
 

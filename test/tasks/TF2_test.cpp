@@ -78,7 +78,7 @@ std::vector<std::string> scanned(TF2& file) {
   return seen;
 }
 
-TEST_F(TF2Test, RawScanShowsTheLinesOfOneReadThatGetLinesThenSplits) {
+TEST_F(TF2Test, RawScanShowsTheFileLinesWithoutReadingTheLines) {
   const struct {
     std::string bytes;
     std::vector<std::string> lines;
@@ -94,15 +94,12 @@ TEST_F(TF2Test, RawScanShowsTheLinesOfOneReadThatGetLinesThenSplits) {
     writeFile(path, c.bytes);
     EXPECT_EQ(scanned(db.undo), c.lines);
     EXPECT_FALSE(db.undo.linesLoaded);
-    // What another run writes after the scan must not show: there is no second read.
+    // The lines are read when asked for, so what another run wrote since the scan shows.
     writeFile(path, "other\n");
-    EXPECT_EQ(db.undo.get_lines(), c.lines);
-    EXPECT_TRUE(db.undo.linesLoaded);
+    EXPECT_EQ(db.undo.get_lines(), std::vector<std::string>{"other"});
     // Loaded lines are walked as they stand.
     db.undo.add_line("added\n");
-    std::vector<std::string> withAdded = c.lines;
-    withAdded.push_back("added\n");
-    EXPECT_EQ(scanned(db.undo), withAdded);
+    EXPECT_EQ(scanned(db.undo), (std::vector<std::string>{"other", "added\n"}));
   }
 }
 
@@ -117,9 +114,9 @@ TEST_F(TF2Test, RawScanStopsAtTheFirstLineThatAnswersTrue) {
   EXPECT_FALSE(db.pending.anyRawLine([](std::string_view) { return false; }));
 }
 
-// A raw scan is a read of the lines: whatever the run does next must end as it ends after
-// get_lines, whichever of the tasks, the lines or the status line it looks at first.
-TEST_F(TF2Test, RawScanCountsAsAReadOfTheLines) {
+// A raw scan leaves no trace: whatever the run does next ends as it ends without the scan,
+// whichever of the tasks, the lines or the status line it looks at first.
+TEST_F(TF2Test, RawScanChangesNothingTheRunDoesNext) {
   struct Case {
     std::string name;
     std::function<void(TF2&)> before;
@@ -152,10 +149,7 @@ TEST_F(TF2Test, RawScanCountsAsAReadOfTheLines) {
         TDB2 run;
         run.set_location(dir.path());
         c.before(run.pending);
-        if (raw)
-          scanned(run.pending);
-        else
-          run.pending.get_lines();
+        if (raw) scanned(run.pending);
         c.after(run.pending);
         std::vector<std::string> seen;
         auto look = [&](First what) {
@@ -178,14 +172,29 @@ TEST_F(TF2Test, RawScanCountsAsAReadOfTheLines) {
   }
 }
 
-TEST_F(TF2Test, TasksLoadedAfterARawScanComeFromTheScannedRead) {
+TEST_F(TF2Test, TasksLoadedAfterARawScanComeFromAFreshRead) {
   writePending(2);
   EXPECT_EQ(scanned(db.pending).size(), 2u);
   writePending(3);
   const auto& tasks = db.pending.get_tasks();
-  ASSERT_EQ(tasks.size(), 2u);
-  EXPECT_EQ(tasks[1].get("uuid"), uuidOf(2));
-  EXPECT_EQ(tasks[1].id, 2);
+  ASSERT_EQ(tasks.size(), 3u);
+  EXPECT_EQ(tasks[2].get("uuid"), uuidOf(3));
+  EXPECT_EQ(tasks[2].id, 3);
+}
+
+// Lines longer than the read's piece, and lines cut by its end, come whole.
+TEST_F(TF2Test, RawScanJoinsLinesAcrossTheReadsPieces) {
+  std::string bytes;
+  std::vector<std::string> expected;
+  for (const std::size_t length : {1u, 262143u, 5u, 600000u, 262144u, 0u, 17u}) {
+    expected.push_back(std::string(length, static_cast<char>('a' + expected.size())));
+    bytes += expected.back() + "\n";
+  }
+  expected.push_back("last");
+  bytes += "last";
+  writeFile(pendingPath(), bytes);
+  EXPECT_EQ(scanned(db.pending), expected);
+  EXPECT_EQ(db.pending.get_lines(), expected);
 }
 
 TEST_F(TF2Test, CommitAfterARawScanKeepsWhatAnotherRunCommittedSinceTheScan) {
@@ -213,6 +222,7 @@ TEST_F(TF2Test, RawScanOfAMissingFileReadsAsGetLinesDoes) {
   // Created empty, as a read of lines creates it.
   EXPECT_TRUE(scanned(db.completed).empty());
   EXPECT_TRUE(File(dir.file("completed.data")).exists());
+  EXPECT_FALSE(db.completed.linesLoaded);
   EXPECT_TRUE(db.completed.get_lines().empty());
   EXPECT_TRUE(db.completed.linesLoaded);
 
