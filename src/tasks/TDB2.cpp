@@ -172,8 +172,7 @@ void TDB2::collectGarbage() {
   bool completedChanged = false;
 
   std::vector<std::size_t> movingOut;
-  std::unordered_set<std::size_t> pendingHashes;
-  pendingHashes.reserve(pendingTasks.size());
+  HashFilter pendingHashes(pendingTasks.size());
   for (std::size_t i = 0; i < pendingTasks.size(); ++i) {
     Task& task = pendingTasks[i];
     pendingHashes.insert(std::hash<std::string>()(task.get_ref("uuid")));
@@ -202,7 +201,7 @@ void TDB2::collectGarbage() {
     const std::string& uuid = task.get_ref("uuid");
     // A crash between the two files of a commit can leave a task in both; the copy in
     // pending.data wins, as every lookup already finds it first.
-    if (pendingHashes.count(std::hash<std::string>()(uuid)) &&
+    if (pendingHashes.mayContain(std::hash<std::string>()(uuid)) &&
         pending.findExact(uuid) != TF2::kNone) {
       fates[i] = goes;
       completedChanged = true;
@@ -291,7 +290,7 @@ bool lastField(std::string_view line, const char (&name)[N], std::string_view& v
 
 }  // namespace
 
-bool TDB2::completedMayMove(const std::unordered_set<std::size_t>& pendingHashes) {
+bool TDB2::completedMayMove(const HashFilter& pendingHashes) {
   const bool checkUuids = !pendingHashes.empty();
   return completed.anyRawLine([&](std::string_view line) {
     std::string_view status;
@@ -301,7 +300,7 @@ bool TDB2::completedMayMove(const std::unordered_set<std::size_t>& pendingHashes
     std::string_view uuid;
     if (!lastField(line, "uuid", uuid) || uuid.find('\\') != std::string_view::npos) return true;
     // The two hashes agree by definition, so the text is copied only on a likely match.
-    return pendingHashes.count(std::hash<std::string_view>()(uuid)) != 0 &&
+    return pendingHashes.mayContain(std::hash<std::string_view>()(uuid)) &&
            pending.findExact(std::string(uuid)) != TF2::kNone;
   });
 }

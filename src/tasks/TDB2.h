@@ -246,6 +246,36 @@ class TF2 {
   std::string _check;
 };
 
+/// A set of hashes that may answer yes for a hash never added, never no for one added: a bit
+/// per hash in a table of at least 16 bits per entry, for a check that an exact lookup follows.
+class HashFilter {
+ public:
+  /// Room for about `count` hashes.
+  explicit HashFilter(std::size_t count) {
+    std::size_t words = 1;
+    while (words * 64 < count * 16) words *= 2;
+    _bits.assign(words, 0);
+    _mask = words * 64 - 1;
+  }
+  void insert(std::size_t hash) {
+    set(hash);
+    set((hash >> 32) ^ (hash * 0x9E3779B97F4A7C15ULL));
+    _empty = false;
+  }
+  bool mayContain(std::size_t hash) const {
+    return test(hash) && test((hash >> 32) ^ (hash * 0x9E3779B97F4A7C15ULL));
+  }
+  bool empty() const { return _empty; }
+
+ private:
+  void set(std::size_t bit) { _bits[(bit & _mask) / 64] |= 1ULL << (bit & 63); }
+  bool test(std::size_t bit) const { return (_bits[(bit & _mask) / 64] >> (bit & 63)) & 1; }
+
+  std::vector<unsigned long long> _bits;
+  std::size_t _mask{0};
+  bool _empty{true};
+};
+
 /// The task database of the run: the four data files, the working-id counter and the tasks
 /// changed in this run. A member of the context.
 class TDB2 {
@@ -348,7 +378,7 @@ class TDB2 {
  private:
   // True when a raw line of completed.data holds a task garbage collection could move: an open
   // status, a uuid that also stands in pending.data, or a line it cannot read without parsing.
-  bool completedMayMove(const std::unordered_set<std::size_t>& pendingHashes);
+  bool completedMayMove(const HashFilter& pendingHashes);
   void collectGarbage();
   void commitTaskFiles();
 

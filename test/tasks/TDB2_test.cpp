@@ -611,3 +611,25 @@ TEST_F(TDB2Test, OverlappingProcessesUnderLockingLoseNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// Garbage collection trusts a no from the filter and checks every yes exactly, so an added
+// hash must always be found, and others should rarely be.
+TEST(HashFilterTest, FindsEveryAddedHashAndFewOthers) {
+  for (const std::size_t count : {0u, 1u, 10u, 10000u}) {
+    SCOPED_TRACE(count);
+    HashFilter filter(count);
+    EXPECT_TRUE(filter.empty());
+    std::hash<std::string> hash;
+    for (std::size_t i = 0; i < count; ++i) filter.insert(hash("added " + std::to_string(i)));
+    EXPECT_EQ(filter.empty(), count == 0);
+    for (std::size_t i = 0; i < count; ++i)
+      EXPECT_TRUE(filter.mayContain(hash("added " + std::to_string(i))));
+    int wrong = 0;
+    for (int i = 0; i < 10000; ++i) wrong += filter.mayContain(hash("other " + std::to_string(i)));
+    EXPECT_LT(wrong, 100);
+  }
+}
+
+}  // namespace
