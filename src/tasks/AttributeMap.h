@@ -112,6 +112,11 @@ class AttributeMap {
     return emplace(std::move(name), std::move(value)).first;
   }
 
+  /// Adds an entry whose name sorts after every present one, as the caller has made sure.
+  void append(std::string name, std::string value) {
+    _entries.emplace_back(std::move(name), std::move(value));
+  }
+
   iterator erase(const_iterator position) { return _entries.erase(position); }
   iterator erase(const_iterator first, const_iterator last) { return _entries.erase(first, last); }
   size_type erase(std::string_view name) {

@@ -246,34 +246,55 @@ class TF2 {
   std::string _check;
 };
 
-/// A set of hashes that may answer yes for a hash never added, never no for one added: a bit
-/// per hash in a table of at least 16 bits per entry, for a check that an exact lookup follows.
+/// A set of hashes in one flat table (open addressing), cheaper to fill and to ask than a set
+/// of nodes. It may answer yes for a hash never added (0 and 1 are kept as one), never no for
+/// one added: for a check that an exact lookup follows.
 class HashFilter {
  public:
-  /// Room for about `count` hashes.
-  explicit HashFilter(std::size_t count) {
-    std::size_t words = 1;
-    while (words * 64 < count * 16) words *= 2;
-    _bits.assign(words, 0);
-    _mask = words * 64 - 1;
-  }
+  /// Room for `count` hashes before the table grows.
+  explicit HashFilter(std::size_t count) { reset(count); }
   void insert(std::size_t hash) {
-    set(hash);
-    set((hash >> 32) ^ (hash * 0x9E3779B97F4A7C15ULL));
-    _empty = false;
+    if ((_count + 1) * 2 > _slots.size()) grow();
+    place(stored(hash));
   }
   bool mayContain(std::size_t hash) const {
-    return test(hash) && test((hash >> 32) ^ (hash * 0x9E3779B97F4A7C15ULL));
+    const std::size_t value = stored(hash);
+    for (std::size_t i = value & _mask;; i = (i + 1) & _mask) {
+      if (_slots[i] == value) return true;
+      if (_slots[i] == 0) return false;
+    }
   }
-  bool empty() const { return _empty; }
+  bool empty() const { return _count == 0; }
 
  private:
-  void set(std::size_t bit) { _bits[(bit & _mask) / 64] |= 1ULL << (bit & 63); }
-  bool test(std::size_t bit) const { return (_bits[(bit & _mask) / 64] >> (bit & 63)) & 1; }
+  static std::size_t stored(std::size_t hash) { return hash ? hash : 1; }
+  void reset(std::size_t count) {
+    std::size_t size = 16;
+    while (size < count * 2) size *= 2;
+    _slots.assign(size, 0);
+    _mask = size - 1;
+    _count = 0;
+  }
+  void place(std::size_t value) {
+    for (std::size_t i = value & _mask;; i = (i + 1) & _mask) {
+      if (_slots[i] == value) return;
+      if (_slots[i] == 0) {
+        _slots[i] = value;
+        ++_count;
+        return;
+      }
+    }
+  }
+  void grow() {
+    const std::vector<std::size_t> old = std::move(_slots);
+    reset(old.size());
+    for (const std::size_t value : old)
+      if (value) place(value);
+  }
 
-  std::vector<unsigned long long> _bits;
+  std::vector<std::size_t> _slots;
   std::size_t _mask{0};
-  bool _empty{true};
+  std::size_t _count{0};
 };
 
 /// The task database of the run: the four data files, the working-id counter and the tasks

@@ -106,15 +106,24 @@ bool readFields(Task& task, const std::string& line, std::string::size_type begi
   for (const FieldSpan& span : spans) {
     std::string name(line, span.name, span.nameLength);
     legacyAttributeMap(name);
+    // Most values hold neither escapes nor entities: one look tells, before any copy.
+    bool escaped = false;
+    bool entities = false;
+    for (const char* c = line.data() + span.value, *last = c + span.valueLength; c != last; ++c) {
+      escaped |= *c == '\\';
+      entities |= *c == '&';
+    }
     std::string value(line, span.value, span.valueLength);
-    if (value.find('\\') != std::string::npos) value = json::decode(value);
-    if (value.find('&') != std::string::npos) value = task.decode(value);
+    if (escaped) value = json::decode(value);
+    if (entities && value.find('&') != std::string::npos) value = task.decode(value);
 
     // Fields are written in name order, so appending at the end is the usual case and costs
     // no search; a line out of order or with a repeated name takes the general path.
     if (task.data.empty() || task.data.rbegin()->first < name) {
-      if (hasPrefix(name, kAnnotationPrefix, kAnnotationPrefixLength)) ++task.annotationCount;
-      task.data.emplace_hint(task.data.end(), std::move(name), std::move(value));
+      if (name.size() >= kAnnotationPrefixLength &&
+          std::memcmp(name.data(), kAnnotationPrefix, kAnnotationPrefixLength) == 0)
+        ++task.annotationCount;
+      task.data.append(std::move(name), std::move(value));
       task.urgencyStale = true;
     } else {
       if (hasPrefix(name, kAnnotationPrefix, kAnnotationPrefixLength) && !task.has(name))

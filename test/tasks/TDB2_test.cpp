@@ -615,11 +615,11 @@ TEST_F(TDB2Test, OverlappingProcessesUnderLockingLoseNothing) {
 namespace {
 
 // Garbage collection trusts a no from the filter and checks every yes exactly, so an added
-// hash must always be found, and others should rarely be.
-TEST(HashFilterTest, FindsEveryAddedHashAndFewOthers) {
+// hash must always be found, and others should not be; a table sized too small grows.
+TEST(HashFilterTest, FindsEveryAddedHashAndNoOther) {
   for (const std::size_t count : {0u, 1u, 10u, 10000u}) {
     SCOPED_TRACE(count);
-    HashFilter filter(count);
+    HashFilter filter(count / 4);
     EXPECT_TRUE(filter.empty());
     std::hash<std::string> hash;
     for (std::size_t i = 0; i < count; ++i) filter.insert(hash("added " + std::to_string(i)));
@@ -628,7 +628,7 @@ TEST(HashFilterTest, FindsEveryAddedHashAndFewOthers) {
       EXPECT_TRUE(filter.mayContain(hash("added " + std::to_string(i))));
     int wrong = 0;
     for (int i = 0; i < 10000; ++i) wrong += filter.mayContain(hash("other " + std::to_string(i)));
-    EXPECT_LT(wrong, 100);
+    EXPECT_EQ(wrong, 0);
   }
 }
 
