@@ -1,3 +1,9 @@
+#include <malloc.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -10,6 +16,33 @@
 #include "tasks/TDB2.h"
 
 namespace {
+
+// Loading tens of thousands of tasks touches tens of megabytes of fresh heap; in 4 KiB pages
+// that is thousands of page faults, a good part of a whole report's time. The heap is grown
+// once by a generous margin and the kernel asked to back that margin with large pages. Only a
+// hint: where it is not honoured, nothing changes but the speed.
+void preferLargePages() {
+#if defined(__GLIBC__) && defined(MADV_HUGEPAGE)
+  constexpr std::size_t kMargin = std::size_t{32} << 20;
+  constexpr std::uintptr_t kLarge = std::uintptr_t{2} << 20;
+  if (mallopt(M_TOP_PAD, static_cast<int>(kMargin)) != 1) return;
+  const auto before = reinterpret_cast<std::uintptr_t>(sbrk(0));
+  // Blocks below the size that malloc maps on its own, until one no longer fits the heap and
+  // the heap grows, margin included. Volatile, or the pairs are optimised away.
+  void* volatile blocks[4] = {};
+  for (auto& block : blocks) {
+    block = std::malloc(std::size_t{120} << 10);
+    if (reinterpret_cast<std::uintptr_t>(sbrk(0)) >= before + kMargin) break;
+  }
+  for (auto& block : blocks) std::free(block);
+  const auto top = reinterpret_cast<std::uintptr_t>(sbrk(0));
+  // An allocator that does not grow the heap this way (a checking one, say) is left alone.
+  if (top < before + kMargin / 2) return;
+  const std::uintptr_t begin = (top - kMargin + kLarge - 1) & ~(kLarge - 1);
+  const std::uintptr_t end = top & ~(kLarge - 1);
+  if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+#endif
+}
 
 // Tearing down tens of thousands of loaded tasks costs as much as sorting them, and by now every
 // file is written and closed: flushing the output is all that is left to do.
@@ -31,6 +64,7 @@ int main(int argc, const char** argv) {
     return 0;
   }
 
+  preferLargePages();
   int status = 0;
   try {
     status = context.initialize(argc, argv);
