@@ -23,7 +23,7 @@ namespace {
 // hint: where it is not honoured, nothing changes but the speed.
 void preferLargePages() {
 #if defined(__GLIBC__) && defined(MADV_HUGEPAGE)
-  constexpr std::size_t kMargin = std::size_t{32} << 20;
+  constexpr std::size_t kMargin = std::size_t{256} << 20;
   constexpr std::uintptr_t kLarge = std::uintptr_t{2} << 20;
   if (mallopt(M_TOP_PAD, static_cast<int>(kMargin)) != 1) return;
   const auto before = reinterpret_cast<std::uintptr_t>(sbrk(0));
