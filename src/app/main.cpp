@@ -17,13 +17,14 @@
 
 namespace {
 
-// Loading tens of thousands of tasks touches tens of megabytes of fresh heap; in 4 KiB pages
-// that is thousands of page faults, a good part of a whole report's time. The heap is grown
-// once by a generous margin and the kernel asked to back that margin with large pages. Only a
-// hint: where it is not honoured, nothing changes but the speed.
+// Loading tens of thousands of tasks touches tens or hundreds of megabytes of fresh heap; in
+// 4 KiB pages that is thousands of page faults, a good part of a whole report's time. The heap
+// is grown once by a generous margin (address space only: pages still come on first touch) and
+// the kernel asked to back the margin with large pages. Only a hint: where it is not honoured,
+// nothing changes but the speed.
 void preferLargePages() {
 #if defined(__GLIBC__) && defined(MADV_HUGEPAGE)
-  constexpr std::size_t kMargin = std::size_t{256} << 20;
+  constexpr std::size_t kMargin = std::size_t{1} << 30;
   constexpr std::uintptr_t kLarge = std::uintptr_t{2} << 20;
   if (mallopt(M_TOP_PAD, static_cast<int>(kMargin)) != 1) return;
   const auto before = reinterpret_cast<std::uintptr_t>(sbrk(0));
@@ -36,8 +37,12 @@ void preferLargePages() {
   }
   for (auto& block : blocks) std::free(block);
   const auto top = reinterpret_cast<std::uintptr_t>(sbrk(0));
-  // An allocator that does not grow the heap this way (a checking one, say) is left alone.
-  if (top < before + kMargin / 2) return;
+  // An allocator that does not grow the heap this way (a checking one, say), or a system that
+  // refuses the margin, is left with malloc's own padding.
+  if (top < before + kMargin / 2) {
+    mallopt(M_TOP_PAD, 128 * 1024);
+    return;
+  }
   const std::uintptr_t begin = (top - kMargin + kLarge - 1) & ~(kLarge - 1);
   const std::uintptr_t end = top & ~(kLarge - 1);
   if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
