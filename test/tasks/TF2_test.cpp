@@ -3,9 +3,11 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <sched.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -241,13 +243,24 @@ TEST_F(TF2Test, RawScanWaitsForTheLock) {
   writePending(1);
   int ready[2];
   ASSERT_EQ(::pipe(ready), 0);
+  const pid_t parent = ::getpid();
   const pid_t child = ::fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
     {
       DataLock lock(dir.path(), true);
       if (::write(ready[1], "+", 1) != 1) ::_exit(1);
-      ::usleep(300000);
+      // The file changes only once the scan is seen waiting for the lock ("->" marks a
+      // blocked request in the kernel's list of locks), so no timing is involved.
+      const std::string waiting = "-> POSIX  ADVISORY  WRITE " + std::to_string(parent) + " ";
+      bool blocked = false;
+      for (long tries = 0; !blocked && tries < 100000000; ++tries) {
+        std::ifstream locks("/proc/locks");
+        for (std::string line; !blocked && std::getline(locks, line);)
+          blocked = line.find(waiting) != std::string::npos;
+        if (!blocked) ::sched_yield();
+      }
+      if (!blocked) ::_exit(2);
       writePending(2);
     }
     ::_exit(0);
