@@ -16,6 +16,9 @@
 
 namespace {
 
+// Names are compared by length first: these comparisons run for every task a filter reads.
+using namespace std::string_view_literals;
+
 constexpr const char* kVersion = "2.5.0";
 constexpr std::string_view kAnnotationPrefix = "annotation_";
 const std::string kAttributeCategory = "attribute";
@@ -148,12 +151,12 @@ bool attributeValue(const Task& task, const std::string& name, const Column& col
     return true;
   }
   const std::string& type = column.type();
-  if (type == "date") {
+  if (type == "date"sv) {
     const time_t epoch = task.get_date(name);
     value = epoch == 0 ? Variant("") : Variant(static_cast<long>(epoch), Variant::type_date);
-  } else if (type == "duration" || name == "recur") {
+  } else if (type == "duration"sv || name == "recur"sv) {
     value = durationValue(task.get_ref(name));
-  } else if (type == "numeric") {
+  } else if (type == "numeric"sv) {
     // Read in double precision: single precision loses digits of larger values.
     value = Variant(std::strtod(task.get_ref(name).c_str(), nullptr));
   } else {
@@ -167,16 +170,16 @@ bool attributeValue(const Task& task, const std::string& name, const Column& col
 bool attributeRule(const Task& task, const std::string& name, const Column* column,
                    const Elements& elements, std::size_t first, std::size_t count, Variant& value) {
   if (count == 1) {
-    if (name == "id") {
+    if (name == "id"sv) {
       value = Variant(task.id);
       return true;
     }
-    if (name == "urgency") {
+    if (name == "urgency"sv) {
       value = Variant(static_cast<double>(task.urgency_c()));
       return true;
     }
   }
-  if (count == 2 && name == "tags") {
+  if (count == 2 && name == "tags"sv) {
     const std::string tag(elements.part[first + 1]);
     value = task.hasTag(tag) ? Variant(tag) : Variant("");
     return true;
@@ -184,7 +187,7 @@ bool attributeRule(const Task& task, const std::string& name, const Column* colu
 
   if (!column) return false;
   if (count == 1) return attributeValue(task, name, *column, value);
-  if (column->type() != "date") return false;
+  if (column->type() != "date"sv) return false;
   return datePart(elements.part[first + 1], task.get_date(name), value);
 }
 
@@ -243,11 +246,11 @@ bool DOM::get(const std::string& name, Variant& value) {
 bool DOM::get(const std::string& name, const Task& task, Variant& value) {
   if (name.empty()) return false;
   if (!task.data.empty()) {
-    if (name == "id") {
+    if (name == "id"sv) {
       value = Variant(task.id);
       return true;
     }
-    if (name == "urgency") {
+    if (name == "urgency"sv) {
       value = Variant(static_cast<double>(task.urgency_c()));
       return true;
     }
