@@ -5,7 +5,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <map>
 #include <memory>
 #include <string>
 
@@ -30,8 +29,8 @@ void registerAttributes() {
   (void)done;
 }
 
-std::map<std::string, std::string> nonEmpty(const Task& task) {
-  std::map<std::string, std::string> kept;
+AttributeMap nonEmpty(const Task& task) {
+  AttributeMap kept;
   for (const auto& [name, value] : task.data)
     if (!value.empty()) kept.emplace(name, value);
   return kept;
