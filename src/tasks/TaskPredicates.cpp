@@ -3,7 +3,9 @@
 // The date predicates of a task and the virtual tags computed from its state.
 
 #include <cassert>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "app/Context.h"
 #include "expressions/Dates.h"
@@ -23,6 +25,32 @@ time_t namedDate(const char* name) {
   [[maybe_unused]] const bool known = namedDates(name, value);
   assert(known);
   return value.get_date();
+}
+
+// The start of today and of tomorrow, worked out once per second of the clock and per zone:
+// filters and colour rules ask for them for every task they read.
+struct DayBounds {
+  time_t today;
+  time_t tomorrow;
+};
+
+DayBounds dayBounds() {
+  static bool known = false;
+  static time_t at = 0;
+  static std::string zone;
+  static bool zoneSet = false;
+  static DayBounds bounds{};
+  const time_t current = now();
+  const char* currentZone = std::getenv("TZ");
+  if (!known || at != current || zoneSet != (currentZone != nullptr) ||
+      (currentZone && zone != currentZone)) {
+    bounds = {namedDate("today"), namedDate("tomorrow")};
+    at = current;
+    zoneSet = currentZone != nullptr;
+    zone = currentZone ? currentZone : "";
+    known = true;
+  }
+  return bounds;
 }
 
 bool sameDay(const ISO8601d& left, const ISO8601d& right) {
@@ -99,11 +127,13 @@ Task::dateState Task::getDateState(const std::string& name) const {
   if (value.empty()) return notDue;
 
   const ISO8601d date(value, "");
-  const ISO8601d current;
-  const time_t today = namedDate("today");
+  const time_t current = now();
+  const DayBounds bounds = dayBounds();
+  const time_t today = bounds.today;
   if (date.toEpoch() < today) return dueBeforeToday;
-  if (sameDay(date, current))
-    return date.toEpoch() < current.toEpoch() ? dueEarlierToday : dueLaterToday;
+  // From the start of today to that of tomorrow is the day of now.
+  if (date.toEpoch() < bounds.tomorrow)
+    return date.toEpoch() < current ? dueEarlierToday : dueLaterToday;
 
   const int window = context.config.getInteger("due");
   if (window == 0) return dueSoon;
