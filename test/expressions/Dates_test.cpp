@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <ctime>
 #include <string>
 #include <vector>
@@ -11,10 +10,9 @@
 #include "expressions/Lexer.h"
 #include "expressions/Variant.h"
 #include "foundation/clock.h"
+#include "support/TestEnv.h"
 
 namespace {
-
-constexpr const char* kDaylightZone = "EST5EDT,M3.2.0,M11.1.0";
 
 // Local wall-clock time to epoch seconds in the current zone.
 time_t local(int year, int month, int day, int hour = 0, int minute = 0, int second = 0) {
@@ -36,32 +34,6 @@ std::string show(time_t when) {
   strftime(buffer, sizeof buffer, "%Y-%m-%d %H:%M:%S", &t);
   return buffer;
 }
-
-// Switches the process to a time zone for one scope.
-class Zone {
- public:
-  explicit Zone(const char* zone) {
-    if (const char* old = std::getenv("TZ")) {
-      _old = old;
-      _had = true;
-    }
-    setenv("TZ", zone, 1);
-    tzset();
-  }
-  ~Zone() {
-    if (_had)
-      setenv("TZ", _old.c_str(), 1);
-    else
-      unsetenv("TZ");
-    tzset();
-  }
-  Zone(const Zone&) = delete;
-  Zone& operator=(const Zone&) = delete;
-
- private:
-  std::string _old;
-  bool _had{false};
-};
 
 struct Expected {
   const char* name;
@@ -140,7 +112,7 @@ const std::vector<Expected> kWednesday = {
 TEST_F(DatesTest, EveryWordOnAWednesdayInBothZones) {
   for (const char* zone : {"UTC", kDaylightZone}) {
     SCOPED_TRACE(zone);
-    Zone guard(zone);
+    ZoneScope guard(zone);
     pinWednesday();
     expectAll(kWednesday);
   }
@@ -183,7 +155,7 @@ TEST_F(DatesTest, WeeksRunSundayToSaturdayWhateverTheWeekStart) {
 // Days are counted on the calendar: across a daylight-saving change a result stays at
 // midnight (or at 23:59:59) instead of drifting by the hour the change adds or removes.
 TEST_F(DatesTest, DaylightSavingChangesKeepMidnight) {
-  Zone guard(kDaylightZone);
+  ZoneScope guard(kDaylightZone);
   setNowForTesting(local(2015, 3, 7, 12));  // Saturday before the spring change
   expectAll({{"tomorrow", 2015, 3, 8, 0, 0, 0},
              {"soww", 2015, 3, 9, 0, 0, 0},
@@ -322,7 +294,7 @@ TEST_F(DatesTest, UnknownNamesLeaveTheValueUntouched) {
 TEST_F(DatesTest, EasterHolidaysMoveToNextYearOnceEasterSundayHasBegun) {
   for (const char* zone : {"UTC", kDaylightZone}) {
     SCOPED_TRACE(zone);
-    Zone guard(zone);
+    ZoneScope guard(zone);
     setNowForTesting(local(2016, 3, 1, 12));
     expectAll({{"easter", 2016, 3, 27, 0, 0, 0}, {"pentecost", 2016, 5, 15, 0, 0, 0}});
     setNowForTesting(local(2016, 3, 27, 0, 0, 0));

@@ -1,14 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <ctime>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "expressions/ISO8601.h"
 #include "expressions/Lexer.h"
 #include "foundation/clock.h"
+#include "support/TestEnv.h"
 
 namespace {
 
@@ -44,7 +45,6 @@ std::string show(time_t when) {
   return buffer;
 }
 
-constexpr const char* kDaylightZone = "EST5EDT,M3.2.0,M11.1.0";
 
 // Pins now to Wednesday 10 June 2015 14:30 local and restores the process-wide settings.
 class ISO8601dTest : public ::testing::Test {
@@ -89,26 +89,16 @@ class ISO8601dTest : public ::testing::Test {
 class ISO8601dDaylightTest : public ISO8601dTest {
  protected:
   void SetUp() override {
-    if (const char* old = std::getenv("TZ")) {
-      _oldZone = old;
-      _hadZone = true;
-    }
-    setenv("TZ", kDaylightZone, 1);
-    tzset();
+    _zone = std::make_unique<ZoneScope>(kDaylightZone);
     ISO8601dTest::SetUp();
   }
   void TearDown() override {
     ISO8601dTest::TearDown();
-    if (_hadZone)
-      setenv("TZ", _oldZone.c_str(), 1);
-    else
-      unsetenv("TZ");
-    tzset();
+    _zone.reset();
   }
 
  private:
-  std::string _oldZone;
-  bool _hadZone{false};
+  std::unique_ptr<ZoneScope> _zone;
 };
 
 struct Accepted {

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iostream>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <stdexcept>
 #include <vector>
@@ -71,4 +72,21 @@ void resetContext() {
   context.useColor = true;
   context.terminalWidth = 0;
   context.terminalHeight = 0;
+}
+
+ZoneScope::ZoneScope(const char* zone) {
+  if (const char* old = std::getenv("TZ")) {
+    _old = old;
+    _had = true;
+  }
+  setenv("TZ", zone, 1);
+  tzset();
+}
+
+ZoneScope::~ZoneScope() {
+  if (_had)
+    setenv("TZ", _old.c_str(), 1);
+  else
+    unsetenv("TZ");
+  tzset();
 }

@@ -40,5 +40,21 @@ class StdinFrom {
   int _saved{-1};
 };
 
+/// A zone with daylight saving: clocks go forward on 8 March 2015 and back on 1 November.
+constexpr const char* kDaylightZone = "EST5EDT,M3.2.0,M11.1.0";
+
+/// Switches the process to a time zone (TZ) while the object lives, then puts the old one back.
+class ZoneScope {
+ public:
+  explicit ZoneScope(const char* zone);
+  ~ZoneScope();
+  ZoneScope(const ZoneScope&) = delete;
+  ZoneScope& operator=(const ZoneScope&) = delete;
+
+ private:
+  std::string _old;
+  bool _had{false};
+};
+
 /// Empties the global context's settings, queues and cached decisions.
 void resetContext();

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <ctime>
 #include <string>
 
@@ -38,31 +37,22 @@ class TaskPredicates : public ::testing::Test {
 // On the day the clocks go forward the day has 23 hours: the state follows the calendar day,
 // and follows a change of zone even at the same moment.
 TEST_F(TaskPredicates, DateStateFollowsTheLocalDayAndZone) {
-  const std::string old = std::getenv("TZ") ? std::getenv("TZ") : "";
-  const bool had = std::getenv("TZ") != nullptr;
-  setenv("TZ", "EST5EDT,M3.2.0,M11.1.0", 1);
-  tzset();
   // Sunday 8 March 2015, 12:00 EDT; the day began at 05:00 UTC and ends at 04:00 UTC.
   constexpr time_t kNoon = 1425830400;
   setNowForTesting(kNoon);
-  Task task = make("pending", 1425873540);  // 23:59 EDT the same day
-  EXPECT_EQ(task.getDateState("due"), Task::dueLaterToday);
-  task = make("pending", 1425873600);  // 00:00 EDT on Monday
-  EXPECT_EQ(task.getDateState("due"), Task::dueSoon);
-  task = make("pending", 1425790740);  // 23:59 EST on Saturday
-  EXPECT_EQ(task.getDateState("due"), Task::dueBeforeToday);
-
+  {
+    ZoneScope zone(kDaylightZone);
+    Task task = make("pending", 1425873540);  // 23:59 EDT the same day
+    EXPECT_EQ(task.getDateState("due"), Task::dueLaterToday);
+    task = make("pending", 1425873600);  // 00:00 EDT on Monday
+    EXPECT_EQ(task.getDateState("due"), Task::dueSoon);
+    task = make("pending", 1425790740);  // 23:59 EST on Saturday
+    EXPECT_EQ(task.getDateState("due"), Task::dueBeforeToday);
+  }
   // In UTC the same moment's day ends at 00:00 UTC: 23:59 EDT is tomorrow there.
-  setenv("TZ", "UTC", 1);
-  tzset();
-  task = make("pending", 1425873540);
+  ZoneScope zone("UTC");
+  const Task task = make("pending", 1425873540);
   EXPECT_EQ(task.getDateState("due"), Task::dueSoon);
-
-  if (had)
-    setenv("TZ", old.c_str(), 1);
-  else
-    unsetenv("TZ");
-  tzset();
 }
 
 TEST_F(TaskPredicates, DateStateAroundToday) {

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <ctime>
 #include <string>
 #include <vector>
@@ -22,31 +21,6 @@ constexpr time_t kDay = 86400;
 constexpr time_t kWeek = 7 * kDay;
 // Monday 2025-06-09 09:00:00 UTC.
 constexpr time_t kLastMonday = 1749459600;
-
-// Switches the process to another time zone for one scope.
-class ZoneGuard {
- public:
-  explicit ZoneGuard(const char* zone) {
-    const char* old = std::getenv("TZ");
-    _had = old != nullptr;
-    if (_had) _old = old;
-    setenv("TZ", zone, 1);
-    tzset();
-  }
-  ~ZoneGuard() {
-    if (_had)
-      setenv("TZ", _old.c_str(), 1);
-    else
-      unsetenv("TZ");
-    tzset();
-  }
-  ZoneGuard(const ZoneGuard&) = delete;
-  ZoneGuard& operator=(const ZoneGuard&) = delete;
-
- private:
-  bool _had{false};
-  std::string _old;
-};
 
 class RecurTest : public ::testing::Test {
  protected:
@@ -364,7 +338,7 @@ std::vector<Step> calendarSteps() {
 TEST_F(RecurTest, CalendarStepsInUtc) { expectSteps(calendarSteps()); }
 
 TEST_F(RecurTest, CalendarStepsInDaylightSavingZone) {
-  ZoneGuard zone("EST5EDT,M3.2.0,M11.1.0");
+  ZoneScope zone(kDaylightZone);
   expectSteps(calendarSteps());
   // Across the spring change a month step still lands on local midnight.
   const ISO8601d next = getNextRecurrence(ISO8601d(3, 1, 2025), "monthly");
@@ -373,7 +347,7 @@ TEST_F(RecurTest, CalendarStepsInDaylightSavingZone) {
 }
 
 TEST_F(RecurTest, DurationPeriodsAddExactSeconds) {
-  ZoneGuard zone("EST5EDT,M3.2.0,M11.1.0");
+  ZoneScope zone(kDaylightZone);
   // Friday 2025-03-07 09:00 local: the week after crosses the change to summer time.
   const ISO8601d start(3, 7, 2025, 9, 0, 0);
   const struct {
@@ -391,7 +365,7 @@ TEST_F(RecurTest, DurationPeriodsAddExactSeconds) {
 }
 
 TEST_F(RecurTest, MonthlyTemplateInstancesStayOnShortenedDayAtMidnight) {
-  ZoneGuard zone("EST5EDT,M3.2.0,M11.1.0");
+  ZoneScope zone(kDaylightZone);
   setNowForTesting(ISO8601d(4, 15, 2025, 12, 0, 0).toEpoch());
   writePending({makeTemplate(1, ISO8601d(1, 31, 2025).toEpoch(), "monthly")});
   handleRecurrence();
