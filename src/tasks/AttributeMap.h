@@ -23,7 +23,6 @@ class AttributeMap {
   using iterator = std::vector<value_type>::iterator;
   using const_iterator = std::vector<value_type>::const_iterator;
   using reverse_iterator = std::vector<value_type>::reverse_iterator;
-  using const_reverse_iterator = std::vector<value_type>::const_reverse_iterator;
 
   AttributeMap() = default;
   /// As a map would: a repeated name keeps its first value.
@@ -35,12 +34,7 @@ class AttributeMap {
   iterator end() noexcept { return _entries.end(); }
   const_iterator begin() const noexcept { return _entries.begin(); }
   const_iterator end() const noexcept { return _entries.end(); }
-  const_iterator cbegin() const noexcept { return _entries.cbegin(); }
-  const_iterator cend() const noexcept { return _entries.cend(); }
   reverse_iterator rbegin() noexcept { return _entries.rbegin(); }
-  reverse_iterator rend() noexcept { return _entries.rend(); }
-  const_reverse_iterator rbegin() const noexcept { return _entries.rbegin(); }
-  const_reverse_iterator rend() const noexcept { return _entries.rend(); }
 
   bool empty() const noexcept { return _entries.empty(); }
   size_type size() const noexcept { return _entries.size(); }
@@ -63,24 +57,12 @@ class AttributeMap {
     auto it = lower_bound(name);
     return it != _entries.end() && it->first == name ? it : _entries.end();
   }
-  size_type count(std::string_view name) const { return find(name) != end() ? 1 : 0; }
-
-  /// The value of the name, inserted empty when absent.
-  std::string& operator[](std::string_view name) {
-    auto it = lower_bound(name);
-    if (it == _entries.end() || it->first != name)
-      it = _entries.emplace(it, std::string(name), std::string());
-    return it->second;
-  }
 
   /// Inserts the entry unless the name is present; the flag tells which.
   std::pair<iterator, bool> emplace(std::string name, std::string value) {
     auto it = lower_bound(name);
     if (it != _entries.end() && it->first == name) return {it, false};
     return {_entries.emplace(it, std::move(name), std::move(value)), true};
-  }
-  std::pair<iterator, bool> insert(value_type entry) {
-    return emplace(std::move(entry.first), std::move(entry.second));
   }
 
   /// Sets the name's value, inserting it when absent. The value may be a reference into this
@@ -93,31 +75,12 @@ class AttributeMap {
     }
     return _entries.emplace(it, std::string(name), value);
   }
-  iterator insert_or_assign(std::string_view name, std::string&& value) {
-    auto it = lower_bound(name);
-    if (it != _entries.end() && it->first == name) {
-      it->second = std::move(value);
-      return it;
-    }
-    return _entries.emplace(it, std::string(name), std::move(value));
-  }
-
-  /// Appends when the name sorts after every present one (the order of a data-file line),
-  /// otherwise inserts in place; the hint is only a hint, as for a map.
-  iterator emplace_hint(const_iterator hint, std::string name, std::string value) {
-    if (hint == _entries.cend() && (_entries.empty() || _entries.back().first < name)) {
-      _entries.emplace_back(std::move(name), std::move(value));
-      return _entries.end() - 1;
-    }
-    return emplace(std::move(name), std::move(value)).first;
-  }
 
   /// Adds an entry whose name sorts after every present one, as the caller has made sure.
   void append(std::string name, std::string value) {
     _entries.emplace_back(std::move(name), std::move(value));
   }
 
-  iterator erase(const_iterator position) { return _entries.erase(position); }
   iterator erase(const_iterator first, const_iterator last) { return _entries.erase(first, last); }
   size_type erase(std::string_view name) {
     auto it = find(name);

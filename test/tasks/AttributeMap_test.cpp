@@ -18,9 +18,9 @@ std::vector<std::string> names(const AttributeMap& map) {
 TEST(AttributeMapTest, KeepsNamesOrderedWhateverTheInsertionOrder) {
   AttributeMap map;
   map.insert_or_assign("status", "pending");
-  map.emplace_hint(map.end(), "uuid", "u");
-  map.emplace_hint(map.end(), "description", "d");  // out of order: the hint is ignored
-  map["annotation_1"] = "a";
+  map.append("uuid", "u");
+  map.emplace("description", "d");
+  map.insert_or_assign("annotation_1", "a");
   map.emplace("entry", "1");
   EXPECT_EQ(names(map),
             (std::vector<std::string>{"annotation_1", "description", "entry", "status", "uuid"}));
@@ -33,8 +33,7 @@ TEST(AttributeMapTest, EmplaceKeepsTheFirstValueAndAssignReplacesIt) {
   EXPECT_FALSE(map.emplace("a", "3").second);
   map.insert_or_assign("a", "4");
   EXPECT_EQ(map.find("a")->second, "4");
-  EXPECT_EQ(map.count("a"), 1u);
-  EXPECT_EQ(map.count("b"), 0u);
+  EXPECT_EQ(map.size(), 1u);
   EXPECT_EQ(map.find("b"), map.end());
 }
 
@@ -82,9 +81,11 @@ TEST(AttributeMapTest, BehavesAsAnOrderedMap) {
       case 2:
         EXPECT_EQ(map.erase(name), expected.erase(name));
         break;
-      default:
-        map[name] += "x";
+      default: {
+        const auto found = map.find(name);
+        map.insert_or_assign(name, (found == map.end() ? std::string() : found->second) + "x");
         expected[name] += "x";
+      }
     }
   }
   ASSERT_EQ(map.size(), expected.size());
