@@ -86,6 +86,48 @@ class SignalsIgnored {
   static constexpr int kSignals[] = {SIGHUP, SIGINT, SIGPIPE, SIGTERM, SIGUSR1, SIGUSR2};
 };
 
+/// Working ids to uuids and uuids to working ids, as loading and additions recorded them; a
+/// later record for an id or a uuid replaces the earlier one. Loading records every task, so
+/// the uuids are kept once, back to back in one text, and found through a flat hash table:
+/// a node and two copies of each uuid cost a good part of a report.
+class IdIndex {
+ public:
+  /// Room for about `count` records.
+  void reserve(std::size_t count);
+  /// Records that the id names the uuid and the uuid the id. Ids are never negative; a
+  /// negative one is not recorded.
+  void set(int id, std::string_view uuid);
+  /// The uuid last recorded for the id, or the empty text.
+  std::string uuid(int id) const;
+  /// The id last recorded for the uuid (matched exactly), or 0.
+  int id(std::string_view uuid) const;
+  /// Forgets every record.
+  void clear();
+
+ private:
+  static constexpr std::size_t kAbsent = static_cast<std::size_t>(-1);
+  struct Text {
+    std::size_t offset{kAbsent};
+    std::size_t length{0};
+  };
+  struct Slot {
+    Text text;
+    std::size_t hash{0};
+    int id{0};
+  };
+
+  std::string_view view(const Text& text) const {
+    return {_texts.data() + text.offset, text.length};
+  }
+  std::size_t find(std::string_view uuid, std::size_t hash) const;
+  void grow();
+
+  std::string _texts;
+  std::vector<Text> _byId;
+  std::vector<Slot> _slots;
+  std::size_t _used{0};
+};
+
 /// One data file: its raw lines and the tasks parsed from them, both read on first use, plus
 /// what this run added and changed, written back by `commit`.
 class TF2 {
@@ -197,10 +239,8 @@ class TF2 {
   std::vector<std::string> addedLines;
   /// The file; opened only during a read or a write.
   File file;
-  /// Working id to uuid.
-  std::map<int, std::string> uuidById;
-  /// Uuid to working id (hashed: loading inserts one entry per task).
-  std::unordered_map<std::string, int> idByUuid;
+  /// Working ids and uuids, both ways.
+  IdIndex ids;
 
   /// The raw (still encoded) value of the named field of a bracketed data-file line, found by
   /// walking the fields so that a name inside another field or value never matches. False

@@ -107,14 +107,12 @@ bool TF2::has(const std::string& uuid) {
 
 std::string TF2::uuid(int id) {
   if (!tasksLoaded) load_tasks();
-  auto found = uuidById.find(id);
-  return found == uuidById.end() ? std::string() : found->second;
+  return ids.uuid(id);
 }
 
 int TF2::id(const std::string& uuid) {
   if (!tasksLoaded) load_tasks();
-  auto found = idByUuid.find(uuid);
-  return found == idByUuid.end() ? 0 : found->second;
+  return ids.id(uuid);
 }
 
 int TF2::indexOf(const std::string& uuid) {
@@ -139,8 +137,7 @@ void TF2::add_task(Task& task) {
       task.id = nextWorkingId();
   }
   const std::string uuid = task.get("uuid");
-  uuidById[task.id] = uuid;
-  idByUuid[uuid] = task.id;
+  ids.set(task.id, uuid);
   dirty = true;
 }
 
@@ -188,7 +185,7 @@ void TF2::load_tasks() {
     const bool import = importing();
     const bool gcRuns = context.runGc;
     tasks.reserve(tasks.size() + lines.size());
-    if (assignsIds) idByUuid.reserve(idByUuid.size() + lines.size());
+    if (assignsIds) ids.reserve(lines.size());
     // What the dependency scan needs is noted while each task is at hand.
     std::vector<std::size_t> hashes;
     std::vector<std::size_t> dependents;
@@ -203,8 +200,7 @@ void TF2::load_tasks() {
       const std::string& uuid = task.get_ref("uuid");
       if (import) tasksByUuid.emplace(uuid, task);
       if (task.id != 0) {
-        uuidById.insert_or_assign(uuidById.end(), task.id, uuid);
-        idByUuid[uuid] = task.id;
+        ids.set(task.id, uuid);
       }
       tasks.push_back(std::move(task));
       if (scansDependencies) noteForScan(tasks.size() - 1, hashes, dependents);
@@ -303,8 +299,7 @@ void TF2::clear() {
   modifiedTasks.clear();
   lines.clear();
   addedLines.clear();
-  uuidById.clear();
-  idByUuid.clear();
+  ids.clear();
   _stamp = FileStamp();
   _fileLineCount = 0;
   _replaced = false;
@@ -413,4 +408,66 @@ bool TF2::fieldValue(const std::string& line, std::string_view name, std::string
     if (i < line.size() && line[i] == ' ') ++i;
   }
   return false;
+}
+
+void IdIndex::reserve(std::size_t count) {
+  _texts.reserve(_texts.size() + count * 36);
+  _byId.reserve(_byId.size() + count + 1);
+  while (_slots.size() < (_used + count) * 2) grow();
+}
+
+std::size_t IdIndex::find(std::string_view uuid, std::size_t hash) const {
+  const std::size_t mask = _slots.size() - 1;
+  for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+    const Slot& slot = _slots[i];
+    if (slot.text.offset == kAbsent || (slot.hash == hash && view(slot.text) == uuid)) return i;
+  }
+}
+
+void IdIndex::set(int id, std::string_view uuid) {
+  if (id < 0) return;
+  if ((_used + 1) * 2 > _slots.size()) grow();
+  const std::size_t hash = std::hash<std::string_view>()(uuid);
+  Slot& slot = _slots[find(uuid, hash)];
+  if (slot.text.offset == kAbsent) {
+    slot.text = {_texts.size(), uuid.size()};
+    slot.hash = hash;
+    _texts.append(uuid);
+    ++_used;
+  }
+  slot.id = id;
+  const auto position = static_cast<std::size_t>(id);
+  if (position >= _byId.size()) _byId.resize(position + 1);
+  _byId[position] = slot.text;
+}
+
+std::string IdIndex::uuid(int id) const {
+  if (id < 0 || static_cast<std::size_t>(id) >= _byId.size()) return std::string();
+  const Text& text = _byId[static_cast<std::size_t>(id)];
+  return text.offset == kAbsent ? std::string() : std::string(view(text));
+}
+
+int IdIndex::id(std::string_view uuid) const {
+  if (_slots.empty()) return 0;
+  const Slot& slot = _slots[find(uuid, std::hash<std::string_view>()(uuid))];
+  return slot.text.offset == kAbsent ? 0 : slot.id;
+}
+
+void IdIndex::clear() {
+  _texts.clear();
+  _byId.clear();
+  _slots.clear();
+  _used = 0;
+}
+
+void IdIndex::grow() {
+  std::vector<Slot> old = std::move(_slots);
+  _slots.assign(old.empty() ? 16 : old.size() * 2, Slot());
+  const std::size_t mask = _slots.size() - 1;
+  for (const Slot& entry : old) {
+    if (entry.text.offset == kAbsent) continue;
+    std::size_t i = entry.hash & mask;
+    while (_slots[i].text.offset != kAbsent) i = (i + 1) & mask;
+    _slots[i] = entry;
+  }
 }

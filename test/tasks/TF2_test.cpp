@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -666,6 +667,52 @@ TEST_F(TF2Test, RewriteKeepsWhatAnotherRunCommittedMeanwhile) {
     for (const auto& text : c.expected) expected += text + "\n";
     EXPECT_EQ(readFile(pendingPath()), expected);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The index answers as a map of ids to uuids and a map of uuids to ids, both overwritten by
+// each record, would: through growth, repeated ids and uuids, id 0 and the empty uuid.
+TEST(IdIndexTest, AnswersAsTwoMapsWould) {
+  IdIndex index;
+  std::map<int, std::string> uuids;
+  std::map<std::string, int> ids;
+  EXPECT_EQ(index.uuid(1), "");
+  EXPECT_EQ(index.id("x"), 0);
+  unsigned long long state = 99;
+  auto next = [&state] {
+    state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+    return static_cast<int>(state >> 40);
+  };
+  index.reserve(10);
+  for (int step = 0; step < 20000; ++step) {
+    const int id = step < 10000 ? step : next() % 12000;
+    const std::string uuid = step % 997 == 0 ? "" : "uuid-" + std::to_string(next() % 15000);
+    index.set(id, uuid);
+    uuids[id] = uuid;
+    ids[uuid] = id;
+  }
+  for (int id = -1; id < 12500; ++id) {
+    const auto found = uuids.find(id);
+    EXPECT_EQ(index.uuid(id), found == uuids.end() ? "" : found->second) << id;
+  }
+  for (int n = 0; n < 15500; ++n) {
+    const std::string uuid = "uuid-" + std::to_string(n);
+    const auto found = ids.find(uuid);
+    EXPECT_EQ(index.id(uuid), found == ids.end() ? 0 : found->second) << uuid;
+  }
+  EXPECT_EQ(index.id(""), ids[""]);
+
+  index.set(-3, "negative");
+  EXPECT_EQ(index.id("negative"), 0);
+  index.clear();
+  EXPECT_EQ(index.uuid(1), "");
+  EXPECT_EQ(index.id("uuid-1"), 0);
+  index.set(2, "again");
+  EXPECT_EQ(index.uuid(2), "again");
+  EXPECT_EQ(index.id("again"), 2);
 }
 
 }  // namespace
