@@ -5,20 +5,7 @@
 #include "foundation/text.h"
 #include "tasks/Task.h"
 
-CmdAdd::CmdAdd() {
-  _keyword = "add";
-  _usage = "orv          add <mods>";
-  _description = "Adds a new task";
-  _read_only = false;
-  _displays_id = false;
-  needs_confirmation = false;
-  _needs_gc = false;
-  _uses_context = false;
-  _accepts_filter = false;
-  _accepts_modifications = true;
-  _accepts_miscellaneous = false;
-  _category = Category::operation;
-}
+CmdAdd::CmdAdd() : Command("add") {}
 
 int CmdAdd::execute(std::string& output) {
   Task task;
@@ -34,20 +21,7 @@ int CmdAdd::execute(std::string& output) {
   return 0;
 }
 
-CmdLog::CmdLog() {
-  _keyword = "log";
-  _usage = "orv          log <mods>";
-  _description = "Adds a new task that is already completed";
-  _read_only = false;
-  _displays_id = false;
-  needs_confirmation = false;
-  _needs_gc = false;
-  _uses_context = false;
-  _accepts_filter = false;
-  _accepts_modifications = true;
-  _accepts_miscellaneous = false;
-  _category = Category::operation;
-}
+CmdLog::CmdLog() : Command("log") {}
 
 int CmdLog::execute(std::string& output) {
   Task task;

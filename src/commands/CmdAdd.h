@@ -9,7 +9,7 @@
 /// The add command.
 class CmdAdd : public Command {
  public:
-  /// Sets the keyword, texts and flags of add.
+  /// Takes its row of the command table.
   CmdAdd();
   /// Creates and stores one task; appends the "Created task" line; returns 0. Throws the
   /// texts of the task model and the database.
@@ -19,7 +19,7 @@ class CmdAdd : public Command {
 /// The log command.
 class CmdLog : public Command {
  public:
-  /// Sets the keyword, texts and flags of log.
+  /// Takes its row of the command table.
   CmdLog();
   /// Creates and stores one completed task; sets the "Logged task" line; returns 0. Throws for
   /// a recurring or waiting task and the texts of the task model and the database.

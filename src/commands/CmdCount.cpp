@@ -6,20 +6,7 @@
 #include "tasks/Task.h"
 #include "tasks/recur.h"
 
-CmdCount::CmdCount() {
-  _keyword = "count";
-  _usage = "orv <filter> count";
-  _description = "Counts matching tasks";
-  _read_only = true;
-  _displays_id = false;
-  needs_confirmation = false;
-  _needs_gc = true;
-  _uses_context = true;
-  _accepts_filter = true;
-  _accepts_modifications = false;
-  _accepts_miscellaneous = false;
-  _category = Category::metadata;
-}
+CmdCount::CmdCount() : Command("count") {}
 
 int CmdCount::execute(std::string& output) {
   handleRecurrence();

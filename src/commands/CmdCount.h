@@ -8,7 +8,7 @@
 /// "count": the number of matching tasks that are not recurring templates.
 class CmdCount : public Command {
  public:
-  /// Read-only, needs garbage collection, uses the context, accepts a filter; category metadata.
+  /// Takes its row of the command table.
   CmdCount();
   /// Replaces output with the count and a newline; returns 0, also when nothing matches.
   /// Throws what recurrence handling and the filter throw.

@@ -72,20 +72,7 @@ int runLifecycle(Command& command, const LifecycleSteps& steps) {
   return rc;
 }
 
-CmdDone::CmdDone() {
-  _keyword = "done";
-  _usage = "orv <filter> done <mods>";
-  _description = "Marks the specified task as completed";
-  _read_only = false;
-  _displays_id = false;
-  needs_confirmation = false;
-  _needs_gc = false;
-  _uses_context = true;
-  _accepts_filter = true;
-  _accepts_modifications = true;
-  _accepts_miscellaneous = false;
-  _category = Category::operation;
-}
+CmdDone::CmdDone() : Command("done") {}
 
 int CmdDone::execute(std::string&) {
   bool nagged = false;

@@ -41,7 +41,7 @@ int runLifecycle(Command& command, const LifecycleSteps& steps);
 /// The done command.
 class CmdDone : public Command {
  public:
-  /// Sets the keyword, texts and flags of done.
+  /// Takes its row of the command table.
   CmdDone();
   /// Completes every matching pending or waiting task; returns 0 or 1.
   int execute(std::string& output) override;

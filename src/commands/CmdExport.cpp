@@ -8,20 +8,7 @@
 #include "tasks/Task.h"
 #include "tasks/recur.h"
 
-CmdExport::CmdExport() {
-  _keyword = "export";
-  _usage = "orv <filter> export";
-  _description = "Exports tasks in JSON format";
-  _read_only = true;
-  _displays_id = true;
-  needs_confirmation = false;
-  _needs_gc = true;
-  _uses_context = false;
-  _accepts_filter = true;
-  _accepts_modifications = false;
-  _accepts_miscellaneous = false;
-  _category = Category::migration;
-}
+CmdExport::CmdExport() : Command("export") {}
 
 int CmdExport::execute(std::string& output) {
   handleRecurrence();

@@ -9,7 +9,7 @@
 /// setting json.array is on.
 class CmdExport : public Command {
  public:
-  /// Read-only, shows ids, needs garbage collection, accepts a filter; category migration.
+  /// Takes its row of the command table.
   CmdExport();
   /// Appends the JSON of the selected tasks, in selection order and up to the limit, to
   /// output; returns 0. Throws what recurrence handling and the filter throw.

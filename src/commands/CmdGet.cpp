@@ -8,20 +8,7 @@
 #include "foundation/text.h"
 #include "tasks/Task.h"
 
-CmdGet::CmdGet() {
-  _keyword = "_get";
-  _usage = "orv          _get <DOM> [<DOM> ...]";
-  _description = "DOM Accessor";
-  _read_only = true;
-  _displays_id = false;
-  needs_confirmation = false;
-  _needs_gc = false;
-  _uses_context = false;
-  _accepts_filter = false;
-  _accepts_modifications = false;
-  _accepts_miscellaneous = true;
-  _category = Category::internal;
-}
+CmdGet::CmdGet() : Command("_get") {}
 
 int CmdGet::execute(std::string& output) {
   std::vector<std::string> results;

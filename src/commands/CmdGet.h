@@ -8,7 +8,7 @@
 /// "_get": resolves each DOM reference argument and prints the values on one line.
 class CmdGet : public Command {
  public:
-  /// Read-only, accepts miscellaneous words; category internal.
+  /// Takes its row of the command table.
   CmdGet();
   /// Replaces output with the values joined by blanks and a newline; returns 0. Throws
   /// "'{1}' is not a DOM reference." for a plain word, "No DOM reference specified." when

@@ -31,20 +31,7 @@ void refresh(Task& task) {
 
 }  // namespace
 
-CmdModify::CmdModify() {
-  _keyword = "modify";
-  _usage = "orv <filter> modify <mods>";
-  _description = "Modifies the existing task with provided arguments.";
-  _read_only = false;
-  _displays_id = false;
-  needs_confirmation = false;
-  _needs_gc = false;
-  _uses_context = false;
-  _accepts_filter = true;
-  _accepts_modifications = true;
-  _accepts_miscellaneous = false;
-  _category = Category::operation;
-}
+CmdModify::CmdModify() : Command("modify") {}
 
 int CmdModify::execute(std::string&) {
   std::vector<Task> filtered;

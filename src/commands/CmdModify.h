@@ -16,7 +16,7 @@ class CmdModify : public Command {
   /// Project name to progress text, ordered by name.
   using ProjectChanges = std::map<std::string, std::string>;
 
-  /// Sets the keyword, texts and flags of modify.
+  /// Takes its row of the command table.
   CmdModify();
   /// Modifies every matching task; returns 0, or 1 when nothing matched or a change was
   /// declined. Throws the texts of the checks, the task model and the database.

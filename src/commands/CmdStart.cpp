@@ -6,20 +6,7 @@
 #include "tasks/dependency.h"
 #include "tasks/recur.h"
 
-CmdStart::CmdStart() {
-  _keyword = "start";
-  _usage = "orv <filter> start <mods>";
-  _description = "Marks specified task as started";
-  _read_only = false;
-  _displays_id = false;
-  needs_confirmation = false;
-  _needs_gc = false;
-  _uses_context = true;
-  _accepts_filter = true;
-  _accepts_modifications = true;
-  _accepts_miscellaneous = false;
-  _category = Category::operation;
-}
+CmdStart::CmdStart() : Command("start") {}
 
 int CmdStart::execute(std::string&) {
   bool nagged = false;

@@ -8,7 +8,7 @@
 /// The start command.
 class CmdStart : public Command {
  public:
-  /// Sets the keyword, texts and flags of start.
+  /// Takes its row of the command table.
   CmdStart();
   /// Starts every matching task that is not started; returns 0 or 1.
   int execute(std::string& output) override;

@@ -5,20 +5,7 @@
 #include "tasks/Task.h"
 #include "tasks/dependency.h"
 
-CmdStop::CmdStop() {
-  _keyword = "stop";
-  _usage = "orv <filter> stop <mods>";
-  _description = "Removes the 'start' time from a task";
-  _read_only = false;
-  _displays_id = false;
-  needs_confirmation = false;
-  _needs_gc = false;
-  _uses_context = true;
-  _accepts_filter = true;
-  _accepts_modifications = true;
-  _accepts_miscellaneous = false;
-  _category = Category::operation;
-}
+CmdStop::CmdStop() : Command("stop") {}
 
 int CmdStop::execute(std::string&) {
   LifecycleSteps steps;

@@ -8,7 +8,7 @@
 /// The stop command.
 class CmdStop : public Command {
  public:
-  /// Sets the keyword, texts and flags of stop.
+  /// Takes its row of the command table.
   CmdStop();
   /// Stops every matching started task; returns 0 or 1.
   int execute(std::string& output) override;

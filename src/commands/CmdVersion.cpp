@@ -36,20 +36,7 @@ std::string layOut(const std::string& text, int available) {
 
 }  // namespace
 
-CmdVersion::CmdVersion() {
-  _keyword = "version";
-  _usage = "orv          version";
-  _description = "Shows the Orvane version number";
-  _read_only = true;
-  _displays_id = false;
-  needs_confirmation = false;
-  _needs_gc = false;
-  _uses_context = false;
-  _accepts_filter = false;
-  _accepts_modifications = false;
-  _accepts_miscellaneous = false;
-  _category = Category::misc;
-}
+CmdVersion::CmdVersion() : Command("version") {}
 
 int CmdVersion::execute(std::string& output) {
   output = "\n" + format("{1} {2} built for ", kProgram, kVersion) + kPlatform + "\n\n" +
@@ -57,20 +44,7 @@ int CmdVersion::execute(std::string& output) {
   return 0;
 }
 
-CmdCompletionVersion::CmdCompletionVersion() {
-  _keyword = "_version";
-  _usage = "orv          _version";
-  _description = "Shows only the Orvane version number";
-  _read_only = true;
-  _displays_id = false;
-  needs_confirmation = false;
-  _needs_gc = false;
-  _uses_context = false;
-  _accepts_filter = false;
-  _accepts_modifications = false;
-  _accepts_miscellaneous = false;
-  _category = Category::internal;
-}
+CmdCompletionVersion::CmdCompletionVersion() : Command("_version") {}
 
 int CmdCompletionVersion::execute(std::string& output) {
   output = std::string(kVersion) + "\n";

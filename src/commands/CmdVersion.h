@@ -10,7 +10,7 @@
 /// "version": the version line with the build platform, then the note naming the manuals.
 class CmdVersion : public Command {
  public:
-  /// Read-only, category misc, every other flag off.
+  /// Takes its row of the command table.
   CmdVersion();
   /// Replaces output with the framed version text, wrapped at the terminal width; returns 0.
   int execute(std::string& output) override;
@@ -19,7 +19,7 @@ class CmdVersion : public Command {
 /// "_version": the bare version number for completion scripts.
 class CmdCompletionVersion : public Command {
  public:
-  /// Read-only, category internal, every other flag off.
+  /// Takes its row of the command table.
   CmdCompletionVersion();
   /// Replaces output with the version and a newline; returns 0.
   int execute(std::string& output) override;

@@ -6,11 +6,16 @@
 #include "foundation/util.h"
 
 const std::map<Command::Category, std::string> Command::categoryNames = {
-    {Category::unassigned, "unassigned"}, {Category::metadata, "metadata"},
-    {Category::report, "report"},         {Category::operation, "operation"},
-    {Category::context, "context"},       {Category::graphs, "graphs"},
-    {Category::config, "config"},         {Category::migration, "migration"},
-    {Category::misc, "misc"},             {Category::internal, "internal"},
+    {Category::unassigned, "unassigned"},
+    {Category::metadata, "metadata"},
+    {Category::report, "report"},
+    {Category::operation, "operation"},
+    {Category::context, "context"},
+    {Category::graphs, "graphs"},
+    {Category::config, "config"},
+    {Category::migration, "migration"},
+    {Category::misc, "misc"},
+    {Category::internal, "internal"},
     {Category::undocumented, "undocumented"},
 };
 

@@ -5,6 +5,7 @@
 
 #include <map>
 #include <string>
+#include <string_view>
 
 class Command {
  public:
@@ -23,8 +24,6 @@ class Command {
     undocumented,
   };
 
-  /// Empty texts, read-only, shows ids and needs garbage collection on, the rest off.
-  Command() = default;
   /// Releases the texts.
   virtual ~Command() = default;
   Command(const Command&) = delete;
@@ -72,7 +71,14 @@ class Command {
   static const std::map<Category, std::string> categoryNames;
 
  protected:
-  /// Set by each derived constructor; read through the accessors above.
+  /// Empty texts, read-only, shows ids and needs garbage collection on, the rest off: for
+  /// commands that describe themselves (configured reports).
+  Command() = default;
+  /// Takes keyword, usage, description, category and every flag from the built-in command
+  /// table's row for `keyword`, the one description of a built-in command.
+  explicit Command(std::string_view keyword);
+
+  /// Set by the constructors; read through the accessors above.
   std::string _keyword;
   /// See usage().
   std::string _usage;

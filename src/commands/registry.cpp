@@ -1,12 +1,15 @@
 // The command registry: one row per built-in command, and the reports named in the settings.
 // A command whose class is not built yet is registered as a placeholder made from its row, so
 // the command line already knows every keyword and its behaviour flags; replacing the
-// placeholder by the real class changes the row's last field and adds the class's include.
+// placeholder by the real class changes the row's last field and adds the class's include. The
+// row is the only description of a built-in command: its class's constructor reads it.
 
+#include <algorithm>
 #include <cassert>
 #include <cstddef>
 #include <iterator>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/Context.h"
@@ -56,22 +59,7 @@ struct Row {
 // category, so analysis and listings treat it like the real command, and refuses to run.
 class Placeholder : public Command {
  public:
-  Placeholder(const std::string& keyword, const std::string& usage, const std::string& description,
-              Category category, unsigned flags) {
-    _keyword = keyword;
-    _usage = usage;
-    _description = description;
-    // Every flag is assigned: the base constructor turns some on that most commands want off.
-    _read_only = flags & kReadOnly;
-    _displays_id = flags & kShowsIds;
-    needs_confirmation = flags & kConfirm;
-    _needs_gc = flags & kGc;
-    _uses_context = flags & kContext;
-    _accepts_filter = flags & kFilter;
-    _accepts_modifications = flags & kMods;
-    _accepts_miscellaneous = flags & kMisc;
-    _category = category;
-  }
+  explicit Placeholder(const Row& row) : Command(row.keyword) {}
 
   int execute(std::string&) override {
     throw format("The '{1}' command is not available in this build.", _keyword);
@@ -79,14 +67,13 @@ class Placeholder : public Command {
 };
 
 Command* unbuilt(const Row& row) {
-  return new Placeholder(row.keyword, row.usage, row.description, row.category, row.flags);
+  return new Placeholder(row);
 }
 
 template <typename T>
 Command* make(const Row&) {
   return new T;
 }
-
 
 // The report command of a report named in the settings.
 Command* makeReport(const std::string& name, const std::string& usage,
@@ -180,6 +167,13 @@ constexpr bool strictlyAscending() {
 static_assert(std::size(kBuiltins) == 67, "every built-in command has one row");
 static_assert(strictlyAscending(), "rows are in byte order of their keywords, each keyword once");
 
+const Row* findRow(std::string_view keyword) {
+  const Row* end = std::end(kBuiltins);
+  const Row* row = std::lower_bound(std::begin(kBuiltins), end, keyword,
+                                    [](const Row& r, std::string_view k) { return r.keyword < k; });
+  return row != end && row->keyword == keyword ? row : nullptr;
+}
+
 // Report names in settings-name order; a name repeats when several of its settings carry
 // ".columns" (report.x.columns and report.x.columns.y), which the caller reports as a clash.
 std::vector<std::string> reportNames() {
@@ -198,20 +192,28 @@ std::vector<std::string> reportNames() {
 
 }  // namespace
 
+Command::Command(std::string_view keyword) {
+  const Row* row = findRow(keyword);
+  assert(row && "every built-in command has a row");
+  if (!row) return;
+  _keyword = row->keyword;
+  _usage = row->usage;
+  _description = row->description;
+  // Every flag is assigned: the defaults turn some on that most commands want off.
+  _read_only = row->flags & kReadOnly;
+  _displays_id = row->flags & kShowsIds;
+  needs_confirmation = row->flags & kConfirm;
+  _needs_gc = row->flags & kGc;
+  _uses_context = row->flags & kContext;
+  _accepts_filter = row->flags & kFilter;
+  _accepts_modifications = row->flags & kMods;
+  _accepts_miscellaneous = row->flags & kMisc;
+  _category = row->category;
+}
+
 void Command::factory(std::map<std::string, Command*>& registry) {
   for (const Row& row : kBuiltins) {
     Command* command = row.create(row);
-    // A real class sets its own texts and flags; they must be those of its row.
-    assert(command->_keyword == row.keyword && command->_usage == row.usage &&
-           command->_description == row.description && command->_category == row.category &&
-           command->_read_only == bool(row.flags & kReadOnly) &&
-           command->_displays_id == bool(row.flags & kShowsIds) &&
-           command->needs_confirmation == bool(row.flags & kConfirm) &&
-           command->_needs_gc == bool(row.flags & kGc) &&
-           command->_uses_context == bool(row.flags & kContext) &&
-           command->_accepts_filter == bool(row.flags & kFilter) &&
-           command->_accepts_modifications == bool(row.flags & kMods) &&
-           command->_accepts_miscellaneous == bool(row.flags & kMisc));
     registry[row.keyword] = command;
   }
 

@@ -3,8 +3,8 @@
 // holidays behind some of them. Every result is computed from now() as local time.
 #pragma once
 
-#include <ctime>
 #include <cstddef>
+#include <ctime>
 #include <string>
 
 class Variant;

@@ -1,10 +1,9 @@
-#include "expressions/ISO8601.h"
-
 #include <algorithm>
 #include <climits>
 #include <cstdint>
 
 #include "expressions/Dates.h"
+#include "expressions/ISO8601.h"
 #include "expressions/Variant.h"
 #include "foundation/clock.h"
 #include "foundation/text.h"
@@ -458,8 +457,8 @@ bool ISO8601d::parse_named(DateCursor& n) {
   const auto limit = std::min(text.size(), start + namedDatesLongestWord() + 1);
   auto end = start;
   while (end < limit && !isSpaceByte(static_cast<unsigned char>(text[end]))) ++end;
-  if (end == start || (end == limit && limit < text.size() &&
-                       !isSpaceByte(static_cast<unsigned char>(text[end]))))
+  if (end == start ||
+      (end == limit && limit < text.size() && !isSpaceByte(static_cast<unsigned char>(text[end]))))
     return false;
 
   Variant value;

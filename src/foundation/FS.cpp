@@ -383,14 +383,12 @@ void File::read(std::string& contents) {
 
 void File::read(std::vector<std::string>& lines) {
   lines.clear();
-  readMember(handle, expanded,
-             [&lines](FILE* stream) { readLines(stream, lines); });
+  readMember(handle, expanded, [&lines](FILE* stream) { readLines(stream, lines); });
 }
 
 bool File::scanLines(const std::function<bool(std::string_view)>& visit) {
   bool stopped = false;
-  readMember(handle, expanded,
-             [&](FILE* stream) { stopped = visitLines(stream, visit); });
+  readMember(handle, expanded, [&](FILE* stream) { stopped = visitLines(stream, visit); });
   return stopped;
 }
 
@@ -469,8 +467,7 @@ bool File::read(const std::string& name, std::string& contents) {
 
 bool File::read(const std::string& name, std::vector<std::string>& lines) {
   lines.clear();
-  if (readNamed(name, [&lines](FILE* stream) { readLines(stream, lines); }))
-    return true;
+  if (readNamed(name, [&lines](FILE* stream) { readLines(stream, lines); })) return true;
   lines.clear();
   return false;
 }

@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <ctime>
-#include <iosfwd>
 #include <functional>
+#include <iosfwd>
 #include <string>
 #include <string_view>
 #include <vector>

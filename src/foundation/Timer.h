@@ -2,9 +2,10 @@
 // the phase stopwatches; scoped, named ones time single steps and report them as debug lines.
 #pragma once
 
+#include <sys/time.h>
+
 #include <cstdint>
 #include <string>
-#include <sys/time.h>
 
 class Timer {
  public:

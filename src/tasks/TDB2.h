@@ -8,8 +8,8 @@
 
 #include <sys/types.h>
 
-#include <cstddef>
 #include <csignal>
+#include <cstddef>
 #include <functional>
 #include <map>
 #include <string>

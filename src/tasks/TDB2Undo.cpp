@@ -33,7 +33,8 @@ bool startsWith(const std::string& text, std::string_view prefix) {
 // the few candidate lines.
 bool holdsUuid(const std::string& line, const std::string& uuid) {
   std::string_view value;
-  return line.find(uuid) != std::string::npos && TF2::fieldValue(line, "uuid", value) && value == uuid;
+  return line.find(uuid) != std::string::npos && TF2::fieldValue(line, "uuid", value) &&
+         value == uuid;
 }
 
 std::size_t firstHolding(const std::vector<std::string>& lines, const std::string& uuid) {

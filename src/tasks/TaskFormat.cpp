@@ -32,7 +32,8 @@ void appendBracketsEncoded(std::string& out, const std::string& text) {
 void appendValue(std::string& out, const std::string& value) {
   const std::string::size_type start = out.size();
   json::appendEncoded(out, value);
-  if (!std::memchr(value.data(), '[', value.size()) && !std::memchr(value.data(), ']', value.size()))
+  if (!std::memchr(value.data(), '[', value.size()) &&
+      !std::memchr(value.data(), ']', value.size()))
     return;
   const std::string encoded = out.substr(start);
   out.resize(start);
@@ -109,7 +110,7 @@ bool readFields(Task& task, const std::string& line, std::string::size_type begi
     // Most values hold neither escapes nor entities: one look tells, before any copy.
     bool escaped = false;
     bool entities = false;
-    for (const char* c = line.data() + span.value, *last = c + span.valueLength; c != last; ++c) {
+    for (const char *c = line.data() + span.value, *last = c + span.valueLength; c != last; ++c) {
       escaped |= *c == '\\';
       entities |= *c == '&';
     }

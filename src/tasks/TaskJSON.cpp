@@ -225,9 +225,9 @@ std::string Task::composeJSON(bool decorate) const {
     // The six significant digits of "%g", which is what a default stream writes, without
     // building a stream per task.
     char urgency[32];
-    const auto written = std::to_chars(urgency, urgency + sizeof urgency,
-                                       static_cast<double>(urgency_c()),
-                                       std::chars_format::general, 6);
+    const auto written =
+        std::to_chars(urgency, urgency + sizeof urgency, static_cast<double>(urgency_c()),
+                      std::chars_format::general, 6);
     out.append(urgency, written.ptr);
   }
 

@@ -71,8 +71,8 @@ void ViewTask::measureColumns(const std::vector<Task*>& data, const std::vector<
   }
 }
 
-std::vector<int> ViewTask::fitColumns(const std::vector<Task*>& data, const std::vector<int>& sequence,
-                                      bool printEmpty) {
+std::vector<int> ViewTask::fitColumns(const std::vector<Task*>& data,
+                                      const std::vector<int>& sequence, bool printEmpty) {
   std::vector<unsigned int> measuredMinimum;
   std::vector<unsigned int> measuredIdeal;
   measureColumns(data, sequence, measuredMinimum, measuredIdeal);

@@ -46,16 +46,26 @@ TEST_F(ContextTest, VerbosityTokens) {
     bool on;
   };
   const Case cases[] = {
-      {"no", "blank", true},         {"no", "label", true},
-      {"no", "new-id", true},        {"no", "edit", true},
-      {"no", "footnote", true},      {"no", "header", false},
-      {"no", "affected", false},     {"nothing", "header", false},
-      {"nothing", "footnote", false}, {"yes", "anything", true},
-      {"on", "header", true},        {"affected", "footnote", true},
-      {"affected", "header", false}, {"", "header", false},
-      {",header", "header", false},  {",header", "blank", true},
-      {"blank,frobnicate", "frobnicate", true}, {"blank,frobnicate", "header", false},
-      {"blank,header,footnote,label,new-id,new-uuid,affected,edit,special,project,sync,unwait,recur",
+      {"no", "blank", true},
+      {"no", "label", true},
+      {"no", "new-id", true},
+      {"no", "edit", true},
+      {"no", "footnote", true},
+      {"no", "header", false},
+      {"no", "affected", false},
+      {"nothing", "header", false},
+      {"nothing", "footnote", false},
+      {"yes", "anything", true},
+      {"on", "header", true},
+      {"affected", "footnote", true},
+      {"affected", "header", false},
+      {"", "header", false},
+      {",header", "header", false},
+      {",header", "blank", true},
+      {"blank,frobnicate", "frobnicate", true},
+      {"blank,frobnicate", "header", false},
+      {"blank,header,footnote,label,new-id,new-uuid,affected,edit,special,project,sync,unwait,"
+       "recur",
        "filter", false},
   };
   for (const auto& c : cases) {
@@ -74,9 +84,12 @@ TEST_F(ContextTest, SortFields) {
     bool breaks;
   };
   const Case cases[] = {
-      {"due+", "due", true, false},         {"project-/", "project", false, true},
-      {"project/", "project", true, true},  {"urgency", "urgency", true, false},
-      {"", "", true, false},                {"-", "", false, false},
+      {"due+", "due", true, false},
+      {"project-/", "project", false, true},
+      {"project/", "project", true, true},
+      {"urgency", "urgency", true, false},
+      {"", "", true, false},
+      {"-", "", false, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.field);

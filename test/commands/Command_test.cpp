@@ -1,13 +1,12 @@
 #include "commands/Command.h"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <fstream>
 #include <iostream>
-
-#include <gtest/gtest.h>
 
 #include "app/Context.h"
 #include "support/TestEnv.h"
@@ -87,8 +86,7 @@ TEST_F(CommandTest, AllAndQuitAreRemembered) {
   Changer quit;
   EXPECT_FALSE(quit.permission("Go?", 5));
   EXPECT_FALSE(quit.permission("Go?", 5));
-  EXPECT_EQ(testing::internal::GetCapturedStdout(),
-            "Go? (yes/no/all/quit) Go? (yes/no/all/quit) ");
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "Go? (yes/no/all/quit) Go? (yes/no/all/quit) ");
 }
 
 TEST_F(CommandTest, BlankLineBeforeEveryQuestionButTheFirst) {

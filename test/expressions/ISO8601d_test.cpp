@@ -45,7 +45,6 @@ std::string show(time_t when) {
   return buffer;
 }
 
-
 // Pins now to Wednesday 10 June 2015 14:30 local and restores the process-wide settings.
 class ISO8601dTest : public ::testing::Test {
  protected:
@@ -433,14 +432,14 @@ TEST_F(ISO8601dTest, IsoTextAgreesWithTheLibraryConversion) {
     struct tm t {};
     gmtime_r(&epoch, &t);
     char text[64];
-    std::snprintf(text, sizeof text, "%04ld%02d%02dT%02d%02d%02dZ", t.tm_year + 1900L,
-                  t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec);
+    std::snprintf(text, sizeof text, "%04ld%02d%02dT%02d%02d%02dZ", t.tm_year + 1900L, t.tm_mon + 1,
+                  t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec);
     return std::string(text);
   };
-  std::vector<time_t> epochs = {0,           -1,          86399,        86400,
-                                951782400,   951868799,   4107542400,   -62167219200,
-                                -62135596800, 253402300799, 253402300800, -62167219201,
-                                -2208988800, 1709164800};
+  std::vector<time_t> epochs = {
+      0,           -1,           86399,        86400,        951782400,    951868799,
+      4107542400,  -62167219200, -62135596800, 253402300799, 253402300800, -62167219201,
+      -2208988800, 1709164800};
   unsigned long long state = 12345;
   for (int i = 0; i < 20000; ++i) {
     state = state * 6364136223846793005ULL + 1442695040888963407ULL;

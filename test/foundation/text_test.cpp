@@ -104,8 +104,18 @@ TEST(text, FormatWritesWhatAStreamWrites) {
     out << std::setw(width) << std::setprecision(precision) << value;
     return out.str();
   };
-  const double values[] = {0,      -0.0,    1,       -1,     12.345678, 1e-7,
-                           1e300,  -2.5e-9, 123456789, 99.95, 5.05,      1e21,
+  const double values[] = {0,
+                           -0.0,
+                           1,
+                           -1,
+                           12.345678,
+                           1e-7,
+                           1e300,
+                           -2.5e-9,
+                           123456789,
+                           99.95,
+                           5.05,
+                           1e21,
                            std::numeric_limits<double>::infinity(),
                            -std::numeric_limits<double>::infinity(),
                            std::numeric_limits<double>::quiet_NaN()};

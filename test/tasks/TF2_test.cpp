@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
+#include <sched.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
-#include <sched.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -216,9 +216,9 @@ TEST_F(TF2Test, CommitAfterARawScanKeepsWhatAnotherRunCommittedSinceTheScan) {
   task.setRaw("description", "ours");
   ASSERT_TRUE(db.pending.modify_task(task));
   db.commit();
-  EXPECT_EQ(readFile(pendingPath()),
-            str_replace(taskLine(1, "pending"), "task 1", "ours") + "\n" +
-                str_replace(taskLine(2, "pending"), "task 2", "theirs") + "\n");
+  EXPECT_EQ(readFile(pendingPath()), str_replace(taskLine(1, "pending"), "task 1", "ours") + "\n" +
+                                         str_replace(taskLine(2, "pending"), "task 2", "theirs") +
+                                         "\n");
 }
 
 TEST_F(TF2Test, RawScanOfAMissingFileReadsAsGetLinesDoes) {

@@ -5,8 +5,8 @@
 #include <memory>
 
 #include "app/Context.h"
-#include "support/DataFiles.h"
 #include "support/ColumnTesting.h"
+#include "support/DataFiles.h"
 #include "support/TestEnv.h"
 #include "tasks/TDB2.h"
 #include "tasks/Task.h"
