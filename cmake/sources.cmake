@@ -61,14 +61,19 @@ set(ORV_SOURCES
   src/views/columns/ColUrgency.cpp
 
   src/commands/CmdAdd.cpp
+  src/commands/CmdBurndown.cpp
+  src/commands/Chart.cpp
+  src/commands/ChartRender.cpp
   src/commands/CmdCount.cpp
   src/commands/CmdCustom.cpp
   src/commands/CmdDone.cpp
   src/commands/CmdExport.cpp
   src/commands/CmdGet.cpp
+  src/commands/CmdHistory.cpp
   src/commands/CmdModify.cpp
   src/commands/CmdStart.cpp
   src/commands/CmdStop.cpp
+  src/commands/CmdSummary.cpp
   src/commands/CmdVersion.cpp
   src/commands/Command.cpp
   src/commands/feedback.cpp

@@ -14,14 +14,17 @@
 
 #include "app/Context.h"
 #include "commands/CmdAdd.h"
+#include "commands/CmdBurndown.h"
 #include "commands/CmdCount.h"
 #include "commands/CmdCustom.h"
 #include "commands/CmdDone.h"
 #include "commands/CmdExport.h"
 #include "commands/CmdGet.h"
+#include "commands/CmdHistory.h"
 #include "commands/CmdModify.h"
 #include "commands/CmdStart.h"
 #include "commands/CmdStop.h"
+#include "commands/CmdSummary.h"
 #include "commands/CmdVersion.h"
 #include "commands/Command.h"
 #include "foundation/text.h"
@@ -105,9 +108,9 @@ constexpr Row kBuiltins[] = {
   {"add",              "orv          add <mods>",                               "Adds a new task",                                                      Category::operation, kMods,                                          make<CmdAdd>},
   {"annotate",         "orv <filter> annotate <mods>",                          "Adds an annotation to an existing task",                               Category::operation, kFilter | kMods,                                unbuilt},
   {"append",           "orv <filter> append <mods>",                            "Appends text to an existing task description",                         Category::operation, kFilter | kMods,                                unbuilt},
-  {"burndown.daily",   "orv <filter> burndown.daily",                           "Shows a graphical burndown chart, by day",                             Category::graphs,    kReadOnly | kGc | kContext | kFilter,           unbuilt},
-  {"burndown.monthly", "orv <filter> burndown.monthly",                         "Shows a graphical burndown chart, by month",                           Category::graphs,    kReadOnly | kGc | kContext | kFilter,           unbuilt},
-  {"burndown.weekly",  "orv <filter> burndown.weekly",                          "Shows a graphical burndown chart, by week",                            Category::graphs,    kReadOnly | kGc | kContext | kFilter,           unbuilt},
+  {"burndown.daily",   "orv <filter> burndown.daily",                           "Shows a graphical burndown chart, by day",                             Category::graphs,    kReadOnly | kGc | kContext | kFilter,           make<CmdBurndownDaily>},
+  {"burndown.monthly", "orv <filter> burndown.monthly",                         "Shows a graphical burndown chart, by month",                           Category::graphs,    kReadOnly | kGc | kContext | kFilter,           make<CmdBurndownMonthly>},
+  {"burndown.weekly",  "orv <filter> burndown.weekly",                          "Shows a graphical burndown chart, by week",                            Category::graphs,    kReadOnly | kGc | kContext | kFilter,           make<CmdBurndownWeekly>},
   {"calc",             "orv          calc <expression>",                        "Calculator",                                                           Category::misc,      kReadOnly | kMisc,                              unbuilt},
   {"calendar",         "orv          calendar [due|<month> <year>|<year>] [y]", "Shows a calendar, with due tasks marked",                              Category::graphs,    kReadOnly | kShowsIds | kGc | kContext | kMisc, unbuilt},
   {"colors",           "orv          colors [sample | legend]",                 "All colors, a sample, or a legend",                                    Category::misc,      kReadOnly | kMisc,                              unbuilt},
@@ -124,11 +127,11 @@ constexpr Row kBuiltins[] = {
   {"edit",             "orv <filter> edit",                                     "Launches an editor to modify a task directly",                         Category::operation, kContext | kFilter,                             unbuilt},
   {"execute",          "orv          execute <external command>",               "Executes external commands and scripts",                               Category::misc,      kReadOnly | kMisc,                              unbuilt},
   {"export",           "orv <filter> export",                                   "Exports tasks in JSON format",                                         Category::migration, kReadOnly | kShowsIds | kGc | kFilter,          make<CmdExport>},
-  {"ghistory.annual",  "orv <filter> ghistory.annual",                          "Shows a graphical report of task history, by year",                    Category::graphs,    kReadOnly | kContext | kFilter,                 unbuilt},
-  {"ghistory.monthly", "orv <filter> ghistory.monthly",                         "Shows a graphical report of task history, by month",                   Category::graphs,    kReadOnly | kContext | kFilter,                 unbuilt},
+  {"ghistory.annual",  "orv <filter> ghistory.annual",                          "Shows a graphical report of task history, by year",                    Category::graphs,    kReadOnly | kContext | kFilter,                 make<CmdGHistoryAnnual>},
+  {"ghistory.monthly", "orv <filter> ghistory.monthly",                         "Shows a graphical report of task history, by month",                   Category::graphs,    kReadOnly | kContext | kFilter,                 make<CmdGHistoryMonthly>},
   {"help",             "orv          help",                                     "Displays this usage help text",                                        Category::misc,      kReadOnly,                                      unbuilt},
-  {"history.annual",   "orv <filter> history.annual",                           "Shows a report of task history, by year",                              Category::graphs,    kReadOnly | kContext | kFilter,                 unbuilt},
-  {"history.monthly",  "orv <filter> history.monthly",                          "Shows a report of task history, by month",                             Category::graphs,    kReadOnly | kContext | kFilter,                 unbuilt},
+  {"history.annual",   "orv <filter> history.annual",                           "Shows a report of task history, by year",                              Category::graphs,    kReadOnly | kContext | kFilter,                 make<CmdHistoryAnnual>},
+  {"history.monthly",  "orv <filter> history.monthly",                          "Shows a report of task history, by month",                             Category::graphs,    kReadOnly | kContext | kFilter,                 make<CmdHistoryMonthly>},
   {"ids",              "orv <filter> ids",                                      "Shows the IDs of matching tasks, as a range",                          Category::metadata,  kReadOnly | kShowsIds | kGc | kFilter,          unbuilt},
   {"import",           "orv          import [<file> ...]",                      "Imports JSON files",                                                   Category::migration, kMisc,                                          unbuilt},
   {"information",      "orv <filter> information",                              "Shows all data and metadata",                                          Category::metadata,  kReadOnly | kFilter,                            unbuilt},
@@ -142,7 +145,7 @@ constexpr Row kBuiltins[] = {
   {"start",            "orv <filter> start <mods>",                             "Marks specified task as started",                                      Category::operation, kContext | kFilter | kMods,                     make<CmdStart>},
   {"stats",            "orv <filter> stats",                                    "Shows task database statistics",                                       Category::metadata,  kReadOnly | kGc | kContext | kFilter,           unbuilt},
   {"stop",             "orv <filter> stop <mods>",                              "Removes the 'start' time from a task",                                 Category::operation, kContext | kFilter | kMods,                     make<CmdStop>},
-  {"summary",          "orv <filter> summary",                                  "Shows a report of task status by project",                             Category::graphs,    kReadOnly | kGc | kContext | kFilter,           unbuilt},
+  {"summary",          "orv <filter> summary",                                  "Shows a report of task status by project",                             Category::graphs,    kReadOnly | kGc | kContext | kFilter,           make<CmdSummary>},
   {"synchronize",      "orv          synchronize [initialize]",                 "Synchronizes data with the Orvserver",                                 Category::migration, kMisc,                                          unbuilt},
   {"tags",             "orv <filter> tags",                                     "Shows a list of all tags used",                                        Category::metadata,  kReadOnly | kGc | kContext | kFilter,           unbuilt},
   {"timesheet",        "orv          timesheet [weeks]",                        "Weekly summary of completed and started tasks",                        Category::graphs,    kReadOnly | kGc | kMisc,                        unbuilt},
