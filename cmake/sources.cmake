@@ -62,6 +62,8 @@ set(ORV_SOURCES
 
   src/commands/CmdAdd.cpp
   src/commands/CmdBurndown.cpp
+  src/commands/CmdCalendar.cpp
+  src/commands/CmdCalendarGrid.cpp
   src/commands/Chart.cpp
   src/commands/ChartRender.cpp
   src/commands/CmdCount.cpp

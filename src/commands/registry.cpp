@@ -15,6 +15,7 @@
 #include "app/Context.h"
 #include "commands/CmdAdd.h"
 #include "commands/CmdBurndown.h"
+#include "commands/CmdCalendar.h"
 #include "commands/CmdCount.h"
 #include "commands/CmdCustom.h"
 #include "commands/CmdDone.h"
@@ -112,7 +113,7 @@ constexpr Row kBuiltins[] = {
   {"burndown.monthly", "orv <filter> burndown.monthly",                         "Shows a graphical burndown chart, by month",                           Category::graphs,    kReadOnly | kGc | kContext | kFilter,           make<CmdBurndownMonthly>},
   {"burndown.weekly",  "orv <filter> burndown.weekly",                          "Shows a graphical burndown chart, by week",                            Category::graphs,    kReadOnly | kGc | kContext | kFilter,           make<CmdBurndownWeekly>},
   {"calc",             "orv          calc <expression>",                        "Calculator",                                                           Category::misc,      kReadOnly | kMisc,                              unbuilt},
-  {"calendar",         "orv          calendar [due|<month> <year>|<year>] [y]", "Shows a calendar, with due tasks marked",                              Category::graphs,    kReadOnly | kShowsIds | kGc | kContext | kMisc, unbuilt},
+  {"calendar",         "orv          calendar [due|<month> <year>|<year>] [y]", "Shows a calendar, with due tasks marked",                              Category::graphs,    kReadOnly | kShowsIds | kGc | kContext | kMisc, make<CmdCalendar>},
   {"colors",           "orv          colors [sample | legend]",                 "All colors, a sample, or a legend",                                    Category::misc,      kReadOnly | kMisc,                              unbuilt},
   {"columns",          "orv          columns [substring]",                      "All supported columns and formatting styles",                          Category::config,    kReadOnly | kMisc,                              unbuilt},
   {"commands",         "orv          commands",                                 "Generates a list of all commands, with behavior details",              Category::metadata,  kReadOnly,                                      unbuilt},
