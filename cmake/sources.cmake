@@ -76,6 +76,7 @@ set(ORV_SOURCES
   src/commands/CmdStart.cpp
   src/commands/CmdStop.cpp
   src/commands/CmdSummary.cpp
+  src/commands/CmdTimesheet.cpp
   src/commands/CmdVersion.cpp
   src/commands/Command.cpp
   src/commands/feedback.cpp

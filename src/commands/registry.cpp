@@ -26,6 +26,7 @@
 #include "commands/CmdStart.h"
 #include "commands/CmdStop.h"
 #include "commands/CmdSummary.h"
+#include "commands/CmdTimesheet.h"
 #include "commands/CmdVersion.h"
 #include "commands/Command.h"
 #include "foundation/text.h"
@@ -149,7 +150,7 @@ constexpr Row kBuiltins[] = {
   {"summary",          "orv <filter> summary",                                  "Shows a report of task status by project",                             Category::graphs,    kReadOnly | kGc | kContext | kFilter,           make<CmdSummary>},
   {"synchronize",      "orv          synchronize [initialize]",                 "Synchronizes data with the Orvserver",                                 Category::migration, kMisc,                                          unbuilt},
   {"tags",             "orv <filter> tags",                                     "Shows a list of all tags used",                                        Category::metadata,  kReadOnly | kGc | kContext | kFilter,           unbuilt},
-  {"timesheet",        "orv          timesheet [weeks]",                        "Weekly summary of completed and started tasks",                        Category::graphs,    kReadOnly | kGc | kMisc,                        unbuilt},
+  {"timesheet",        "orv          timesheet [weeks]",                        "Weekly summary of completed and started tasks",                        Category::graphs,    kReadOnly | kGc | kMisc,                        make<CmdTimesheet>},
   {"udas",             "orv          udas",                                     "Shows all the defined UDA details",                                    Category::config,    kReadOnly,                                      unbuilt},
   {"undo",             "orv          undo",                                     "Reverts the most recent change to a task",                             Category::operation, kNone,                                          unbuilt},
   {"uuids",            "orv <filter> uuids",                                    "Shows the UUIDs of matching tasks, as a comma-separated list",         Category::metadata,  kReadOnly | kGc | kFilter,                      unbuilt},

@@ -1,0 +1,148 @@
+#include "commands/CmdTimesheet.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <ctime>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "app/CLI2.h"
+#include "app/Config.h"
+#include "app/Context.h"
+#include "expressions/ISO8601.h"
+#include "foundation/text.h"
+#include "tasks/TDB2.h"
+#include "tasks/Task.h"
+#include "tasks/recur.h"
+#include "views/Color.h"
+#include "views/ViewText.h"
+#include "views/columns/Column.h"
+#include "views/rules.h"
+
+namespace {
+
+constexpr int64_t kWeek = 604800;
+
+// The tasks of one week, in the order of the data files.
+struct Week {
+  std::vector<Task*> completed;
+  std::vector<Task*> started;
+};
+
+// Weeks back from the current week's start: 0 for the current week, -1 for a later date.
+int64_t weekIndex(int64_t date, int64_t start) {
+  if (date >= start) return date < start + kWeek ? 0 : -1;
+  return (start - date + kWeek - 1) / kWeek;
+}
+
+// How many weeks the stored tasks reach back: a week asked for beyond that is empty anyway, and
+// a huge number would only make the output endless.
+int64_t span(const std::vector<std::vector<Task>*>& files, int64_t start) {
+  int64_t weeks = 1;
+  for (const auto* file : files)
+    for (const Task& task : *file)
+      for (const char* name : {"entry", "start", "end"})
+        if (task.has(name)) weeks = std::max(weeks, weekIndex(task.get_date(name), start) + 1);
+  return weeks;
+}
+
+std::string dateFormat(const char* name) { return context.config.get(name); }
+
+void addRow(ViewText& view, Task& task) {
+  Color color;
+  if (context.color()) autoColorize(task, color);
+
+  const int row = view.addRow();
+  view.set(row, 1, task.get("project"), color);
+
+  if (task.has("due")) {
+    std::string format = dateFormat("dateformat.report");
+    if (format.empty()) format = dateFormat("dateformat");
+    view.set(row, 2, ISO8601d(task.get_date("due")).toString(format));
+  }
+
+  std::string description = task.get("description");
+  std::map<std::string, std::string> annotations;
+  task.getAnnotations(annotations);
+  const std::string indent(std::max(0, context.config.getInteger("indent.annotation")), ' ');
+  const std::string annotationFormat = dateFormat("dateformat");
+  for (const auto& [name, text] : annotations)
+    description += "\n" + indent +
+                   ISO8601d(static_cast<time_t>(std::strtoll(name.c_str() + 11, nullptr, 10)))
+                       .toString(annotationFormat) +
+                   " " + text;
+  view.set(row, 3, description, color);
+}
+
+std::string table(std::vector<Task*>& tasks, const char* title, const char* end) {
+  ViewText view;
+  view.setWidth(context.getWidth());
+  view.addColumn(Column::factory("string", "   "));
+  view.addColumn(Column::factory("string", "Project"));
+  view.addColumn(Column::factory("string.right", "Due"));
+  view.addColumn(Column::factory("string", "Description"));
+  view.setHeaderColor(Color(context.config.get("color.label")));
+
+  for (Task* task : tasks) addRow(view, *task);
+
+  std::string text = "  " + format(title, static_cast<int>(tasks.size())) + "\n";
+  if (!tasks.empty()) text += view.render() + end;
+  return text;
+}
+
+}  // namespace
+
+CmdTimesheet::CmdTimesheet() : Command("timesheet") {}
+
+int CmdTimesheet::execute(std::string& output) {
+  handleRecurrence();
+  std::vector<std::vector<Task>*> files = {&context.tdb2.pending.get_tasks(),
+                                           &context.tdb2.completed.get_tasks()};
+
+  const int start = ISO8601d::dayOfWeek(context.config.get("weekstart"));
+  if (start != 0 && start != 1)
+    throw std::string(
+        "The 'weekstart' configuration variable may only contain 'Sunday' or 'Monday'.");
+
+  const ISO8601d now;
+  const ISO8601d back = now - ((now.dayOfWeek() - start + 7) % 7) * 86400;
+  const int64_t weekStart = ISO8601d(back.month(), back.day(), back.year()).toEpoch();
+
+  int64_t weeks = 1;
+  const std::vector<std::string> words = context.cli2.getWords();
+  if (words.size() == 1) weeks = std::strtoll(words[0].c_str(), nullptr, 10);
+  weeks = std::min(weeks, span(files, weekStart));
+
+  std::vector<Week> byWeek(static_cast<std::size_t>(std::max<int64_t>(0, weeks)));
+  for (auto* file : files) {
+    for (Task& task : *file) {
+      const Task::status status = task.getStatus();
+      if (status == Task::completed) {
+        const int64_t week = weekIndex(task.get_date("end"), weekStart);
+        if (week >= 0 && week < weeks) byWeek[week].completed.push_back(&task);
+      } else if (status == Task::pending && task.has("start")) {
+        const int64_t week = weekIndex(task.get_date("start"), weekStart);
+        if (week >= 0 && week < weeks) byWeek[week].started.push_back(&task);
+      }
+    }
+  }
+
+  const std::string headingFormat = dateFormat("dateformat");
+  std::string text;
+  for (int64_t week = 0; week < weeks; ++week) {
+    const int64_t first = weekStart - week * kWeek;
+    std::string heading =
+        ISO8601d(static_cast<time_t>(first)).toString(headingFormat) + " - " +
+        ISO8601d(static_cast<time_t>(first + kWeek - 86400)).toString(headingFormat);
+    if (context.color())
+      heading = Color(Color::none, Color::none, false, true, false).colorize(heading);
+    text += "\n" + heading + "\n";
+    text += table(byWeek[week].completed, "Completed ({1} tasks)", "\n");
+    text += table(byWeek[week].started, "Started ({1} tasks)", "\n\n");
+  }
+
+  output = text;
+  return 0;
+}
