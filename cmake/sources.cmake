@@ -145,6 +145,7 @@ set(ORV_UNIT_TESTS
   test/views/columns/ColIdentifiers_test.cpp
   test/views/columns/ColStatus_test.cpp
 
+  test/commands/Chart_test.cpp
   test/commands/CmdCustom_test.cpp
   test/commands/CmdModify_test.cpp
   test/commands/CmdVersion_test.cpp
