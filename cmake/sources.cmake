@@ -64,8 +64,11 @@ set(ORV_SOURCES
   src/commands/CmdCount.cpp
   src/commands/CmdCustom.cpp
   src/commands/CmdDone.cpp
+  src/commands/CmdEdit.cpp
+  src/commands/CmdEditForm.cpp
   src/commands/CmdExport.cpp
   src/commands/CmdGet.cpp
+  src/commands/CmdImport.cpp
   src/commands/CmdModify.cpp
   src/commands/CmdStart.cpp
   src/commands/CmdStop.cpp
