@@ -1,6 +1,7 @@
 #include "commands/CmdEdit.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <map>
 #include <string>
@@ -8,6 +9,7 @@
 
 #include "app/Config.h"
 #include "app/Context.h"
+#include "foundation/FS.h"
 #include "foundation/clock.h"
 #include "support/DataFiles.h"
 #include "support/TestEnv.h"
@@ -320,4 +322,40 @@ TEST_F(EditForm, OrphansAndAnnotationsFromTheForm) {
   EXPECT_EQ(after.get("annotation_1781524800"), "one");
   EXPECT_EQ(after.get("annotation_1781524801"), "two");
   EXPECT_EQ(notes, std::vector<std::string>{});
+}
+
+TEST_F(EditForm, EditCycleRestoresTheWorkingFolderAndTheForm) {
+  context.config.set("data.location", dir.path());
+  context.config.set("dateformat.edit", kFormat);
+  const std::string form = dir.file("orv.aaaaaaaa.orv");
+  const std::string before = Directory::cwd();
+  Task task = taskOf(kPlain);
+  struct Case {
+    const char* editor;
+    int result;
+    bool formKept;
+  } cases[] = {
+      {"true", 2, false},
+      {"exit 3;", 0, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.editor);
+    context.config.set("editor", c.editor);
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(command.editFile(task), c.result);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(Directory::cwd(), before);
+    EXPECT_EQ(access(form.c_str(), F_OK) == 0, c.formKept);
+  }
+
+  // The kept form blocks the next edit, and that refusal too leaves the folder as it was.
+  try {
+    command.editFile(task);
+    ADD_FAILURE() << "not refused";
+  } catch (const std::string& error) {
+    EXPECT_EQ(error,
+              "Task is already being edited. If no editor has it open, remove '" + form + "'.");
+  }
+  EXPECT_EQ(Directory::cwd(), before);
+  EXPECT_EQ(access(form.c_str(), F_OK), 0);
 }
