@@ -69,9 +69,12 @@ set(ORV_SOURCES
   src/commands/CmdCount.cpp
   src/commands/CmdCustom.cpp
   src/commands/CmdDone.cpp
+  src/commands/CmdEdit.cpp
+  src/commands/CmdEditForm.cpp
   src/commands/CmdExport.cpp
   src/commands/CmdGet.cpp
   src/commands/CmdHistory.cpp
+  src/commands/CmdImport.cpp
   src/commands/CmdModify.cpp
   src/commands/CmdStart.cpp
   src/commands/CmdStop.cpp
@@ -147,6 +150,7 @@ set(ORV_UNIT_TESTS
 
   test/commands/Chart_test.cpp
   test/commands/CmdCustom_test.cpp
+  test/commands/CmdEdit_test.cpp
   test/commands/CmdModify_test.cpp
   test/commands/CmdVersion_test.cpp
   test/commands/Command_test.cpp

@@ -83,15 +83,18 @@ void CmdModify::checkConsistency(Task& before, Task& after) {
 }
 
 int CmdModify::modifyAndUpdate(Task& before, Task& after, ProjectChanges* projectChanges) {
+  storeChange(before, after, projectChanges);
+  if (after.has("parent")) return 1 + modifyRecurrenceSiblings(after, projectChanges);
+  if (after.get("status") == "recurring") return 1 + modifyRecurrenceParent(after, projectChanges);
+  return 1;
+}
+
+void CmdModify::storeChange(Task& before, Task& after, ProjectChanges* projectChanges) {
   updateRecurrenceMask(after);
   feedback_affected("Modifying task {1} '{2}'.", after);
   feedback_unblocked(after);
   context.tdb2.modify(after, true);
   noteProject(before, after, projectChanges);
-
-  if (after.has("parent")) return 1 + modifyRecurrenceSiblings(after, projectChanges);
-  if (after.get("status") == "recurring") return 1 + modifyRecurrenceParent(after, projectChanges);
-  return 1;
 }
 
 int CmdModify::modifyRecurrenceSiblings(Task& task, ProjectChanges* projectChanges) {

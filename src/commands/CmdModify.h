@@ -27,6 +27,9 @@ class CmdModify : public Command {
   /// Stores `after` with feedback, notes project progress in the map when one is given, and
   /// carries the change to related recurring tasks; returns the number of tasks stored.
   int modifyAndUpdate(Task& before, Task& after, ProjectChanges* projectChanges);
+  /// The storing step of modifyAndUpdate alone: `after` stored with feedback and its project
+  /// progress noted, nothing carried to related tasks.
+  void storeChange(Task& before, Task& after, ProjectChanges* projectChanges);
   /// Carries the modifications of an instance to its pending siblings and its parent when
   /// allowed; returns the number of siblings stored.
   int modifyRecurrenceSiblings(Task& task, ProjectChanges* projectChanges);

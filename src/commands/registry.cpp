@@ -19,9 +19,11 @@
 #include "commands/CmdCount.h"
 #include "commands/CmdCustom.h"
 #include "commands/CmdDone.h"
+#include "commands/CmdEdit.h"
 #include "commands/CmdExport.h"
 #include "commands/CmdGet.h"
 #include "commands/CmdHistory.h"
+#include "commands/CmdImport.h"
 #include "commands/CmdModify.h"
 #include "commands/CmdStart.h"
 #include "commands/CmdStop.h"
@@ -71,9 +73,7 @@ class Placeholder : public Command {
   }
 };
 
-Command* unbuilt(const Row& row) {
-  return new Placeholder(row);
-}
+Command* unbuilt(const Row& row) { return new Placeholder(row); }
 
 template <typename T>
 Command* make(const Row&) {
@@ -126,7 +126,7 @@ constexpr Row kBuiltins[] = {
   {"diagnostics",      "orv          diagnostics",                              "Platform, build and environment details",                              Category::misc,      kReadOnly,                                      unbuilt},
   {"done",             "orv <filter> done <mods>",                              "Marks the specified task as completed",                                Category::operation, kContext | kFilter | kMods,                     make<CmdDone>},
   {"duplicate",        "orv <filter> duplicate <mods>",                         "Duplicates the specified tasks",                                       Category::operation, kContext | kFilter | kMods,                     unbuilt},
-  {"edit",             "orv <filter> edit",                                     "Launches an editor to modify a task directly",                         Category::operation, kContext | kFilter,                             unbuilt},
+  {"edit",             "orv <filter> edit",                                     "Launches an editor to modify a task directly",                         Category::operation, kContext | kFilter,                             make<CmdEdit>},
   {"execute",          "orv          execute <external command>",               "Executes external commands and scripts",                               Category::misc,      kReadOnly | kMisc,                              unbuilt},
   {"export",           "orv <filter> export",                                   "Exports tasks in JSON format",                                         Category::migration, kReadOnly | kShowsIds | kGc | kFilter,          make<CmdExport>},
   {"ghistory.annual",  "orv <filter> ghistory.annual",                          "Shows a graphical report of task history, by year",                    Category::graphs,    kReadOnly | kContext | kFilter,                 make<CmdGHistoryAnnual>},
@@ -135,7 +135,7 @@ constexpr Row kBuiltins[] = {
   {"history.annual",   "orv <filter> history.annual",                           "Shows a report of task history, by year",                              Category::graphs,    kReadOnly | kContext | kFilter,                 make<CmdHistoryAnnual>},
   {"history.monthly",  "orv <filter> history.monthly",                          "Shows a report of task history, by month",                             Category::graphs,    kReadOnly | kContext | kFilter,                 make<CmdHistoryMonthly>},
   {"ids",              "orv <filter> ids",                                      "Shows the IDs of matching tasks, as a range",                          Category::metadata,  kReadOnly | kShowsIds | kGc | kFilter,          unbuilt},
-  {"import",           "orv          import [<file> ...]",                      "Imports JSON files",                                                   Category::migration, kMisc,                                          unbuilt},
+  {"import",           "orv          import [<file> ...]",                      "Imports JSON files",                                                   Category::migration, kMisc,                                          make<CmdImport>},
   {"information",      "orv <filter> information",                              "Shows all data and metadata",                                          Category::metadata,  kReadOnly | kFilter,                            unbuilt},
   {"log",              "orv          log <mods>",                               "Adds a new task that is already completed",                            Category::operation, kMods,                                          make<CmdLog>},
   {"logo",             "orv          logo",                                     "Displays the Orvane logo",                                             Category::misc,      kReadOnly,                                      unbuilt},

@@ -184,9 +184,22 @@ int confirm4(const std::string& question) {
   return 0;
 }
 
+namespace {
+
+// Filled before the handler can run and read only there, so it needs no lock.
+char interruptRemoval[4096];
+
+}  // namespace
+
+void removeOnInterrupt(const std::string& path) {
+  const bool fits = path.size() < sizeof(interruptRemoval);
+  std::memcpy(interruptRemoval, fits ? path.c_str() : "", fits ? path.size() + 1 : 1);
+}
+
 void signal_handler(int signal) {
   if (signal != SIGINT) return;
   // Only async-signal-safe calls here: the interrupted code may hold stdio or heap locks.
+  if (interruptRemoval[0]) unlink(interruptRemoval);
   static constexpr char notice[] = "\n\nInterrupted: No changes made.\n";
   ssize_t ignored = write(STDOUT_FILENO, notice, sizeof(notice) - 1);
   (void)ignored;

@@ -14,9 +14,15 @@ bool confirm(const std::string& question);
 /// Returns 1 for yes, 2 for all, 3 for quit and 0 for no.
 int confirm4(const std::string& question);
 
-/// The SIGINT handler while a question waits: prints the interrupt notice on standard output
-/// and ends the process with status 1. Ignores any other signal.
+/// The SIGINT handler while a question waits: removes the file named by removeOnInterrupt,
+/// prints the interrupt notice on standard output and ends the process with status 1. Ignores
+/// any other signal.
 void signal_handler(int signal);
+
+/// Names a file that an interrupted question removes before the process ends (a temporary
+/// file that must not outlive it); the empty text names none. A name longer than 4095 bytes
+/// is not kept.
+void removeOnInterrupt(const std::string& path);
 
 /// Fills matches with the candidates that the partial text abbreviates (at least minimum bytes
 /// long), or with the one candidate it equals exactly. Returns the number of matches.

@@ -13,8 +13,9 @@ A case file is a sequence of commands, each followed by what it must print:
 Inside expected lines, {{regex}} matches a part that varies. A line that would begin with one
 of "$ ", "< ", "! ", "#" or "[exit" as output is written with a leading backslash. Each file
 runs in a fresh folder with HOME, ORVRC, ORVDATA, TZ=UTC and LC_ALL=C pinned, and the clock
-pinned by ORV_NOW; a command may set its own variables in front of it. The variable KEEP=1
-keeps the folder for a look afterwards.
+pinned by ORV_NOW; CASEDIR names the case file's own folder, for helper scripts kept beside
+it. A command may set its own variables in front of it. The variable KEEP=1 keeps the folder
+for a look afterwards.
 """
 
 import argparse
@@ -92,8 +93,9 @@ def compare(expected, actual):
     )
 
 
-def environment(folder, binary):
+def environment(folder, binary, casedir):
     env = {
+        "CASEDIR": casedir,
         "PATH": os.path.dirname(os.path.abspath(binary)) + os.pathsep + os.environ.get("PATH", ""),
         "HOME": os.path.join(folder, "home"),
         "ORVRC": os.path.join(folder, "orvrc"),
@@ -119,7 +121,7 @@ def run(path, binary):
     cases = parse(path)
     folder = tempfile.mkdtemp(prefix="orv-cli-")
     os.makedirs(os.path.join(folder, "home"))
-    env = environment(folder, binary)
+    env = environment(folder, binary, os.path.dirname(os.path.abspath(path)))
     failures = 0
     try:
         for case in cases:

@@ -171,6 +171,31 @@ TEST(util, InterruptWhileAskingEndsWithStatusOne) {
   EXPECT_EQ(WEXITSTATUS(status), 1);
 }
 
+TEST(util, InterruptRemovesTheNamedFile) {
+  ScratchDir dir;
+  const std::string kept = dir.file("kept");
+  const std::string named = dir.file("form");
+  for (const auto& path : {kept, named}) std::fclose(std::fopen(path.c_str(), "w"));
+  EXPECT_EXIT(
+      {
+        removeOnInterrupt(named);
+        signal_handler(SIGINT);
+      },
+      testing::ExitedWithCode(1), "");
+  EXPECT_EQ(access(kept.c_str(), F_OK), 0);
+  EXPECT_NE(access(named.c_str(), F_OK), 0);
+
+  // Cleared again, nothing is removed.
+  EXPECT_EXIT(
+      {
+        removeOnInterrupt(kept);
+        removeOnInterrupt("");
+        signal_handler(SIGINT);
+      },
+      testing::ExitedWithCode(1), "");
+  EXPECT_EQ(access(kept.c_str(), F_OK), 0);
+}
+
 TEST(util, SignalHandlerIgnoresOtherSignals) {
   testing::internal::CaptureStdout();
   signal_handler(SIGTERM);
