@@ -61,14 +61,22 @@ set(ORV_SOURCES
   src/views/columns/ColUrgency.cpp
 
   src/commands/CmdAdd.cpp
+  src/commands/CmdCalc.cpp
+  src/commands/CmdColor.cpp
+  src/commands/CmdColumns.cpp
+  src/commands/CmdCommands.cpp
   src/commands/CmdCount.cpp
   src/commands/CmdCustom.cpp
+  src/commands/CmdDiagnostics.cpp
   src/commands/CmdDone.cpp
   src/commands/CmdExport.cpp
   src/commands/CmdGet.cpp
+  src/commands/CmdLogo.cpp
   src/commands/CmdModify.cpp
+  src/commands/CmdReports.cpp
   src/commands/CmdStart.cpp
   src/commands/CmdStop.cpp
+  src/commands/CmdUDAs.cpp
   src/commands/CmdVersion.cpp
   src/commands/Command.cpp
   src/commands/feedback.cpp
