@@ -145,8 +145,13 @@ set(ORV_UNIT_TESTS
   test/views/columns/ColIdentifiers_test.cpp
   test/views/columns/ColStatus_test.cpp
 
+  test/commands/CmdCalc_test.cpp
+  test/commands/CmdCommands_test.cpp
   test/commands/CmdCustom_test.cpp
+  test/commands/CmdDiagnostics_test.cpp
+  test/commands/CmdLogo_test.cpp
   test/commands/CmdModify_test.cpp
+  test/commands/CmdUDAs_test.cpp
   test/commands/CmdVersion_test.cpp
   test/commands/Command_test.cpp
   test/commands/feedback_test.cpp

@@ -110,6 +110,7 @@ CmdCompletionUDAs::CmdCompletionUDAs() : Command("_udas") {}
 
 int CmdCompletionUDAs::execute(std::string& output) {
   std::vector<std::string> names = declaredUDAs();
+  output.clear();
   if (names.empty()) return 0;
   std::sort(names.begin(), names.end());
   join(output, "\n", names);
