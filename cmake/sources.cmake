@@ -66,8 +66,13 @@ set(ORV_SOURCES
   src/commands/CmdCalendarGrid.cpp
   src/commands/Chart.cpp
   src/commands/ChartRender.cpp
+  src/commands/CmdCalc.cpp
+  src/commands/CmdColor.cpp
+  src/commands/CmdColumns.cpp
+  src/commands/CmdCommands.cpp
   src/commands/CmdCount.cpp
   src/commands/CmdCustom.cpp
+  src/commands/CmdDiagnostics.cpp
   src/commands/CmdDone.cpp
   src/commands/CmdEdit.cpp
   src/commands/CmdEditForm.cpp
@@ -75,11 +80,14 @@ set(ORV_SOURCES
   src/commands/CmdGet.cpp
   src/commands/CmdHistory.cpp
   src/commands/CmdImport.cpp
+  src/commands/CmdLogo.cpp
   src/commands/CmdModify.cpp
+  src/commands/CmdReports.cpp
   src/commands/CmdStart.cpp
   src/commands/CmdStop.cpp
   src/commands/CmdSummary.cpp
   src/commands/CmdTimesheet.cpp
+  src/commands/CmdUDAs.cpp
   src/commands/CmdVersion.cpp
   src/commands/Command.cpp
   src/commands/feedback.cpp
@@ -151,7 +159,12 @@ set(ORV_UNIT_TESTS
   test/commands/Chart_test.cpp
   test/commands/CmdCustom_test.cpp
   test/commands/CmdEdit_test.cpp
+  test/commands/CmdCalc_test.cpp
+  test/commands/CmdCommands_test.cpp
+  test/commands/CmdDiagnostics_test.cpp
+  test/commands/CmdLogo_test.cpp
   test/commands/CmdModify_test.cpp
+  test/commands/CmdUDAs_test.cpp
   test/commands/CmdVersion_test.cpp
   test/commands/Command_test.cpp
   test/commands/feedback_test.cpp

@@ -15,20 +15,28 @@
 #include "app/Context.h"
 #include "commands/CmdAdd.h"
 #include "commands/CmdBurndown.h"
+#include "commands/CmdCalc.h"
 #include "commands/CmdCalendar.h"
+#include "commands/CmdColor.h"
+#include "commands/CmdColumns.h"
+#include "commands/CmdCommands.h"
 #include "commands/CmdCount.h"
 #include "commands/CmdCustom.h"
+#include "commands/CmdDiagnostics.h"
 #include "commands/CmdDone.h"
 #include "commands/CmdEdit.h"
 #include "commands/CmdExport.h"
 #include "commands/CmdGet.h"
 #include "commands/CmdHistory.h"
 #include "commands/CmdImport.h"
+#include "commands/CmdLogo.h"
 #include "commands/CmdModify.h"
+#include "commands/CmdReports.h"
 #include "commands/CmdStart.h"
 #include "commands/CmdStop.h"
 #include "commands/CmdSummary.h"
 #include "commands/CmdTimesheet.h"
+#include "commands/CmdUDAs.h"
 #include "commands/CmdVersion.h"
 #include "commands/Command.h"
 #include "foundation/text.h"
@@ -88,9 +96,9 @@ Command* makeReport(const std::string& name, const std::string& usage,
 
 // clang-format off
 constexpr Row kBuiltins[] = {
-  {"_aliases",         "orv          _aliases",                                 "Generates a list of all aliases, for autocompletion purposes",         Category::internal,  kReadOnly,                                      unbuilt},
-  {"_columns",         "orv          _columns",                                 "Displays only a list of supported columns",                            Category::internal,  kReadOnly,                                      unbuilt},
-  {"_commands",        "orv          _commands",                                "Generates a list of all commands, for autocompletion purposes",        Category::internal,  kReadOnly,                                      unbuilt},
+  {"_aliases",         "orv          _aliases",                                 "Generates a list of all aliases, for autocompletion purposes",         Category::internal,  kReadOnly,                                      make<CmdCompletionAliases>},
+  {"_columns",         "orv          _columns",                                 "Displays only a list of supported columns",                            Category::internal,  kReadOnly,                                      make<CmdCompletionColumns>},
+  {"_commands",        "orv          _commands",                                "Generates a list of all commands, for autocompletion purposes",        Category::internal,  kReadOnly,                                      make<CmdCompletionCommands>},
   {"_config",          "orv          _config",                                  "Lists all supported configuration variables, for completion purposes", Category::internal,  kReadOnly,                                      unbuilt},
   {"_context",         "orv          _context",                                 "Lists all supported contexts, for completion purposes",                Category::internal,  kReadOnly,                                      unbuilt},
   {"_get",             "orv          _get <DOM> [<DOM> ...]",                   "DOM Accessor",                                                         Category::internal,  kReadOnly | kMisc,                              make<CmdGet>},
@@ -98,13 +106,13 @@ constexpr Row kBuiltins[] = {
   {"_projects",        "orv <filter> _projects",                                "Shows only a list of all project names used",                          Category::internal,  kReadOnly | kGc | kFilter,                      unbuilt},
   {"_show",            "orv          _show",                                    "Shows all configuration settings in a machine-readable format",        Category::internal,  kReadOnly | kGc,                                unbuilt},
   {"_tags",            "orv <filter> _tags",                                    "Shows only a list of all tags used, for autocompletion purposes",      Category::internal,  kReadOnly | kGc | kFilter,                      unbuilt},
-  {"_udas",            "orv          _udas",                                    "Shows the defined UDAs for completion purposes",                       Category::internal,  kReadOnly,                                      unbuilt},
+  {"_udas",            "orv          _udas",                                    "Shows the defined UDAs for completion purposes",                       Category::internal,  kReadOnly,                                      make<CmdCompletionUDAs>},
   {"_unique",          "orv <filter> _unique <attribute>",                      "Generates lists of unique attribute values",                           Category::internal,  kReadOnly | kShowsIds | kGc | kFilter | kMisc,  unbuilt},
   {"_urgency",         "orv <filter> _urgency",                                 "Displays the urgency measure of a task",                               Category::internal,  kReadOnly | kGc | kContext | kFilter,           unbuilt},
   {"_uuids",           "orv <filter> _uuids",                                   "Shows the UUIDs of matching tasks, as a list",                         Category::internal,  kReadOnly | kGc | kFilter,                      unbuilt},
   {"_version",         "orv          _version",                                 "Shows only the Orvane version number",                                 Category::internal,  kReadOnly,                                      make<CmdCompletionVersion>},
-  {"_zshattributes",   "orv          _zshattributes",                           "Generates a list of all attributes, for zsh autocompletion purposes",  Category::internal,  kReadOnly,                                      unbuilt},
-  {"_zshcommands",     "orv          _zshcommands",                             "Generates a list of all commands, for zsh autocompletion purposes",    Category::internal,  kReadOnly,                                      unbuilt},
+  {"_zshattributes",   "orv          _zshattributes",                           "Generates a list of all attributes, for zsh autocompletion purposes",  Category::internal,  kReadOnly,                                      make<CmdZshAttributes>},
+  {"_zshcommands",     "orv          _zshcommands",                             "Generates a list of all commands, for zsh autocompletion purposes",    Category::internal,  kReadOnly,                                      make<CmdZshCommands>},
   {"_zshids",          "orv <filter> _zshids",                                  "Shows the IDs and descriptions of matching tasks",                     Category::internal,  kReadOnly | kShowsIds | kGc | kFilter,          unbuilt},
   {"_zshuuids",        "orv <filter> _zshuuids",                                "Shows the UUIDs and descriptions of matching tasks",                   Category::internal,  kReadOnly | kGc | kContext | kFilter,           unbuilt},
   {"add",              "orv          add <mods>",                               "Adds a new task",                                                      Category::operation, kMods,                                          make<CmdAdd>},
@@ -113,21 +121,21 @@ constexpr Row kBuiltins[] = {
   {"burndown.daily",   "orv <filter> burndown.daily",                           "Shows a graphical burndown chart, by day",                             Category::graphs,    kReadOnly | kGc | kContext | kFilter,           make<CmdBurndownDaily>},
   {"burndown.monthly", "orv <filter> burndown.monthly",                         "Shows a graphical burndown chart, by month",                           Category::graphs,    kReadOnly | kGc | kContext | kFilter,           make<CmdBurndownMonthly>},
   {"burndown.weekly",  "orv <filter> burndown.weekly",                          "Shows a graphical burndown chart, by week",                            Category::graphs,    kReadOnly | kGc | kContext | kFilter,           make<CmdBurndownWeekly>},
-  {"calc",             "orv          calc <expression>",                        "Calculator",                                                           Category::misc,      kReadOnly | kMisc,                              unbuilt},
+  {"calc",             "orv          calc <expression>",                        "Calculator",                                                           Category::misc,      kReadOnly | kMisc,                              make<CmdCalc>},
   {"calendar",         "orv          calendar [due|<month> <year>|<year>] [y]", "Shows a calendar, with due tasks marked",                              Category::graphs,    kReadOnly | kShowsIds | kGc | kContext | kMisc, make<CmdCalendar>},
-  {"colors",           "orv          colors [sample | legend]",                 "All colors, a sample, or a legend",                                    Category::misc,      kReadOnly | kMisc,                              unbuilt},
-  {"columns",          "orv          columns [substring]",                      "All supported columns and formatting styles",                          Category::config,    kReadOnly | kMisc,                              unbuilt},
-  {"commands",         "orv          commands",                                 "Generates a list of all commands, with behavior details",              Category::metadata,  kReadOnly,                                      unbuilt},
+  {"colors",           "orv          colors [sample | legend]",                 "All colors, a sample, or a legend",                                    Category::misc,      kReadOnly | kMisc,                              make<CmdColor>},
+  {"columns",          "orv          columns [substring]",                      "All supported columns and formatting styles",                          Category::config,    kReadOnly | kMisc,                              make<CmdColumns>},
+  {"commands",         "orv          commands",                                 "Generates a list of all commands, with behavior details",              Category::metadata,  kReadOnly,                                      make<CmdCommands>},
   {"config",           "orv          config [name [value | '']]",               "Change settings in the orv configuration",                             Category::config,    kReadOnly | kMisc,                              unbuilt},
   {"context",          "orv          context [<name> | <subcommand>]",          "Set and define contexts (default filters)",                            Category::context,   kReadOnly | kMisc,                              unbuilt},
   {"count",            "orv <filter> count",                                    "Counts matching tasks",                                                Category::metadata,  kReadOnly | kGc | kContext | kFilter,           make<CmdCount>},
   {"delete",           "orv <filter> delete <mods>",                            "Deletes the specified task",                                           Category::operation, kConfirm | kContext | kFilter | kMods,          unbuilt},
   {"denotate",         "orv <filter> denotate <pattern>",                       "Deletes an annotation",                                                Category::operation, kContext | kFilter | kMisc,                     unbuilt},
-  {"diagnostics",      "orv          diagnostics",                              "Platform, build and environment details",                              Category::misc,      kReadOnly,                                      unbuilt},
+  {"diagnostics",      "orv          diagnostics",                              "Platform, build and environment details",                              Category::misc,      kReadOnly,                                      make<CmdDiagnostics>},
   {"done",             "orv <filter> done <mods>",                              "Marks the specified task as completed",                                Category::operation, kContext | kFilter | kMods,                     make<CmdDone>},
   {"duplicate",        "orv <filter> duplicate <mods>",                         "Duplicates the specified tasks",                                       Category::operation, kContext | kFilter | kMods,                     unbuilt},
   {"edit",             "orv <filter> edit",                                     "Launches an editor to modify a task directly",                         Category::operation, kContext | kFilter,                             make<CmdEdit>},
-  {"execute",          "orv          execute <external command>",               "Executes external commands and scripts",                               Category::misc,      kReadOnly | kMisc,                              unbuilt},
+  {"execute",          "orv          execute <external command>",               "Executes external commands and scripts",                               Category::misc,      kReadOnly | kMisc,                              make<CmdExec>},
   {"export",           "orv <filter> export",                                   "Exports tasks in JSON format",                                         Category::migration, kReadOnly | kShowsIds | kGc | kFilter,          make<CmdExport>},
   {"ghistory.annual",  "orv <filter> ghistory.annual",                          "Shows a graphical report of task history, by year",                    Category::graphs,    kReadOnly | kContext | kFilter,                 make<CmdGHistoryAnnual>},
   {"ghistory.monthly", "orv <filter> ghistory.monthly",                         "Shows a graphical report of task history, by month",                   Category::graphs,    kReadOnly | kContext | kFilter,                 make<CmdGHistoryMonthly>},
@@ -138,11 +146,11 @@ constexpr Row kBuiltins[] = {
   {"import",           "orv          import [<file> ...]",                      "Imports JSON files",                                                   Category::migration, kMisc,                                          make<CmdImport>},
   {"information",      "orv <filter> information",                              "Shows all data and metadata",                                          Category::metadata,  kReadOnly | kFilter,                            unbuilt},
   {"log",              "orv          log <mods>",                               "Adds a new task that is already completed",                            Category::operation, kMods,                                          make<CmdLog>},
-  {"logo",             "orv          logo",                                     "Displays the Orvane logo",                                             Category::misc,      kReadOnly,                                      unbuilt},
+  {"logo",             "orv          logo",                                     "Displays the Orvane logo",                                             Category::misc,      kReadOnly,                                      make<CmdLogo>},
   {"modify",           "orv <filter> modify <mods>",                            "Modifies the existing task with provided arguments.",                  Category::operation, kFilter | kMods,                                make<CmdModify>},
   {"prepend",          "orv <filter> prepend <mods>",                           "Prepends text to an existing task description",                        Category::operation, kContext | kFilter | kMods,                     unbuilt},
   {"projects",         "orv <filter> projects",                                 "Shows all project names used",                                         Category::metadata,  kReadOnly | kGc | kContext | kFilter,           unbuilt},
-  {"reports",          "orv          reports",                                  "Lists all supported reports",                                          Category::config,    kReadOnly,                                      unbuilt},
+  {"reports",          "orv          reports",                                  "Lists all supported reports",                                          Category::config,    kReadOnly,                                      make<CmdReports>},
   {"show",             "orv          show [all | substring]",                   "Shows all configuration variables or subset",                          Category::config,    kReadOnly | kMisc,                              unbuilt},
   {"start",            "orv <filter> start <mods>",                             "Marks specified task as started",                                      Category::operation, kContext | kFilter | kMods,                     make<CmdStart>},
   {"stats",            "orv <filter> stats",                                    "Shows task database statistics",                                       Category::metadata,  kReadOnly | kGc | kContext | kFilter,           unbuilt},
@@ -151,7 +159,7 @@ constexpr Row kBuiltins[] = {
   {"synchronize",      "orv          synchronize [initialize]",                 "Synchronizes data with the Orvserver",                                 Category::migration, kMisc,                                          unbuilt},
   {"tags",             "orv <filter> tags",                                     "Shows a list of all tags used",                                        Category::metadata,  kReadOnly | kGc | kContext | kFilter,           unbuilt},
   {"timesheet",        "orv          timesheet [weeks]",                        "Weekly summary of completed and started tasks",                        Category::graphs,    kReadOnly | kGc | kMisc,                        make<CmdTimesheet>},
-  {"udas",             "orv          udas",                                     "Shows all the defined UDA details",                                    Category::config,    kReadOnly,                                      unbuilt},
+  {"udas",             "orv          udas",                                     "Shows all the defined UDA details",                                    Category::config,    kReadOnly,                                      make<CmdUDAs>},
   {"undo",             "orv          undo",                                     "Reverts the most recent change to a task",                             Category::operation, kNone,                                          unbuilt},
   {"uuids",            "orv <filter> uuids",                                    "Shows the UUIDs of matching tasks, as a comma-separated list",         Category::metadata,  kReadOnly | kGc | kFilter,                      unbuilt},
   {"version",          "orv          version",                                  "Shows the Orvane version number",                                      Category::misc,      kReadOnly,                                      make<CmdVersion>},
