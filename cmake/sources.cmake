@@ -61,14 +61,19 @@ set(ORV_SOURCES
   src/views/columns/ColUrgency.cpp
 
   src/commands/CmdAdd.cpp
+  src/commands/CmdAnnotate.cpp
   src/commands/CmdCount.cpp
   src/commands/CmdCustom.cpp
+  src/commands/CmdDelete.cpp
+  src/commands/CmdDenotate.cpp
   src/commands/CmdDone.cpp
+  src/commands/CmdDuplicate.cpp
   src/commands/CmdExport.cpp
   src/commands/CmdGet.cpp
   src/commands/CmdModify.cpp
   src/commands/CmdStart.cpp
   src/commands/CmdStop.cpp
+  src/commands/CmdUndo.cpp
   src/commands/CmdVersion.cpp
   src/commands/Command.cpp
   src/commands/feedback.cpp
