@@ -143,6 +143,8 @@ set(ORV_UNIT_TESTS
   test/views/columns/ColStatus_test.cpp
 
   test/commands/CmdCustom_test.cpp
+  test/commands/CmdDenotate_test.cpp
+  test/commands/CmdDuplicate_test.cpp
   test/commands/CmdModify_test.cpp
   test/commands/CmdVersion_test.cpp
   test/commands/Command_test.cpp
