@@ -88,3 +88,12 @@ Deleted 0 tasks.
 $ orv 99 delete
 ! No tasks specified.
 [exit 1]
+# A deleted blocker unblocks the tasks that waited on it.
+$ orv add Base && orv add Roof depends:3
+Created task 3.
+Created task 4.
+$ orv rc.confirmation=off 3 delete
+Deleting task 3 'Base'.
+Unblocked 4 'Roof'.
+Deleted 1 task.
+! Configuration override rc.confirmation:off
