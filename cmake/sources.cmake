@@ -76,6 +76,10 @@ set(ORV_SOURCES
   src/commands/CmdDone.cpp
   src/commands/CmdEdit.cpp
   src/commands/CmdEditForm.cpp
+  src/commands/CmdAnnotate.cpp
+  src/commands/CmdDelete.cpp
+  src/commands/CmdDenotate.cpp
+  src/commands/CmdDuplicate.cpp
   src/commands/CmdExport.cpp
   src/commands/CmdGet.cpp
   src/commands/CmdHistory.cpp
@@ -88,6 +92,7 @@ set(ORV_SOURCES
   src/commands/CmdSummary.cpp
   src/commands/CmdTimesheet.cpp
   src/commands/CmdUDAs.cpp
+  src/commands/CmdUndo.cpp
   src/commands/CmdVersion.cpp
   src/commands/Command.cpp
   src/commands/feedback.cpp
@@ -163,6 +168,8 @@ set(ORV_UNIT_TESTS
   test/commands/CmdCommands_test.cpp
   test/commands/CmdDiagnostics_test.cpp
   test/commands/CmdLogo_test.cpp
+  test/commands/CmdDenotate_test.cpp
+  test/commands/CmdDuplicate_test.cpp
   test/commands/CmdModify_test.cpp
   test/commands/CmdUDAs_test.cpp
   test/commands/CmdVersion_test.cpp

@@ -4,10 +4,13 @@
 #include <map>
 #include <vector>
 
+#include "app/Config.h"
 #include "app/Context.h"
 #include "commands/feedback.h"
 #include "expressions/Filter.h"
 #include "foundation/text.h"
+#include "foundation/util.h"
+#include "tasks/TDB2.h"
 #include "tasks/Task.h"
 #include "tasks/dependency.h"
 #include "tasks/recur.h"
@@ -35,29 +38,41 @@ int runLifecycle(Command& command, const LifecycleSteps& steps) {
 
   int rc = 0;
   int count = 0;
+  ChangedTasks changed;
   std::map<std::string, std::string> projectChanges;
   for (Task& task : filtered) {
+    // Reached already through a related recurring task chosen earlier.
+    if (changed.count(task.get("uuid"))) continue;
     refresh(task);
-    if (!steps.precheck(task)) {
+    if (steps.precheck && !steps.precheck(task)) {
       std::cout << format(steps.refusal, task.id, task.get("description")) << "\n";
       rc = 1;
       continue;
     }
 
     Task before = task;
-    std::string question = format(steps.question, task.id, task.get("description"));
-    task.modify(Task::modAnnotate);
-    steps.change(task);
+    std::string question = steps.uuidWhenNoId && !task.id
+                               ? format(steps.question, task.get("uuid"), task.get("description"))
+                               : format(steps.question, task.id, task.get("description"));
+    task.modify(steps.mode, steps.textRequired);
+    if (steps.change) steps.change(task);
+    if (!steps.unchanged.empty() && task.data == before.data) {
+      std::cout << steps.unchanged << "\n";
+      rc = 1;
+      continue;
+    }
 
-    if (command.permission(taskDifferences(before, task) + question,
-                           static_cast<unsigned int>(filtered.size()))) {
-      updateRecurrenceMask(task);
+    std::string preview = steps.showDifferences ? taskDifferences(before, task) : "";
+    if (command.permission(preview + question, static_cast<unsigned int>(filtered.size()))) {
+      if (steps.updatesMask) updateRecurrenceMask(task);
       context.tdb2.modify(task, true);
+      changed.insert(task.get("uuid"));
       ++count;
-      feedback_affected(steps.affected, task);
-      steps.followUp(task);
+      if (!steps.affected.empty()) feedback_affected(steps.affected, task);
+      if (steps.followUp) steps.followUp(task);
       if (context.verbose("project"))
         projectChanges[task.get("project")] = onProjectChange(task, steps.projectScope);
+      if (steps.propagate) count += steps.propagate(task, changed);
     } else {
       std::cout << steps.declined << "\n";
       rc = 1;
@@ -70,6 +85,37 @@ int runLifecycle(Command& command, const LifecycleSteps& steps) {
 
   feedback_affected(count == 1 ? steps.countOne : steps.countMany, count);
   return rc;
+}
+
+bool carryToSiblings(const std::string& question) {
+  if (context.config.get("recurrence.confirmation") == "prompt") return confirm(question);
+  return context.config.getBoolean("recurrence.confirmation");
+}
+
+int changeRecurrences(std::vector<Task> tasks, const std::function<void(Task&)>& change,
+                      const std::string& affected, const std::function<void(Task&)>& followUp,
+                      ChangedTasks& changed) {
+  int count = 0;
+  for (Task& task : tasks) {
+    if (!changed.insert(task.get("uuid")).second) continue;
+    change(task);
+    context.tdb2.modify(task, true);
+    feedback_affected(affected, task);
+    if (followUp) followUp(task);
+    ++count;
+  }
+  return count;
+}
+
+void changeRecurringParent(const Task& instance, const std::function<void(Task&)>& change,
+                           ChangedTasks& changed) {
+  // Read now, not from the list: storing the instances may have stored it meanwhile.
+  const std::string uuid = instance.get("parent");
+  Task parent;
+  if (!context.tdb2.get(uuid, parent) || parent.get("uuid") != uuid) return;
+  if (!changed.insert(uuid).second) return;
+  change(parent);
+  context.tdb2.modify(parent, true);
 }
 
 CmdDone::CmdDone() : Command("done") {}

@@ -14,6 +14,7 @@
 
 #include "app/Context.h"
 #include "commands/CmdAdd.h"
+#include "commands/CmdAnnotate.h"
 #include "commands/CmdBurndown.h"
 #include "commands/CmdCalc.h"
 #include "commands/CmdCalendar.h"
@@ -22,8 +23,11 @@
 #include "commands/CmdCommands.h"
 #include "commands/CmdCount.h"
 #include "commands/CmdCustom.h"
+#include "commands/CmdDelete.h"
+#include "commands/CmdDenotate.h"
 #include "commands/CmdDiagnostics.h"
 #include "commands/CmdDone.h"
+#include "commands/CmdDuplicate.h"
 #include "commands/CmdEdit.h"
 #include "commands/CmdExport.h"
 #include "commands/CmdGet.h"
@@ -37,6 +41,7 @@
 #include "commands/CmdSummary.h"
 #include "commands/CmdTimesheet.h"
 #include "commands/CmdUDAs.h"
+#include "commands/CmdUndo.h"
 #include "commands/CmdVersion.h"
 #include "commands/Command.h"
 #include "foundation/text.h"
@@ -116,8 +121,8 @@ constexpr Row kBuiltins[] = {
   {"_zshids",          "orv <filter> _zshids",                                  "Shows the IDs and descriptions of matching tasks",                     Category::internal,  kReadOnly | kShowsIds | kGc | kFilter,          unbuilt},
   {"_zshuuids",        "orv <filter> _zshuuids",                                "Shows the UUIDs and descriptions of matching tasks",                   Category::internal,  kReadOnly | kGc | kContext | kFilter,           unbuilt},
   {"add",              "orv          add <mods>",                               "Adds a new task",                                                      Category::operation, kMods,                                          make<CmdAdd>},
-  {"annotate",         "orv <filter> annotate <mods>",                          "Adds an annotation to an existing task",                               Category::operation, kFilter | kMods,                                unbuilt},
-  {"append",           "orv <filter> append <mods>",                            "Appends text to an existing task description",                         Category::operation, kFilter | kMods,                                unbuilt},
+  {"annotate",         "orv <filter> annotate <mods>",                          "Adds an annotation to an existing task",                               Category::operation, kFilter | kMods,                                make<CmdAnnotate>},
+  {"append",           "orv <filter> append <mods>",                            "Appends text to an existing task description",                         Category::operation, kFilter | kMods,                                make<CmdAppend>},
   {"burndown.daily",   "orv <filter> burndown.daily",                           "Shows a graphical burndown chart, by day",                             Category::graphs,    kReadOnly | kGc | kContext | kFilter,           make<CmdBurndownDaily>},
   {"burndown.monthly", "orv <filter> burndown.monthly",                         "Shows a graphical burndown chart, by month",                           Category::graphs,    kReadOnly | kGc | kContext | kFilter,           make<CmdBurndownMonthly>},
   {"burndown.weekly",  "orv <filter> burndown.weekly",                          "Shows a graphical burndown chart, by week",                            Category::graphs,    kReadOnly | kGc | kContext | kFilter,           make<CmdBurndownWeekly>},
@@ -129,11 +134,11 @@ constexpr Row kBuiltins[] = {
   {"config",           "orv          config [name [value | '']]",               "Change settings in the orv configuration",                             Category::config,    kReadOnly | kMisc,                              unbuilt},
   {"context",          "orv          context [<name> | <subcommand>]",          "Set and define contexts (default filters)",                            Category::context,   kReadOnly | kMisc,                              unbuilt},
   {"count",            "orv <filter> count",                                    "Counts matching tasks",                                                Category::metadata,  kReadOnly | kGc | kContext | kFilter,           make<CmdCount>},
-  {"delete",           "orv <filter> delete <mods>",                            "Deletes the specified task",                                           Category::operation, kConfirm | kContext | kFilter | kMods,          unbuilt},
-  {"denotate",         "orv <filter> denotate <pattern>",                       "Deletes an annotation",                                                Category::operation, kContext | kFilter | kMisc,                     unbuilt},
+  {"delete",           "orv <filter> delete <mods>",                            "Deletes the specified task",                                           Category::operation, kConfirm | kContext | kFilter | kMods,          make<CmdDelete>},
+  {"denotate",         "orv <filter> denotate <pattern>",                       "Deletes an annotation",                                                Category::operation, kContext | kFilter | kMisc,                     make<CmdDenotate>},
   {"diagnostics",      "orv          diagnostics",                              "Platform, build and environment details",                              Category::misc,      kReadOnly,                                      make<CmdDiagnostics>},
   {"done",             "orv <filter> done <mods>",                              "Marks the specified task as completed",                                Category::operation, kContext | kFilter | kMods,                     make<CmdDone>},
-  {"duplicate",        "orv <filter> duplicate <mods>",                         "Duplicates the specified tasks",                                       Category::operation, kContext | kFilter | kMods,                     unbuilt},
+  {"duplicate",        "orv <filter> duplicate <mods>",                         "Duplicates the specified tasks",                                       Category::operation, kContext | kFilter | kMods,                     make<CmdDuplicate>},
   {"edit",             "orv <filter> edit",                                     "Launches an editor to modify a task directly",                         Category::operation, kContext | kFilter,                             make<CmdEdit>},
   {"execute",          "orv          execute <external command>",               "Executes external commands and scripts",                               Category::misc,      kReadOnly | kMisc,                              make<CmdExec>},
   {"export",           "orv <filter> export",                                   "Exports tasks in JSON format",                                         Category::migration, kReadOnly | kShowsIds | kGc | kFilter,          make<CmdExport>},
@@ -148,7 +153,7 @@ constexpr Row kBuiltins[] = {
   {"log",              "orv          log <mods>",                               "Adds a new task that is already completed",                            Category::operation, kMods,                                          make<CmdLog>},
   {"logo",             "orv          logo",                                     "Displays the Orvane logo",                                             Category::misc,      kReadOnly,                                      make<CmdLogo>},
   {"modify",           "orv <filter> modify <mods>",                            "Modifies the existing task with provided arguments.",                  Category::operation, kFilter | kMods,                                make<CmdModify>},
-  {"prepend",          "orv <filter> prepend <mods>",                           "Prepends text to an existing task description",                        Category::operation, kContext | kFilter | kMods,                     unbuilt},
+  {"prepend",          "orv <filter> prepend <mods>",                           "Prepends text to an existing task description",                        Category::operation, kContext | kFilter | kMods,                     make<CmdPrepend>},
   {"projects",         "orv <filter> projects",                                 "Shows all project names used",                                         Category::metadata,  kReadOnly | kGc | kContext | kFilter,           unbuilt},
   {"reports",          "orv          reports",                                  "Lists all supported reports",                                          Category::config,    kReadOnly,                                      make<CmdReports>},
   {"show",             "orv          show [all | substring]",                   "Shows all configuration variables or subset",                          Category::config,    kReadOnly | kMisc,                              unbuilt},
@@ -160,7 +165,7 @@ constexpr Row kBuiltins[] = {
   {"tags",             "orv <filter> tags",                                     "Shows a list of all tags used",                                        Category::metadata,  kReadOnly | kGc | kContext | kFilter,           unbuilt},
   {"timesheet",        "orv          timesheet [weeks]",                        "Weekly summary of completed and started tasks",                        Category::graphs,    kReadOnly | kGc | kMisc,                        make<CmdTimesheet>},
   {"udas",             "orv          udas",                                     "Shows all the defined UDA details",                                    Category::config,    kReadOnly,                                      make<CmdUDAs>},
-  {"undo",             "orv          undo",                                     "Reverts the most recent change to a task",                             Category::operation, kNone,                                          unbuilt},
+  {"undo",             "orv          undo",                                     "Reverts the most recent change to a task",                             Category::operation, kNone,                                          make<CmdUndo>},
   {"uuids",            "orv <filter> uuids",                                    "Shows the UUIDs of matching tasks, as a comma-separated list",         Category::metadata,  kReadOnly | kGc | kFilter,                      unbuilt},
   {"version",          "orv          version",                                  "Shows the Orvane version number",                                      Category::misc,      kReadOnly,                                      make<CmdVersion>},
 };
