@@ -26,9 +26,11 @@ std::string rate(float value) {
   return text;
 }
 
+// Right-aligned in `width` columns, as "%*ld" prints it.
 std::string number(int width, long value) {
-  char text[32];
-  std::snprintf(text, sizeof(text), "%*ld", width, value);
+  std::string text = std::to_string(value);
+  if (width > static_cast<int>(text.size()))
+    text.insert(0, static_cast<std::size_t>(width) - text.size(), ' ');
   return text;
 }
 
