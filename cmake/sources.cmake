@@ -61,12 +61,16 @@ set(ORV_SOURCES
   src/views/columns/ColUrgency.cpp
 
   src/commands/CmdAdd.cpp
+  src/commands/CmdConfig.cpp
+  src/commands/CmdContext.cpp
   src/commands/CmdCount.cpp
   src/commands/CmdCustom.cpp
   src/commands/CmdDone.cpp
   src/commands/CmdExport.cpp
   src/commands/CmdGet.cpp
+  src/commands/CmdHelp.cpp
   src/commands/CmdModify.cpp
+  src/commands/CmdShow.cpp
   src/commands/CmdStart.cpp
   src/commands/CmdStop.cpp
   src/commands/CmdVersion.cpp
