@@ -141,8 +141,11 @@ set(ORV_UNIT_TESTS
   test/views/columns/ColIdentifiers_test.cpp
   test/views/columns/ColStatus_test.cpp
 
+  test/commands/CmdConfig_test.cpp
+  test/commands/CmdContext_test.cpp
   test/commands/CmdCustom_test.cpp
   test/commands/CmdModify_test.cpp
+  test/commands/CmdShow_test.cpp
   test/commands/CmdVersion_test.cpp
   test/commands/Command_test.cpp
   test/commands/feedback_test.cpp
