@@ -153,7 +153,8 @@ int CmdContext::listContexts(std::ostream& out) {
   view.addColumn(Column::factory("string", "Name"));
   view.addColumn(Column::factory("string", "Definition"));
   view.addColumn(Column::factory("string", "Active"));
-  view.setHeaderColor(Color(context.config.get("color.label")));
+  const Color label(context.config.get("color.label"));
+  if (context.color()) view.setHeaderColor(label);
 
   const std::string active = context.config.get("context");
   for (const auto& name : names) {

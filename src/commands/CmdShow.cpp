@@ -133,7 +133,8 @@ int CmdShow::execute(std::string& output) {
   view.addColumn(Column::factory("string", "Value"));
   const Color error(context.config.get("color.error"));
   const Color warning(context.config.get("color.warning"));
-  view.setHeaderColor(Color(context.config.get("color.label")));
+  const Color label(context.config.get("color.label"));
+  if (context.color()) view.setHeaderColor(label);
 
   const std::string search = words.empty() || words[0] == "all" ? "" : words[0];
   bool shownUnrecognised = false;
