@@ -70,6 +70,8 @@ set(ORV_SOURCES
   src/commands/CmdColor.cpp
   src/commands/CmdColumns.cpp
   src/commands/CmdCommands.cpp
+  src/commands/CmdConfig.cpp
+  src/commands/CmdContext.cpp
   src/commands/CmdCount.cpp
   src/commands/CmdCustom.cpp
   src/commands/CmdDiagnostics.cpp
@@ -87,6 +89,8 @@ set(ORV_SOURCES
   src/commands/CmdLogo.cpp
   src/commands/CmdModify.cpp
   src/commands/CmdReports.cpp
+  src/commands/CmdHelp.cpp
+  src/commands/CmdShow.cpp
   src/commands/CmdStart.cpp
   src/commands/CmdStop.cpp
   src/commands/CmdSummary.cpp
@@ -162,6 +166,8 @@ set(ORV_UNIT_TESTS
   test/views/columns/ColStatus_test.cpp
 
   test/commands/Chart_test.cpp
+  test/commands/CmdConfig_test.cpp
+  test/commands/CmdContext_test.cpp
   test/commands/CmdCustom_test.cpp
   test/commands/CmdEdit_test.cpp
   test/commands/CmdCalc_test.cpp
@@ -172,6 +178,7 @@ set(ORV_UNIT_TESTS
   test/commands/CmdDuplicate_test.cpp
   test/commands/CmdModify_test.cpp
   test/commands/CmdUDAs_test.cpp
+  test/commands/CmdShow_test.cpp
   test/commands/CmdVersion_test.cpp
   test/commands/Command_test.cpp
   test/commands/feedback_test.cpp

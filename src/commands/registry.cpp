@@ -21,6 +21,8 @@
 #include "commands/CmdColor.h"
 #include "commands/CmdColumns.h"
 #include "commands/CmdCommands.h"
+#include "commands/CmdConfig.h"
+#include "commands/CmdContext.h"
 #include "commands/CmdCount.h"
 #include "commands/CmdCustom.h"
 #include "commands/CmdDelete.h"
@@ -31,11 +33,13 @@
 #include "commands/CmdEdit.h"
 #include "commands/CmdExport.h"
 #include "commands/CmdGet.h"
+#include "commands/CmdHelp.h"
 #include "commands/CmdHistory.h"
 #include "commands/CmdImport.h"
 #include "commands/CmdLogo.h"
 #include "commands/CmdModify.h"
 #include "commands/CmdReports.h"
+#include "commands/CmdShow.h"
 #include "commands/CmdStart.h"
 #include "commands/CmdStop.h"
 #include "commands/CmdSummary.h"
@@ -104,12 +108,12 @@ constexpr Row kBuiltins[] = {
   {"_aliases",         "orv          _aliases",                                 "Generates a list of all aliases, for autocompletion purposes",         Category::internal,  kReadOnly,                                      make<CmdCompletionAliases>},
   {"_columns",         "orv          _columns",                                 "Displays only a list of supported columns",                            Category::internal,  kReadOnly,                                      make<CmdCompletionColumns>},
   {"_commands",        "orv          _commands",                                "Generates a list of all commands, for autocompletion purposes",        Category::internal,  kReadOnly,                                      make<CmdCompletionCommands>},
-  {"_config",          "orv          _config",                                  "Lists all supported configuration variables, for completion purposes", Category::internal,  kReadOnly,                                      unbuilt},
-  {"_context",         "orv          _context",                                 "Lists all supported contexts, for completion purposes",                Category::internal,  kReadOnly,                                      unbuilt},
+  {"_config",          "orv          _config",                                  "Lists all supported configuration variables, for completion purposes", Category::internal,  kReadOnly,                                      make<CmdCompletionConfig>},
+  {"_context",         "orv          _context",                                 "Lists all supported contexts, for completion purposes",                Category::internal,  kReadOnly,                                      make<CmdCompletionContext>},
   {"_get",             "orv          _get <DOM> [<DOM> ...]",                   "DOM Accessor",                                                         Category::internal,  kReadOnly | kMisc,                              make<CmdGet>},
   {"_ids",             "orv <filter> _ids",                                     "Shows the IDs of matching tasks, in the form of a list",               Category::internal,  kReadOnly | kShowsIds | kGc | kFilter,          unbuilt},
   {"_projects",        "orv <filter> _projects",                                "Shows only a list of all project names used",                          Category::internal,  kReadOnly | kGc | kFilter,                      unbuilt},
-  {"_show",            "orv          _show",                                    "Shows all configuration settings in a machine-readable format",        Category::internal,  kReadOnly | kGc,                                unbuilt},
+  {"_show",            "orv          _show",                                    "Shows all configuration settings in a machine-readable format",        Category::internal,  kReadOnly | kGc,                                make<CmdShowRaw>},
   {"_tags",            "orv <filter> _tags",                                    "Shows only a list of all tags used, for autocompletion purposes",      Category::internal,  kReadOnly | kGc | kFilter,                      unbuilt},
   {"_udas",            "orv          _udas",                                    "Shows the defined UDAs for completion purposes",                       Category::internal,  kReadOnly,                                      make<CmdCompletionUDAs>},
   {"_unique",          "orv <filter> _unique <attribute>",                      "Generates lists of unique attribute values",                           Category::internal,  kReadOnly | kShowsIds | kGc | kFilter | kMisc,  unbuilt},
@@ -131,8 +135,8 @@ constexpr Row kBuiltins[] = {
   {"colors",           "orv          colors [sample | legend]",                 "All colors, a sample, or a legend",                                    Category::misc,      kReadOnly | kMisc,                              make<CmdColor>},
   {"columns",          "orv          columns [substring]",                      "All supported columns and formatting styles",                          Category::config,    kReadOnly | kMisc,                              make<CmdColumns>},
   {"commands",         "orv          commands",                                 "Generates a list of all commands, with behavior details",              Category::metadata,  kReadOnly,                                      make<CmdCommands>},
-  {"config",           "orv          config [name [value | '']]",               "Change settings in the orv configuration",                             Category::config,    kReadOnly | kMisc,                              unbuilt},
-  {"context",          "orv          context [<name> | <subcommand>]",          "Set and define contexts (default filters)",                            Category::context,   kReadOnly | kMisc,                              unbuilt},
+  {"config",           "orv          config [name [value | '']]",               "Change settings in the orv configuration",                             Category::config,    kReadOnly | kMisc,                              make<CmdConfig>},
+  {"context",          "orv          context [<name> | <subcommand>]",          "Set and define contexts (default filters)",                            Category::context,   kReadOnly | kMisc,                              make<CmdContext>},
   {"count",            "orv <filter> count",                                    "Counts matching tasks",                                                Category::metadata,  kReadOnly | kGc | kContext | kFilter,           make<CmdCount>},
   {"delete",           "orv <filter> delete <mods>",                            "Deletes the specified task",                                           Category::operation, kConfirm | kContext | kFilter | kMods,          make<CmdDelete>},
   {"denotate",         "orv <filter> denotate <pattern>",                       "Deletes an annotation",                                                Category::operation, kContext | kFilter | kMisc,                     make<CmdDenotate>},
@@ -144,7 +148,7 @@ constexpr Row kBuiltins[] = {
   {"export",           "orv <filter> export",                                   "Exports tasks in JSON format",                                         Category::migration, kReadOnly | kShowsIds | kGc | kFilter,          make<CmdExport>},
   {"ghistory.annual",  "orv <filter> ghistory.annual",                          "Shows a graphical report of task history, by year",                    Category::graphs,    kReadOnly | kContext | kFilter,                 make<CmdGHistoryAnnual>},
   {"ghistory.monthly", "orv <filter> ghistory.monthly",                         "Shows a graphical report of task history, by month",                   Category::graphs,    kReadOnly | kContext | kFilter,                 make<CmdGHistoryMonthly>},
-  {"help",             "orv          help",                                     "Displays this usage help text",                                        Category::misc,      kReadOnly,                                      unbuilt},
+  {"help",             "orv          help",                                     "Displays this usage help text",                                        Category::misc,      kReadOnly,                                      make<CmdHelp>},
   {"history.annual",   "orv <filter> history.annual",                           "Shows a report of task history, by year",                              Category::graphs,    kReadOnly | kContext | kFilter,                 make<CmdHistoryAnnual>},
   {"history.monthly",  "orv <filter> history.monthly",                          "Shows a report of task history, by month",                             Category::graphs,    kReadOnly | kContext | kFilter,                 make<CmdHistoryMonthly>},
   {"ids",              "orv <filter> ids",                                      "Shows the IDs of matching tasks, as a range",                          Category::metadata,  kReadOnly | kShowsIds | kGc | kFilter,          unbuilt},
@@ -156,7 +160,7 @@ constexpr Row kBuiltins[] = {
   {"prepend",          "orv <filter> prepend <mods>",                           "Prepends text to an existing task description",                        Category::operation, kContext | kFilter | kMods,                     make<CmdPrepend>},
   {"projects",         "orv <filter> projects",                                 "Shows all project names used",                                         Category::metadata,  kReadOnly | kGc | kContext | kFilter,           unbuilt},
   {"reports",          "orv          reports",                                  "Lists all supported reports",                                          Category::config,    kReadOnly,                                      make<CmdReports>},
-  {"show",             "orv          show [all | substring]",                   "Shows all configuration variables or subset",                          Category::config,    kReadOnly | kMisc,                              unbuilt},
+  {"show",             "orv          show [all | substring]",                   "Shows all configuration variables or subset",                          Category::config,    kReadOnly | kMisc,                              make<CmdShow>},
   {"start",            "orv <filter> start <mods>",                             "Marks specified task as started",                                      Category::operation, kContext | kFilter | kMods,                     make<CmdStart>},
   {"stats",            "orv <filter> stats",                                    "Shows task database statistics",                                       Category::metadata,  kReadOnly | kGc | kContext | kFilter,           unbuilt},
   {"stop",             "orv <filter> stop <mods>",                              "Removes the 'start' time from a task",                                 Category::operation, kContext | kFilter | kMods,                     make<CmdStop>},
