@@ -16,13 +16,16 @@ import time
 
 
 def read_exactly(stream, count):
-    data = b""
-    while len(data) < count:
-        chunk = stream.recv(count - len(data))
-        if not chunk:
+    # One buffer filled in place: appending to bytes would copy the request at every record.
+    data = bytearray(count)
+    view = memoryview(data)
+    got = 0
+    while got < count:
+        size = stream.recv_into(view[got:], count - got)
+        if not size:
             break
-        data += chunk
-    return data
+        got += size
+    return bytes(data[:got])
 
 
 def response_text(args):

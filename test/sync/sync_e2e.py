@@ -17,36 +17,13 @@ import tempfile
 import time
 import unittest
 
+from certs import make_certificates
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 BINARY = None
 CERTS = None
 NOW = "1781524800"
 KEY_HEADER = "client: orv 2.5.0\nkey: k3y\norg: Org\nprotocol: v1\ntype: sync\nuser: me\n\n"
-
-
-def openssl(*args, cwd):
-    subprocess.run(["openssl", *args], cwd=cwd, check=True, capture_output=True)
-
-
-def make_certificates(folder):
-    ec = ["-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes"]
-    openssl("req", "-x509", *ec, "-keyout", "ca.key", "-out", "ca.pem", "-days", "2",
-            "-subj", "/CN=Orvane Test CA", cwd=folder)
-
-    def signed(name, subject, alt):
-        openssl("req", *ec, "-keyout", f"{name}.key", "-out", f"{name}.csr", "-subj", subject,
-                cwd=folder)
-        with open(os.path.join(folder, f"{name}.ext"), "w") as handle:
-            handle.write(f"subjectAltName={alt}\n" if alt else "basicConstraints=CA:FALSE\n")
-        openssl("x509", "-req", "-in", f"{name}.csr", "-CA", "ca.pem", "-CAkey", "ca.key",
-                "-CAcreateserial", "-out", f"{name}.pem", "-days", "2", "-extfile",
-                f"{name}.ext", cwd=folder)
-
-    signed("server", "/CN=localhost", "DNS:localhost,IP:127.0.0.1")
-    signed("other", "/CN=other.example", "DNS:other.example")
-    signed("client", "/CN=client", None)
-    openssl("req", "-x509", *ec, "-keyout", "self.key", "-out", "self.pem", "-days", "2",
-            "-subj", "/CN=localhost", "-addext", "subjectAltName=DNS:localhost", cwd=folder)
 
 
 class Server:
