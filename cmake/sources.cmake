@@ -102,6 +102,10 @@ set(ORV_SOURCES
   src/commands/feedback.cpp
   src/commands/registry.cpp
 
+  src/sync/CmdSync.cpp
+  src/sync/Msg.cpp
+  src/sync/TLSClient.cpp
+
   src/app/CLI2.cpp
   src/app/CLI2Filter.cpp
   src/app/Config.cpp
@@ -189,4 +193,7 @@ set(ORV_UNIT_TESTS
   test/app/Context_test.cpp
   test/app/Hooks_test.cpp
   test/app/legacy_test.cpp
+
+  test/sync/Msg_test.cpp
+  test/sync/TLSClient_test.cpp
 )

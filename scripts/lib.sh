@@ -1,6 +1,6 @@
 # Shared by scripts/orv and scripts/test: install missing Debian build packages when root.
 ORV_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-ORV_PACKAGES=(g++ cmake make pkg-config python3 libgnutls28-dev uuid-dev libgtest-dev libgmock-dev libbenchmark-dev)
+ORV_PACKAGES=(g++ cmake make pkg-config python3 libgnutls28-dev uuid-dev libgtest-dev libgmock-dev libbenchmark-dev openssl)
 
 orv_install_packages() {
   local missing=()

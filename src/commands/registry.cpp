@@ -49,6 +49,7 @@
 #include "commands/CmdVersion.h"
 #include "commands/Command.h"
 #include "foundation/text.h"
+#include "sync/CmdSync.h"
 
 namespace {
 
@@ -165,7 +166,7 @@ constexpr Row kBuiltins[] = {
   {"stats",            "orv <filter> stats",                                    "Shows task database statistics",                                       Category::metadata,  kReadOnly | kGc | kContext | kFilter,           unbuilt},
   {"stop",             "orv <filter> stop <mods>",                              "Removes the 'start' time from a task",                                 Category::operation, kContext | kFilter | kMods,                     make<CmdStop>},
   {"summary",          "orv <filter> summary",                                  "Shows a report of task status by project",                             Category::graphs,    kReadOnly | kGc | kContext | kFilter,           make<CmdSummary>},
-  {"synchronize",      "orv          synchronize [initialize]",                 "Synchronizes data with the Orvserver",                                 Category::migration, kMisc,                                          unbuilt},
+  {"synchronize",      "orv          synchronize [initialize]",                 "Synchronizes data with the Orvserver",                                 Category::migration, kMisc,                                          make<CmdSync>},
   {"tags",             "orv <filter> tags",                                     "Shows a list of all tags used",                                        Category::metadata,  kReadOnly | kGc | kContext | kFilter,           unbuilt},
   {"timesheet",        "orv          timesheet [weeks]",                        "Weekly summary of completed and started tasks",                        Category::graphs,    kReadOnly | kGc | kMisc,                        make<CmdTimesheet>},
   {"udas",             "orv          udas",                                     "Shows all the defined UDA details",                                    Category::config,    kReadOnly,                                      make<CmdUDAs>},

@@ -183,6 +183,11 @@ class TF2 {
   void clear_tasks();
   /// Empties the line list and marks the file for rewriting.
   void clear_lines();
+  /// At commit, under the lock, replaces the file by what `rewrite` makes of the lines it holds
+  /// then (lines queued by this run follow them): lines that other runs appended since this run
+  /// read the file are the rewrite's to keep.
+  void rewrite_at_commit(
+      std::function<std::vector<std::string>(const std::vector<std::string>&)> rewrite);
 
   /// Writes this run's changes: appends when only additions are queued, else rewrites the file
   /// through a temporary file. A file that another run changed since it was read is read again
@@ -258,6 +263,8 @@ class TF2 {
   void rebuildIndex();
   void forgetIndex();
   std::size_t firstWithKey(const std::string& uuid);
+  void writeRewritten();
+  std::function<std::vector<std::string>(const std::vector<std::string>&)> _rewrite;
   std::size_t findExact(const std::string& uuid);
   void noteForScan(std::size_t position, std::vector<std::size_t>& hashes,
                    std::vector<std::size_t>& dependents) const;

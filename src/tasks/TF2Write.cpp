@@ -233,16 +233,39 @@ void TF2::commit() {
   if (!file.open()) return;
   file.close();
 
-  const bool rewrite =
-      _replaced || !modifiedTasks.empty() || (addedTasks.empty() && addedLines.empty());
-  if (rewrite)
-    writeRewrite();
-  else
-    writeAppend();
+  if (_rewrite) {
+    writeRewritten();
+  } else {
+    const bool rewrite =
+        _replaced || !modifiedTasks.empty() || (addedTasks.empty() && addedLines.empty());
+    if (rewrite)
+      writeRewrite();
+    else
+      writeAppend();
+  }
 
   addedLines.clear();
   dirty = false;
   _replaced = false;
+}
+
+void TF2::rewrite_at_commit(
+    std::function<std::vector<std::string>(const std::vector<std::string>&)> rewrite) {
+  _rewrite = std::move(rewrite);
+  dirty = true;
+}
+
+void TF2::writeRewritten() {
+  std::vector<std::string> current;
+  File::read(file.expanded, current);
+  std::vector<std::string> result = _rewrite(current);
+  for (const auto& line : addedLines)
+    result.push_back(line.size() && line.back() == '\n' ? line.substr(0, line.size() - 1) : line);
+  write_safely(file.expanded, result);
+  _rewrite = nullptr;
+  lines = std::move(result);
+  linesLoaded = true;
+  _stamp = FileStamp::of(file.expanded);
 }
 
 void TF2::write_safely(const std::string& path, const std::string& contents) {

@@ -177,7 +177,7 @@ TEST_F(RegistryTest, ReportNameAlreadyTakenIsRefused) {
 // Commands whose classes are not built yet refuse to run, naming themselves.
 TEST_F(RegistryTest, PlaceholdersRefuseToRun) {
   build({});
-  for (const std::string keyword : {"synchronize"}) {
+  for (const std::string keyword : {"_ids"}) {
     SCOPED_TRACE(keyword);
     std::string output;
     try {
