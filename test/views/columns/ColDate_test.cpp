@@ -2,13 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <memory>
 
 #include "app/Context.h"
 #include "foundation/clock.h"
 #include "foundation/text.h"
 #include "support/TestEnv.h"
+#include "support/Thrown.h"
 #include "tasks/Task.h"
 #include "views/Color.h"
 
@@ -45,15 +45,6 @@ class DateColumn : public ::testing::Test {
     std::vector<std::string> lines;
     column.render(lines, task, width, color);
     return lines;
-  }
-
-  static std::string thrown(const std::function<void()>& action) {
-    try {
-      action();
-    } catch (const std::string& error) {
-      return error;
-    }
-    return "(nothing thrown)";
   }
 
   Task task;

@@ -8,6 +8,7 @@
 #include "support/ColumnTesting.h"
 #include "support/DataFiles.h"
 #include "support/TestEnv.h"
+#include "support/Thrown.h"
 #include "tasks/TDB2.h"
 #include "tasks/Task.h"
 #include "views/Color.h"
@@ -151,12 +152,7 @@ TEST_F(DependsColumn, UnknownStyleFailsForEveryTaskAndDrawsNothing) {
   for (int id : {14, 17}) {
     SCOPED_TRACE(id);
     Task t = task(id);
-    try {
-      measure(column, t);
-      FAIL() << "not refused";
-    } catch (const std::string& error) {
-      EXPECT_EQ(error, "Unrecognized column format 'depends.foo'");
-    }
+    EXPECT_EQ(thrown([&] { measure(column, t); }), "Unrecognized column format 'depends.foo'");
     EXPECT_TRUE(render(column, t, 5).empty());
   }
 }

@@ -5,6 +5,7 @@
 #include "app/Context.h"
 #include "support/ColumnTesting.h"
 #include "support/TestEnv.h"
+#include "support/Thrown.h"
 #include "tasks/Task.h"
 #include "views/Color.h"
 #include "views/columns/ColID.h"
@@ -56,12 +57,7 @@ class IdentifierColumns : public ::testing::Test {
   }
 
   static void expectRefused(const std::string& spec, const std::string& text) {
-    try {
-      make(spec);
-      ADD_FAILURE() << spec << " not refused";
-    } catch (const std::string& error) {
-      EXPECT_EQ(error, text);
-    }
+    EXPECT_EQ(thrown([&] { make(spec); }), text);
   }
 };
 

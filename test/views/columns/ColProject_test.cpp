@@ -7,6 +7,7 @@
 #include "app/Context.h"
 #include "support/ColumnTesting.h"
 #include "support/TestEnv.h"
+#include "support/Thrown.h"
 #include "tasks/Task.h"
 #include "views/Color.h"
 
@@ -100,10 +101,5 @@ TEST_F(ProjectColumn, LinesAreColouredWithTheirPadding) {
 }
 
 TEST_F(ProjectColumn, UnknownStyleIsRefusedWhenMade) {
-  try {
-    make("project.foo");
-    FAIL() << "not refused";
-  } catch (const std::string& error) {
-    EXPECT_EQ(error, "Unrecognized column format 'project.foo'");
-  }
+  EXPECT_EQ(thrown([&] { make("project.foo"); }), "Unrecognized column format 'project.foo'");
 }

@@ -7,6 +7,7 @@
 #include "app/Context.h"
 #include "support/ColumnTesting.h"
 #include "support/TestEnv.h"
+#include "support/Thrown.h"
 #include "tasks/Task.h"
 #include "views/Color.h"
 #include "views/columns/ColRecur.h"
@@ -51,12 +52,7 @@ class StateColumns : public ::testing::Test {
   }
 
   static std::string measureError(Column& column, Task& task) {
-    try {
-      measure(column, task);
-    } catch (const std::string& error) {
-      return error;
-    }
-    return "no error";
+    return thrown([&] { measure(column, task); });
   }
 
   static Task withStatus(const std::string& status) {
@@ -202,7 +198,7 @@ TEST_F(StateColumns, RecurWithoutPeriodHasNoCellEvenInAnUnknownStyle) {
 
   auto unknown = make("recur.foo");  // accepted when made
   Task pending = withStatus("pending");
-  EXPECT_EQ(measureError(*unknown, pending), "no error");
+  EXPECT_EQ(measureError(*unknown, pending), "");
   Task weekly = recurring("weekly");
   EXPECT_EQ(measureError(*unknown, weekly), "Unrecognized column format 'recur.foo'");
   EXPECT_TRUE(render(*unknown, weekly, 5).empty());
@@ -282,10 +278,5 @@ TEST_F(StateColumns, UrgencyKeepsTheTasksCachedValueAndItsColour) {
 }
 
 TEST_F(StateColumns, UrgencyUnknownStyleIsRefusedWhenMade) {
-  try {
-    make("urgency.foo");
-    FAIL() << "not refused";
-  } catch (const std::string& error) {
-    EXPECT_EQ(error, "Unrecognized column format 'urgency.foo'");
-  }
+  EXPECT_EQ(thrown([&] { make("urgency.foo"); }), "Unrecognized column format 'urgency.foo'");
 }

@@ -7,6 +7,7 @@
 #include "app/Context.h"
 #include "support/ColumnTesting.h"
 #include "support/TestEnv.h"
+#include "support/Thrown.h"
 #include "views/Color.h"
 
 namespace {
@@ -61,12 +62,7 @@ TEST_F(StringColumn, FactoryTakesTheReportTextAsLabel) {
 }
 
 TEST_F(StringColumn, UnknownStyleIsRefusedWhenMade) {
-  try {
-    make("string.center");
-    FAIL() << "not refused";
-  } catch (const std::string& error) {
-    EXPECT_EQ(error, "Unrecognized column format 'string.center'");
-  }
+  EXPECT_EQ(thrown([&] { make("string.center"); }), "Unrecognized column format 'string.center'");
 }
 
 TEST_F(StringColumn, MeasurePerStyle) {

@@ -7,6 +7,7 @@
 #include "app/Context.h"
 #include "support/ColumnTesting.h"
 #include "support/TestEnv.h"
+#include "support/Thrown.h"
 #include "tasks/Task.h"
 #include "views/Color.h"
 
@@ -137,12 +138,7 @@ TEST_F(TagsColumn, UnknownStyleFailsOnATaskWithTagsAndDrawsNothing) {
   ColumnTags column;
   column.setStyle("foo");
   Task task = tagged("home");
-  try {
-    measure(column, task);
-    FAIL() << "not refused";
-  } catch (const std::string& error) {
-    EXPECT_EQ(error, "Unrecognized column format 'tags.foo'");
-  }
+  EXPECT_EQ(thrown([&] { measure(column, task); }), "Unrecognized column format 'tags.foo'");
   EXPECT_TRUE(render(column, task, 5).empty());
 }
 

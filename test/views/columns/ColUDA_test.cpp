@@ -8,6 +8,7 @@
 #include "app/Context.h"
 #include "foundation/clock.h"
 #include "support/TestEnv.h"
+#include "support/Thrown.h"
 #include "tasks/Task.h"
 #include "views/Color.h"
 
@@ -184,10 +185,5 @@ TEST_F(UdaColumn, WithoutALabelThereIsNoHeader) {
 }
 
 TEST_F(UdaColumn, UnknownStylesAreRefusedWhenMade) {
-  try {
-    make("priority.count");
-    FAIL() << "not refused";
-  } catch (const std::string& error) {
-    EXPECT_EQ(error, "Unrecognized column format 'priority.count'");
-  }
+  EXPECT_EQ(thrown([&] { make("priority.count"); }), "Unrecognized column format 'priority.count'");
 }

@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <memory>
 
 #include "app/Context.h"
 #include "support/TestEnv.h"
+#include "support/Thrown.h"
 #include "tasks/Task.h"
 #include "views/Color.h"
 #include "views/columns/ColDate.h"
@@ -18,15 +18,6 @@ namespace {
 void clearRegistry(std::map<std::string, Column*>& registry) {
   for (auto& entry : registry) delete entry.second;
   registry.clear();
-}
-
-std::string thrown(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const std::string& error) {
-    return error;
-  }
-  return "(nothing thrown)";
 }
 
 class ColumnRegistry : public ::testing::Test {
