@@ -66,9 +66,7 @@ class Placeholder : public Command {
   }
 };
 
-Command* unbuilt(const Row& row) {
-  return new Placeholder(row);
-}
+Command* unbuilt(const Row& row) { return new Placeholder(row); }
 
 template <typename T>
 Command* make(const Row&) {
@@ -114,7 +112,7 @@ constexpr Row kBuiltins[] = {
   {"columns",          "orv          columns [substring]",                      "All supported columns and formatting styles",                          Category::config,    kReadOnly | kMisc,                              unbuilt},
   {"commands",         "orv          commands",                                 "Generates a list of all commands, with behavior details",              Category::metadata,  kReadOnly,                                      unbuilt},
   {"config",           "orv          config [name [value | '']]",               "Change settings in the orv configuration",                             Category::config,    kReadOnly | kMisc,                              unbuilt},
-  {"context",          "orv          context [<name> | <subcommand>]",          "Set and define contexts (default filters)",                            Category::context,   kReadOnly | kMisc,                              unbuilt},
+  {"context",          "orv          context [<name> | <subcommand>]",          "Set and define contexts (default filters)",                            Category::contexts,  kReadOnly | kMisc,                              unbuilt},
   {"count",            "orv <filter> count",                                    "Counts matching tasks",                                                Category::metadata,  kReadOnly | kGc | kContext | kFilter,           make<CmdCount>},
   {"delete",           "orv <filter> delete <mods>",                            "Deletes the specified task",                                           Category::operation, kConfirm | kContext | kFilter | kMods,          unbuilt},
   {"denotate",         "orv <filter> denotate <pattern>",                       "Deletes an annotation",                                                Category::operation, kContext | kFilter | kMisc,                     unbuilt},
