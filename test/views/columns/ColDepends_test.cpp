@@ -15,8 +15,6 @@
 
 namespace {
 
-using Lines = std::vector<std::string>;
-
 std::string dependsOn(const std::vector<int>& numbers) {
   std::string joined;
   for (int n : numbers) joined += (joined.empty() ? "" : ",") + uuidOf(n);
@@ -25,11 +23,10 @@ std::string dependsOn(const std::vector<int>& numbers) {
 
 // Tasks 1 to 12 are pending and 13 is completed; 14 depends on 12, 3 and 13; 15 only on 13;
 // 16 on nothing known; 17 has no depends attribute.
-class DependsColumn : public ::testing::Test {
+class DependsColumn : public ColumnTest {
  protected:
   void SetUp() override {
-    resetContext();
-    context.config.setDefaults();
+    ColumnTest::SetUp();
     context.runGc = false;
     context.tdb2.clear();
     context.tdb2.set_location(dir.path());
@@ -44,7 +41,7 @@ class DependsColumn : public ::testing::Test {
   }
   void TearDown() override {
     context.tdb2.clear();
-    resetContext();
+    ColumnTest::TearDown();
     context.runGc = true;
   }
 
@@ -56,18 +53,6 @@ class DependsColumn : public ::testing::Test {
 
   static std::unique_ptr<Column> make(const std::string& spec) {
     return configure(std::make_unique<ColumnDepends>(), spec, "list");
-  }
-
-  static std::pair<unsigned int, unsigned int> measure(Column& column, Task& task) {
-    unsigned int minimum = 0, ideal = 0;
-    column.measure(task, minimum, ideal);
-    return {minimum, ideal};
-  }
-
-  static Lines render(Column& column, Task& task, int width, Color color = Color()) {
-    Lines lines;
-    column.render(lines, task, width, color);
-    return lines;
   }
 
   ScratchDir dir;

@@ -16,8 +16,6 @@
 
 namespace {
 
-using Lines = std::vector<std::string>;
-
 // The column of the attribute named before the first dot.
 std::unique_ptr<Column> create(const std::string& spec) {
   const std::string name = spec.substr(0, spec.find('.'));
@@ -32,28 +30,10 @@ std::unique_ptr<Column> create(const std::string& spec) {
 
 const std::string kUuid = "f30cb9c3-3fc0-483f-bfb2-3bf134f00694";
 
-class IdentifierColumns : public ::testing::Test {
+class IdentifierColumns : public ColumnTest {
  protected:
-  void SetUp() override {
-    resetContext();
-    context.config.setDefaults();
-  }
-  void TearDown() override { resetContext(); }
-
   static std::unique_ptr<Column> make(const std::string& spec) {
     return configure(create(spec), spec, "list");
-  }
-
-  static std::pair<unsigned int, unsigned int> measure(Column& column, Task& task) {
-    unsigned int minimum = 0, ideal = 0;
-    column.measure(task, minimum, ideal);
-    return {minimum, ideal};
-  }
-
-  static Lines render(Column& column, Task& task, int width, Color color = Color()) {
-    Lines lines;
-    column.render(lines, task, width, color);
-    return lines;
   }
 
   static void expectRefused(const std::string& spec, const std::string& text) {

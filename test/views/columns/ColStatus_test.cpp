@@ -15,8 +15,6 @@
 
 namespace {
 
-using Lines = std::vector<std::string>;
-
 // The column of the attribute named before the first dot.
 std::unique_ptr<Column> create(const std::string& spec) {
   const std::string name = spec.substr(0, spec.find('.'));
@@ -27,28 +25,10 @@ std::unique_ptr<Column> create(const std::string& spec) {
   return std::make_unique<Column>();
 }
 
-class StateColumns : public ::testing::Test {
+class StateColumns : public ColumnTest {
  protected:
-  void SetUp() override {
-    resetContext();
-    context.config.setDefaults();
-  }
-  void TearDown() override { resetContext(); }
-
   static std::unique_ptr<Column> make(const std::string& spec) {
     return configure(create(spec), spec, "list");
-  }
-
-  static std::pair<unsigned int, unsigned int> measure(Column& column, Task& task) {
-    unsigned int minimum = 0, ideal = 0;
-    column.measure(task, minimum, ideal);
-    return {minimum, ideal};
-  }
-
-  static Lines render(Column& column, Task& task, int width, Color color = Color()) {
-    Lines lines;
-    column.render(lines, task, width, color);
-    return lines;
   }
 
   static std::string measureError(Column& column, Task& task) {

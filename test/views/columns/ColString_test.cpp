@@ -12,32 +12,12 @@
 
 namespace {
 
-using Lines = std::vector<std::string>;
-
 const std::string kRed = Color("red").colorize("red");  // "red" with its own escapes
 
-class StringColumn : public ::testing::Test {
+class StringColumn : public ColumnTest {
  protected:
-  void SetUp() override {
-    resetContext();
-    context.config.setDefaults();
-  }
-  void TearDown() override { resetContext(); }
-
   static std::unique_ptr<Column> make(const std::string& spec, const std::string& label = "") {
     return configure(std::make_unique<ColumnString>(), spec, label);
-  }
-
-  static std::pair<unsigned int, unsigned int> measure(Column& column, const std::string& text) {
-    unsigned int minimum = 0, ideal = 0;
-    column.measure(text, minimum, ideal);
-    return {minimum, ideal};
-  }
-
-  static Lines render(Column& column, const std::string& text, int width, Color color = Color()) {
-    Lines lines;
-    column.render(lines, text, width, color);
-    return lines;
   }
 };
 

@@ -13,16 +13,8 @@
 
 namespace {
 
-using Lines = std::vector<std::string>;
-
-class TagsColumn : public ::testing::Test {
+class TagsColumn : public ColumnTest {
  protected:
-  void SetUp() override {
-    resetContext();
-    context.config.setDefaults();
-  }
-  void TearDown() override { resetContext(); }
-
   static std::unique_ptr<Column> make(const std::string& spec) {
     return configure(std::make_unique<ColumnTags>(), spec, "list");
   }
@@ -31,18 +23,6 @@ class TagsColumn : public ::testing::Test {
     Task task;
     task.set("tags", tags);
     return task;
-  }
-
-  static std::pair<unsigned int, unsigned int> measure(Column& column, Task& task) {
-    unsigned int minimum = 0, ideal = 0;
-    column.measure(task, minimum, ideal);
-    return {minimum, ideal};
-  }
-
-  static Lines render(Column& column, Task& task, int width, Color color = Color()) {
-    Lines lines;
-    column.render(lines, task, width, color);
-    return lines;
   }
 };
 

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "app/Context.h"
+#include "support/ColumnTesting.h"
 #include "support/TestEnv.h"
 #include "support/Thrown.h"
 #include "tasks/Task.h"
@@ -30,16 +31,10 @@ class ColumnRegistry : public ::testing::Test {
   std::map<std::string, Column*> registry;
 };
 
-class ColumnFactory : public ::testing::Test {
+class ColumnFactory : public ColumnTest {
  protected:
-  void SetUp() override {
-    resetContext();
-    context.config.setDefaults();
-  }
-  void TearDown() override { resetContext(); }
-
   static std::unique_ptr<Column> make(const std::string& spec, const std::string& report = "") {
-    return std::unique_ptr<Column>(Column::factory(spec, report));
+    return fromFactory(spec, report);
   }
 };
 
