@@ -423,8 +423,7 @@ TEST_F(FilterTest, EvaluationErrorsPassThroughKeepingEarlierMatches) {
   analyze({"due", "-", "1", ">", "2020-01-01", "list"});
   Filter filter;
   std::vector<Task> output;
-  const std::string error = thrown([&] { filter.subset(input, output); });
-  EXPECT_EQ(error.rfind("Cannot", 0), 0u) << error;
+  EXPECT_EQ(thrown([&] { filter.subset(input, output); }), "Cannot subtract strings");
   EXPECT_EQ(descriptions(output), "kept");
 }
 
