@@ -1,6 +1,10 @@
 # Shared by scripts/orv and scripts/test: install missing Debian build packages when root.
 ORV_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 ORV_PACKAGES=(g++ cmake make pkg-config python3 libgnutls28-dev uuid-dev libgtest-dev libgmock-dev libbenchmark-dev openssl)
+# The fuzz targets build with clang and its libFuzzer runtime.
+ORV_FUZZ_PACKAGES=(clang libclang-rt-dev)
+# What scripts/test checks besides the build: the fuzz targets, the format, the tracked files.
+ORV_CI_PACKAGES=("${ORV_FUZZ_PACKAGES[@]}" clang-format git)
 
 orv_install_packages() {
   local missing=()

@@ -10,7 +10,7 @@ const std::map<Command::Category, std::string> Command::categoryNames = {
     {Category::metadata, "metadata"},
     {Category::report, "report"},
     {Category::operation, "operation"},
-    {Category::context, "context"},
+    {Category::contexts, "context"},
     {Category::graphs, "graphs"},
     {Category::config, "config"},
     {Category::migration, "migration"},

@@ -15,7 +15,7 @@ class Command {
     metadata,
     report,
     operation,
-    context,
+    contexts,
     graphs,
     config,
     migration,

@@ -84,7 +84,7 @@ value* value::parse(Nibbler& nibbler) {
   return literal::parse(nibbler);
 }
 
-string::string(std::string text) : text(std::move(text)) {}
+string::string(std::string content) : text(std::move(content)) {}
 
 jtype string::type() const { return j_string; }
 
@@ -102,7 +102,7 @@ string* string::parse(Nibbler& nibbler) {
   return new string(std::move(text));
 }
 
-number::number(double value) : value(value) {}
+number::number(double amount) : value(amount) {}
 
 jtype number::type() const { return j_number; }
 
@@ -119,7 +119,7 @@ number* number::parse(Nibbler& nibbler) {
 
 number::operator double() const { return value; }
 
-literal::literal(literal_kind kind) : kind(kind) {}
+literal::literal(literal_kind which) : kind(which) {}
 
 jtype literal::type() const { return j_literal; }
 

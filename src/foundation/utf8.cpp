@@ -171,9 +171,9 @@ unsigned int utf8_text_width(const std::string& input) {
 std::string utf8_substr(const std::string& input, unsigned int start, unsigned int length) {
   auto advance = [&input](std::size_t offset, unsigned int count) {
     for (unsigned int i = 0; i < count && offset < input.size() && input[offset] != '\0'; ++i) {
-      const auto length =
+      const auto sequence =
           static_cast<std::size_t>(utf8_sequence(static_cast<unsigned char>(input[offset])));
-      offset = std::min(offset + length, input.size());
+      offset = std::min(offset + sequence, input.size());
     }
     return offset;
   };

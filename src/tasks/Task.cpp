@@ -226,11 +226,11 @@ void Task::removeAnnotations() {
 
 bool Task::hasAnnotations() const { return annotationCount != 0; }
 
-void Task::addDependency(int id) {
-  const std::string uuid = context.tdb2.pending.uuid(id);
-  if (uuid.empty()) throw format("Could not create a dependency on task {1} - not found.", id);
+void Task::addDependency(int other) {
+  const std::string uuid = context.tdb2.pending.uuid(other);
+  if (uuid.empty()) throw format("Could not create a dependency on task {1} - not found.", other);
   if (get_ref("depends").find(uuid) != std::string::npos) {
-    context.footnote(format("Task {1} already depends on task {2}.", this->id, id));
+    context.footnote(format("Task {1} already depends on task {2}.", id, other));
     return;
   }
   addDependency(uuid);
@@ -252,10 +252,10 @@ void Task::addDependency(const std::string& uuid) {
     throw std::string("Circular dependency detected and disallowed.");
 }
 
-void Task::removeDependency(int id) {
-  const std::string uuid = context.tdb2.pending.uuid(id);
+void Task::removeDependency(int other) {
+  const std::string uuid = context.tdb2.pending.uuid(other);
   if (uuid.empty() || get_ref("depends").find(uuid) == std::string::npos)
-    throw format("Could not delete a dependency on task {1} - not found.", id);
+    throw format("Could not delete a dependency on task {1} - not found.", other);
   removeDependency(uuid);
 }
 

@@ -11,6 +11,7 @@
 #include "foundation/FS.h"
 #include "foundation/text.h"
 #include "support/TestEnv.h"
+#include "support/Thrown.h"
 #include "views/columns/Column.h"
 
 namespace {
@@ -692,12 +693,7 @@ TEST_F(CLI2Test, AnalysisFailures) {
     context.config.set("default.command", c.defaultCommand);
     context.cli2.add("orv");
     for (const auto& word : c.words) context.cli2.add(word);
-    try {
-      context.cli2.analyze();
-      ADD_FAILURE() << "no error thrown";
-    } catch (const std::string& error) {
-      EXPECT_EQ(error, c.error);
-    }
+    EXPECT_EQ(thrown([&] { context.cli2.analyze(); }), c.error);
   }
 }
 
@@ -1094,12 +1090,8 @@ TEST_F(CLI2Test, ComparisonOperandsAreTypedAndNamed) {
 
 TEST_F(CLI2Test, UnknownModifierIsRefusedUnabbreviated) {
   analyze({"due.bef:eow", "+x", "list"});
-  try {
-    context.cli2.prepareFilter();
-    FAIL() << "no error thrown";
-  } catch (const std::string& error) {
-    EXPECT_EQ(error, "Error: unrecognized attribute modifier 'bef'.");
-  }
+  EXPECT_EQ(thrown([&] { context.cli2.prepareFilter(); }),
+            "Error: unrecognized attribute modifier 'bef'.");
   // The steps before the failing one have done their work; nothing is lost.
   EXPECT_EQ(filterText(), "( due.bef:eow tags _hastag_ x )");
 }

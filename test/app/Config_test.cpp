@@ -6,23 +6,18 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
-#include <functional>
 #include <iterator>
 #include <vector>
 
 #include "foundation/FS.h"
 #include "foundation/clock.h"
 #include "support/TestEnv.h"
+#include "support/Thrown.h"
 
 namespace {
 
 std::string parseError(Config& config, const std::string& text) {
-  try {
-    config.parse(text);
-  } catch (const std::string& error) {
-    return error;
-  }
-  return "";
+  return thrown([&] { config.parse(text); });
 }
 
 void writeFile(const std::string& path, const std::string& text) {
@@ -124,13 +119,8 @@ TEST(Config, SelfIncludeStopsAtTheNestingLimit) {
   ScratchDir dir;
   writeFile(dir.file("self.rc"), "n=1\ninclude " + dir.file("self.rc") + "\nafter=1\n");
   Config config;
-  try {
-    config.load(dir.file("self.rc"));
-    FAIL() << "no error";
-  } catch (const std::string& error) {
-    EXPECT_EQ(error,
-              "Configuration file nested to more than 10 levels deep - this has to be a mistake.");
-  }
+  EXPECT_EQ(thrown([&] { config.load(dir.file("self.rc")); }),
+            "Configuration file nested to more than 10 levels deep - this has to be a mistake.");
   EXPECT_EQ(config.get("n"), "1");
   EXPECT_FALSE(config.has("after"));
 }
@@ -221,15 +211,6 @@ unsigned permissions(const std::string& path) {
   struct stat info {};
   if (stat(path.c_str(), &info) != 0) return 01000;
   return info.st_mode & 07777;
-}
-
-std::string thrown(const std::function<void()>& call) {
-  try {
-    call();
-  } catch (const std::string& error) {
-    return error;
-  }
-  return "";
 }
 
 // Pins the clock and the umask for one test and puts both back afterwards.

@@ -12,6 +12,7 @@
 #include "foundation/JSON.h"
 #include "support/DataFiles.h"
 #include "support/TestEnv.h"
+#include "support/Thrown.h"
 #include "tasks/Task.h"
 
 namespace {
@@ -369,12 +370,8 @@ TEST_F(HooksTest, FailureStopsTheChain) {
 
 TEST_F(HooksTest, SyntaxErrorWithDebugLevelAddsTheParserText) {
   const std::string line = "{\"description\":\"x\",\"uuid\":\"" + kUuid + "\",}";
-  std::string parserText;
-  try {
-    std::unique_ptr<json::value> ignored(json::parse(line));
-  } catch (const std::string& text) {
-    parserText = text;
-  }
+  const std::string parserText =
+      thrown([&] { std::unique_ptr<json::value> ignored(json::parse(line)); });
   ASSERT_FALSE(parserText.empty());
   script("on-add", "echo '" + line + "'");
   context.config.set("debug.hooks", -1);
@@ -410,12 +407,7 @@ TEST_F(HooksTest, ScriptThatCannotStartFailsWithoutFeedback) {
 
 TEST_F(HooksTest, ScriptEndedBySignalPassesTheTextOn) {
   script("on-launch", "kill -9 $$");
-  try {
-    found().onLaunch();
-    ADD_FAILURE() << "no failure";
-  } catch (const std::string& text) {
-    EXPECT_EQ(text, "Error: Could not get Hook exit status!");
-  }
+  EXPECT_EQ(thrown([&] { found().onLaunch(); }), "Error: Could not get Hook exit status!");
 }
 
 TEST_F(HooksTest, DebugLevelTwoShowsTheWholeExchange) {

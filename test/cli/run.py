@@ -15,7 +15,8 @@ of "$ ", "< ", "! ", "#" or "[exit" as output is written with a leading backslas
 runs in a fresh folder with HOME, ORVRC, ORVDATA, TZ=UTC and LC_ALL=C pinned, and the clock
 pinned by ORV_NOW; CASEDIR names the case file's own folder, for helper scripts kept beside
 it. A command may set its own variables in front of it. The variable KEEP=1 keeps the folder
-for a look afterwards.
+for a look afterwards. A file without commands is refused, and a command that outlives
+--timeout seconds is killed with everything it started and counts as a failure.
 """
 
 import argparse
@@ -23,11 +24,13 @@ import difflib
 import os
 import re
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
 
 DEFAULT_NOW = "1781524800"  # 2026-06-15 12:00:00 UTC
+DEFAULT_TIMEOUT = 120
 
 
 class Case:
@@ -117,8 +120,33 @@ def split_lines(data):
     return text.split("\n") if text else []
 
 
-def run(path, binary):
+def execute(command, folder, env, stdin, timeout):
+    """The exit status, output and error output of the command; None when it timed out."""
+    # A session of its own, so that a timeout kills what the command started too: a child left
+    # holding the pipes would keep the runner waiting.
+    process = subprocess.Popen(
+        ["bash", "-c", command],
+        cwd=folder,
+        env=env,
+        stdin=subprocess.PIPE,
+        stdout=subprocess.PIPE,
+        stderr=subprocess.PIPE,
+        start_new_session=True,
+    )
+    try:
+        stdout, stderr = process.communicate(stdin, timeout=timeout)
+    except subprocess.TimeoutExpired:
+        os.killpg(process.pid, signal.SIGKILL)
+        process.communicate()
+        return None
+    return process.returncode, stdout, stderr
+
+
+def run(path, binary, timeout=DEFAULT_TIMEOUT):
     cases = parse(path)
+    if not cases:
+        print(f"{path}: no commands (a case file needs at least one '$ ' line)")
+        return 1
     folder = tempfile.mkdtemp(prefix="orv-cli-")
     os.makedirs(os.path.join(folder, "home"))
     env = environment(folder, binary, os.path.dirname(os.path.abspath(path)))
@@ -126,24 +154,21 @@ def run(path, binary):
     try:
         for case in cases:
             stdin = "".join(line + "\n" for line in case.stdin).encode()
-            result = subprocess.run(
-                ["bash", "-c", case.command],
-                cwd=folder,
-                env=env,
-                input=stdin,
-                capture_output=True,
-                timeout=120,
-            )
+            result = execute(case.command, folder, env, stdin, timeout)
             problems = []
-            for stream, expected, actual in (
-                ("stdout", case.stdout, split_lines(result.stdout)),
-                ("stderr", case.stderr, split_lines(result.stderr)),
-            ):
-                diff = compare(expected, actual)
-                if diff:
-                    problems.append(f"{stream} differs:\n{diff}")
-            if result.returncode != case.status:
-                problems.append(f"exit status {result.returncode}, expected {case.status}")
+            if result is None:
+                problems.append(f"timed out after {timeout:g} s")
+            else:
+                status, stdout, stderr = result
+                for stream, expected, actual in (
+                    ("stdout", case.stdout, split_lines(stdout)),
+                    ("stderr", case.stderr, split_lines(stderr)),
+                ):
+                    diff = compare(expected, actual)
+                    if diff:
+                        problems.append(f"{stream} differs:\n{diff}")
+                if status != case.status:
+                    problems.append(f"exit status {status}, expected {case.status}")
             if problems:
                 failures += 1
                 print(f"{path}:{case.line_number}: $ {case.command}")
@@ -162,11 +187,13 @@ def run(path, binary):
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--binary", required=True)
+    parser.add_argument("--timeout", type=float, default=DEFAULT_TIMEOUT,
+                        help="seconds a command may run (default %(default)s)")
     parser.add_argument("files", nargs="+")
     args = parser.parse_args()
     status = 0
     for path in args.files:
-        status |= run(path, args.binary)
+        status |= run(path, args.binary, args.timeout)
     sys.exit(status)
 
 

@@ -7,6 +7,7 @@
 
 #include "app/Context.h"
 #include "support/TestEnv.h"
+#include "support/Thrown.h"
 
 namespace {
 
@@ -40,12 +41,8 @@ TEST_F(CmdCustomTest, MismatchedLabelsFailBeforeAnythingElse) {
   context.config.set("report.mine.filter", "status:pending");
   CmdCustom report("mine", "orv <filter> mine", "");
   std::string output = "left over";
-  try {
-    report.execute(output);
-    ADD_FAILURE() << "no error";
-  } catch (const std::string& message) {
-    EXPECT_EQ(message, "There are different numbers of columns and labels for report 'mine'.");
-  }
+  EXPECT_EQ(thrown([&] { report.execute(output); }),
+            "There are different numbers of columns and labels for report 'mine'.");
   EXPECT_TRUE(context.cli2._original_args.empty());
   EXPECT_EQ(output, "left over");
 }

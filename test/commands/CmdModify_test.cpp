@@ -5,6 +5,7 @@
 #include <map>
 #include <string>
 
+#include "support/Thrown.h"
 #include "tasks/Task.h"
 
 namespace {
@@ -49,11 +50,6 @@ TEST(CmdModify, ConsistencyOfRecurrence) {
       EXPECT_NO_THROW(command.checkConsistency(before, after));
       continue;
     }
-    try {
-      command.checkConsistency(before, after);
-      ADD_FAILURE() << "not refused";
-    } catch (const std::string& error) {
-      EXPECT_EQ(error, c.error);
-    }
+    EXPECT_EQ(thrown([&] { command.checkConsistency(before, after); }), c.error);
   }
 }

@@ -9,6 +9,7 @@
 #include "app/Context.h"
 #include "support/DataFiles.h"
 #include "support/TestEnv.h"
+#include "support/Thrown.h"
 #include "tasks/TDB2.h"
 #include "tasks/Task.h"
 #include "views/columns/Column.h"
@@ -16,13 +17,9 @@
 TEST(feedback, ReservedTagsAreRefused) {
   for (const char* tag : {"ACTIVE", "YESTERDAY", "UDA", "PRIORITY"}) {
     SCOPED_TRACE(tag);
-    try {
-      feedback_reserved_tags(tag);
-      FAIL() << "not refused";
-    } catch (const std::string& error) {
-      EXPECT_EQ(error, std::string("Virtual tags (including '") + tag +
-                           "') are reserved and may not be added or removed.");
-    }
+    EXPECT_EQ(thrown([&] { feedback_reserved_tags(tag); }),
+              std::string("Virtual tags (including '") + tag +
+                  "') are reserved and may not be added or removed.");
   }
   EXPECT_NO_THROW(feedback_reserved_tags("active"));
   EXPECT_NO_THROW(feedback_reserved_tags("home"));

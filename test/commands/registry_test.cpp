@@ -12,6 +12,7 @@
 #include "app/Context.h"
 #include "commands/Command.h"
 #include "support/TestEnv.h"
+#include "support/Thrown.h"
 
 namespace {
 
@@ -45,13 +46,8 @@ class RegistryTest : public ::testing::Test {
     return names;
   }
 
-  std::string thrown(const std::vector<std::string>& settings) {
-    try {
-      build(settings);
-    } catch (const std::string& message) {
-      return message;
-    }
-    return "";
+  std::string refusal(const std::vector<std::string>& settings) {
+    return thrown([&] { build(settings); });
   }
 
   std::map<std::string, Command*> registry;
@@ -168,7 +164,7 @@ TEST_F(RegistryTest, ReportNameAlreadyTakenIsRefused) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.message);
     TearDown();
-    EXPECT_EQ(thrown(c.settings), c.message);
+    EXPECT_EQ(refusal(c.settings), c.message);
     EXPECT_EQ(registry.size(), 67u + c.reports.size());
     EXPECT_EQ(reportKeywords(), c.reports);
   }
@@ -180,12 +176,8 @@ TEST_F(RegistryTest, PlaceholdersRefuseToRun) {
   for (const std::string keyword : {"_ids"}) {
     SCOPED_TRACE(keyword);
     std::string output;
-    try {
-      registry.at(keyword)->execute(output);
-      ADD_FAILURE() << "no error";
-    } catch (const std::string& message) {
-      EXPECT_EQ(message, "The '" + keyword + "' command is not available in this build.");
-    }
+    EXPECT_EQ(thrown([&] { registry.at(keyword)->execute(output); }),
+              "The '" + keyword + "' command is not available in this build.");
   }
 }
 

@@ -10,6 +10,7 @@
 #include "foundation/clock.h"
 #include "support/DataFiles.h"
 #include "support/TestEnv.h"
+#include "support/Thrown.h"
 #include "tasks/Task.h"
 #include "views/columns/Column.h"
 
@@ -147,11 +148,11 @@ TEST_F(DOMTest, UrgencyIsComputedAfresh) {
 }
 
 TEST_F(DOMTest, RecurIsADurationWhateverItsColumnSays) {
-  struct Case {
+  struct RecurCase {
     const char* recur;
     long seconds;
   };
-  const Case cases[] = {{"weekly", 604800}, {"3d", 259200}, {"P1D", 86400}, {"nonsense", 0}};
+  const RecurCase cases[] = {{"weekly", 604800}, {"3d", 259200}, {"P1D", 86400}, {"nonsense", 0}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.recur);
     task.setRaw("recur", c.recur);
@@ -276,12 +277,8 @@ TEST_F(DOMTest, UnknownContextAndSystemNamesFail) {
   for (const std::string name : {"context.foo", "system.x", "system.osx"}) {
     SCOPED_TRACE(name);
     Variant value;
-    try {
-      context.dom.get(name, task, value);
-      ADD_FAILURE() << "no failure";
-    } catch (const std::string& error) {
-      EXPECT_EQ(error, "DOM: Cannot get unrecognized name '" + name + "'.");
-    }
+    EXPECT_EQ(thrown([&] { context.dom.get(name, task, value); }),
+              "DOM: Cannot get unrecognized name '" + name + "'.");
   }
 }
 

@@ -11,6 +11,7 @@
 #include "expressions/Variant.h"
 #include "foundation/clock.h"
 #include "support/TestEnv.h"
+#include "support/Thrown.h"
 
 namespace {
 
@@ -229,12 +230,7 @@ TEST_F(DatesTest, MalformedOrdinalsThrow) {
   for (const auto& [name, message] : cases) {
     SCOPED_TRACE(name);
     Variant value;
-    try {
-      namedDates(name, value);
-      ADD_FAILURE() << "no exception";
-    } catch (const std::string& thrown) {
-      EXPECT_EQ(thrown, message);
-    }
+    EXPECT_EQ(thrown([&] { namedDates(name, value); }), message);
   }
 }
 

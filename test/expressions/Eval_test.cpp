@@ -10,6 +10,7 @@
 #include "expressions/Filter.h"
 #include "foundation/clock.h"
 #include "support/TestEnv.h"
+#include "support/Thrown.h"
 #include "tasks/Task.h"
 
 namespace {
@@ -123,12 +124,7 @@ class EvalTest : public ::testing::Test {
   // The thrown text of compiling and evaluating the tokens; empty when nothing was thrown.
   static std::string failure(const Eval::Tokens& list) {
     Eval eval;
-    try {
-      evaluate(list, eval);
-    } catch (const std::string& error) {
-      return error;
-    }
-    return "";
+    return thrown([&] { evaluate(list, eval); });
   }
 
   // The postfix list the compiler produced, read from its debug line.
@@ -290,16 +286,21 @@ TEST_F(EvalTest, OperandCountIsCheckedBeforeTheOperator) {
 }
 
 TEST_F(EvalTest, FailureLeavesTheResultUntouched) {
-  for (const char* expression : {"1 2", "1 / 0", "( 1"}) {
-    SCOPED_TRACE(expression);
+  struct Refused {
+    const char* expression;
+    const char* message;
+  };
+  for (const auto& c : {Refused{"1 2", "The expression could not be evaluated."},
+                        Refused{"1 / 0", "Cannot divide by zero"},
+                        Refused{"( 1", "Mismatched parentheses in expression"}}) {
+    SCOPED_TRACE(c.expression);
     Eval eval;
     Variant result("kept");
-    EXPECT_THROW(
-        {
-          eval.compileExpression(tokens(expression));
-          eval.evaluateCompiledExpression(result);
-        },
-        std::string);
+    EXPECT_EQ(thrown([&] {
+                eval.compileExpression(tokens(c.expression));
+                eval.evaluateCompiledExpression(result);
+              }),
+              c.message);
     EXPECT_EQ(result.type(), Variant::type_string);
     EXPECT_EQ(result.get_string(), "kept");
   }
@@ -308,12 +309,7 @@ TEST_F(EvalTest, FailureLeavesTheResultUntouched) {
 TEST_F(EvalTest, NothingCompiled) {
   Eval eval;
   Variant result;
-  try {
-    eval.evaluateCompiledExpression(result);
-    FAIL() << "no throw";
-  } catch (const std::string& error) {
-    EXPECT_EQ(error, "No expression to evaluate.");
-  }
+  EXPECT_EQ(thrown([&] { eval.evaluateCompiledExpression(result); }), "No expression to evaluate.");
 }
 
 TEST_F(EvalTest, Literals) {
@@ -651,12 +647,8 @@ TEST_F(EvalTest, EmptyTextHasNothingToEvaluate) {
   Variant result;
   for (const char* text : {"", "   "}) {
     SCOPED_TRACE(text);
-    try {
-      eval.evaluateInfixExpression(text, result);
-      FAIL() << "no throw";
-    } catch (const std::string& error) {
-      EXPECT_EQ(error, "No expression to evaluate.");
-    }
+    EXPECT_EQ(thrown([&] { eval.evaluateInfixExpression(text, result); }),
+              "No expression to evaluate.");
   }
 }
 

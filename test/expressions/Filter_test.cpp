@@ -16,6 +16,7 @@
 #include "foundation/text.h"
 #include "support/DataFiles.h"
 #include "support/TestEnv.h"
+#include "support/Thrown.h"
 #include "tasks/Task.h"
 #include "views/columns/Column.h"
 
@@ -333,12 +334,7 @@ TEST_F(FilterTest, SafetyStopsAChangingCommandWithoutFilter) {
     Answers answers(c.answer);
     Filter filter;
     std::vector<Task> output;
-    try {
-      filter.subset(output);
-      ADD_FAILURE() << "no failure";
-    } catch (const std::string& error) {
-      EXPECT_EQ(error, c.error);
-    }
+    EXPECT_EQ(thrown([&] { filter.subset(output); }), c.error);
     const bool asks = std::string(c.allowEmpty) == "yes" && std::string(c.confirmation) == "yes";
     EXPECT_EQ(answers.asked().empty(), !asks);
     EXPECT_TRUE(output.empty());
@@ -427,12 +423,7 @@ TEST_F(FilterTest, EvaluationErrorsPassThroughKeepingEarlierMatches) {
   analyze({"due", "-", "1", ">", "2020-01-01", "list"});
   Filter filter;
   std::vector<Task> output;
-  try {
-    filter.subset(input, output);
-    ADD_FAILURE() << "no failure";
-  } catch (const std::string& error) {
-    EXPECT_EQ(error.rfind("Cannot", 0), 0u) << error;
-  }
+  EXPECT_EQ(thrown([&] { filter.subset(input, output); }), "Cannot subtract strings");
   EXPECT_EQ(descriptions(output), "kept");
 }
 

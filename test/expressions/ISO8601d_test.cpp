@@ -10,6 +10,7 @@
 #include "expressions/Lexer.h"
 #include "foundation/clock.h"
 #include "support/TestEnv.h"
+#include "support/Thrown.h"
 
 namespace {
 
@@ -253,29 +254,17 @@ TEST_F(ISO8601dTest, ParsingConstructorThrowsOrIgnoresTheRest) {
   EXPECT_EQ(ISO8601d("2015-06-01", "Y-M-D").toEpoch(), local(2015, 6, 1));
   EXPECT_EQ(ISO8601d("2015-06-01x", "Y-M-D").toEpoch(), local(2015, 6, 1));
   EXPECT_TRUE(ISO8601d::valid("2015-06-01", ""));
-  try {
-    ISO8601d("hello", "Y-M-D");
-    FAIL() << "no throw";
-  } catch (const std::string& error) {
-    EXPECT_EQ(error, "'hello' is not a valid date in the 'Y-M-D' format.");
-  }
+  EXPECT_EQ(thrown([&] { ISO8601d("hello", "Y-M-D"); }),
+            "'hello' is not a valid date in the 'Y-M-D' format.");
 }
 
 TEST_F(ISO8601dTest, DateNameFailuresPassThrough) {
   ISO8601d date(0);
   std::string::size_type position = 0;
-  try {
-    date.parse("32nd", position, "Y-M-D");
-    FAIL() << "no throw";
-  } catch (const std::string& error) {
-    EXPECT_EQ(error, "Error: no month has more than 31 days.");
-  }
-  try {
-    ISO8601d("1nd", "");
-    FAIL() << "no throw";
-  } catch (const std::string& error) {
-    EXPECT_EQ(error, "Error: number and ordinal don't match (e.g., '1st', not '1nd').");
-  }
+  EXPECT_EQ(thrown([&] { date.parse("32nd", position, "Y-M-D"); }),
+            "Error: no month has more than 31 days.");
+  EXPECT_EQ(thrown([&] { ISO8601d("1nd", ""); }),
+            "Error: number and ordinal don't match (e.g., '1st', not '1nd').");
   EXPECT_FALSE(ISO8601d::valid("32nd", ""));
 }
 
@@ -356,27 +345,12 @@ TEST_F(ISO8601dTest, UnknownWeekStartThrows) {
   ISO8601d::weekstart = "tuesday";
   for (const char* format : {"V", "v"}) {
     SCOPED_TRACE(format);
-    try {
-      date.toString(format);
-      FAIL() << "no throw";
-    } catch (const std::string& error) {
-      EXPECT_EQ(error, message);
-    }
+    EXPECT_EQ(thrown([&] { date.toString(format); }), message);
   }
   EXPECT_EQ(date.toString("Y-M-D"), "2015-06-01");
-  try {
-    date.sameWeek(date);
-    FAIL() << "no throw";
-  } catch (const std::string& error) {
-    EXPECT_EQ(error, message);
-  }
+  EXPECT_EQ(thrown([&] { date.sameWeek(date); }), message);
   ISO8601d::weekstart = "sunday";
-  try {
-    date.weekOfYear(2);
-    FAIL() << "no throw";
-  } catch (const std::string& error) {
-    EXPECT_EQ(error, message);
-  }
+  EXPECT_EQ(thrown([&] { date.weekOfYear(2); }), message);
 }
 
 TEST_F(ISO8601dTest, NameLookupsTakeAbbreviations) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "foundation/clock.h"
+#include "support/Thrown.h"
 
 namespace {
 
@@ -265,12 +266,7 @@ TEST_F(LexerTest, aBadOrdinalFromTheDateParserPassesOut) {
   std::string token;
   Type type;
   ASSERT_TRUE(lexer.token(token, type));
-  try {
-    lexer.token(token, type);
-    FAIL() << "no throw";
-  } catch (const std::string& error) {
-    EXPECT_EQ(error, "Error: no month has more than 31 days.");
-  }
+  EXPECT_EQ(thrown([&] { lexer.token(token, type); }), "Error: no month has more than 31 days.");
 }
 
 TEST_F(LexerTest, theUsersDateFormatIsRecognised) {

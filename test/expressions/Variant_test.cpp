@@ -11,6 +11,7 @@
 
 #include "foundation/RX.h"
 #include "foundation/clock.h"
+#include "support/Thrown.h"
 #include "tasks/Task.h"
 
 namespace {
@@ -677,7 +678,7 @@ TEST_F(VariantTest, SquareRoot) {
               }));
   }
   Variant negative(-4);
-  EXPECT_THROW(negative.sqrt(), std::string);
+  EXPECT_EQ(thrown([&] { negative.sqrt(); }), "Cannot take the square root of a negative number.");
   EXPECT_EQ(Variant::type_integer, negative.type());
 }
 
@@ -924,12 +925,7 @@ TEST_F(VariantTest, ComparingUnreadableTextWithADateThrows) {
     SCOPED_TRACE(describe([&] { return c.left; }));
     for (const char* op : {"==", "=", "<", ">="}) {
       SCOPED_TRACE(op);
-      try {
-        compare({c.left, op, c.right, false});
-        ADD_FAILURE() << "no refusal";
-      } catch (const std::string& error) {
-        EXPECT_EQ(refusal, error);
-      }
+      EXPECT_EQ(refusal, thrown([&] { compare({c.left, op, c.right, false}); }));
     }
   }
 }
@@ -1000,12 +996,7 @@ TEST_F(VariantTest, Match) {
 }
 
 TEST_F(VariantTest, MatchWithABadPatternThrowsTheCompilerMessage) {
-  std::string expected;
-  try {
-    RX bad("(", true);
-  } catch (const std::string& error) {
-    expected = error;
-  }
+  const std::string expected = thrown([] { RX bad("(", true); });
   ASSERT_FALSE(expected.empty());
   const Task task = taskWithAnnotation();
   for (int attempt = 0; attempt < 2; ++attempt) {

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "support/TestEnv.h"
+#include "support/Thrown.h"
 
 namespace {
 
@@ -385,12 +386,7 @@ TEST_F(FSTest, ReadOnlyFileThrowsPermissionMessage) {
            [](File& f) { f.open(); }, [](File& f) { f.openAndLock(); },
            [](File& f) { f.create(0600); }}) {
     File file(path);
-    try {
-      attempt(file);
-      ADD_FAILURE() << "no throw";
-    } catch (const std::string& error) {
-      EXPECT_EQ(error, message);
-    }
+    EXPECT_EQ(thrown([&] { attempt(file); }), message);
     EXPECT_EQ(file.handle, nullptr);
   }
 }

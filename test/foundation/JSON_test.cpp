@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "support/Thrown.h"
+
 namespace {
 
 std::unique_ptr<json::value> parsed(const std::string& text) {
@@ -15,12 +17,7 @@ std::unique_ptr<json::value> parsed(const std::string& text) {
 }
 
 std::string parseError(const std::string& text) {
-  try {
-    delete json::parse(text);
-  } catch (const std::string& error) {
-    return error;
-  }
-  return "(no error)";
+  return thrown([&] { delete json::parse(text); });
 }
 
 std::string nested(int levels, const std::string& open, const std::string& close) {

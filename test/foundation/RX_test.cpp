@@ -5,15 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "support/Thrown.h"
+
 namespace {
 
 std::string compileError(const std::string& pattern) {
-  try {
-    RX rx(pattern, true);
-  } catch (const std::string& error) {
-    return error;
-  }
-  return "";
+  return thrown([&] { RX rx(pattern, true); });
 }
 
 }  // namespace

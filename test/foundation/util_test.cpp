@@ -15,6 +15,7 @@
 
 #include "app/Context.h"
 #include "support/TestEnv.h"
+#include "support/Thrown.h"
 
 using Strings = std::vector<std::string>;
 
@@ -257,12 +258,10 @@ TEST(util, ExecuteMissingProgramGives255) {
 
 TEST(util, ExecuteChildKilledBySignalThrows) {
   std::string output;
-  try {
-    execute("sh", {"-c", "kill -KILL $$"}, "", output);
-    FAIL() << "no exception";
-  } catch (const std::string& error) {
-    EXPECT_EQ(error, "Error: Could not get Hook exit status!");
-  }
+  EXPECT_EQ(thrown([&] {
+              execute("sh", {"-c", "kill -KILL $$"}, "", output);
+            }),
+            "Error: Could not get Hook exit status!");
   struct sigaction current;
   sigaction(SIGPIPE, nullptr, &current);
   EXPECT_EQ(current.sa_handler, SIG_DFL);

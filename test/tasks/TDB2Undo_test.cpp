@@ -16,6 +16,7 @@
 #include "foundation/clock.h"
 #include "support/DataFiles.h"
 #include "support/TestEnv.h"
+#include "support/Thrown.h"
 #include "tasks/TDB2.h"
 #include "views/Color.h"
 #include "views/columns/Column.h"
@@ -190,13 +191,8 @@ TEST_F(UndoTest, SynchronisedChangeIsRefusedAndNothingIsWritten) {
   writeFile(path("backlog.data"), kSyncKey + "\n");
   const Files before = files();
 
-  try {
-    revertCapturing();
-    FAIL() << "no failure";
-  } catch (const std::string& message) {
-    EXPECT_EQ(message,
-              "Cannot undo change because the task was already synced.  Modify the task instead.");
-  }
+  EXPECT_EQ(thrown([&] { revertCapturing(); }),
+            "Cannot undo change because the task was already synced.  Modify the task instead.");
   expectUnchanged(before);
 }
 
@@ -208,13 +204,8 @@ TEST_F(UndoTest, FailedWriteKeepsTheTransactionAndPrintsNoResult) {
 
   nextRun();
   testing::internal::CaptureStdout();
-  try {
-    db.revert();
-    FAIL() << "no failure";
-  } catch (const std::string& message) {
-    EXPECT_EQ(message, "Could not write '" + path("completed.data") +
-                           "': Is a directory. The file is unchanged.");
-  }
+  EXPECT_EQ(thrown([&] { db.revert(); }), "Could not write '" + path("completed.data") +
+                                              "': Is a directory. The file is unchanged.");
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
   EXPECT_EQ(read("undo.data"), undoBefore);
 }
@@ -226,13 +217,8 @@ TEST_F(UndoTest, ReadOnlyFileIsRefusedBeforeAnyWrite) {
   ASSERT_EQ(chmod(path("backlog.data").c_str(), 0444), 0);
   const Files before = files();
 
-  try {
-    revertCapturing();
-    FAIL() << "no failure";
-  } catch (const std::string& message) {
-    EXPECT_EQ(message, "Could not write '" + path("backlog.data") +
-                           "': Permission denied. The file is unchanged.");
-  }
+  EXPECT_EQ(thrown([&] { revertCapturing(); }), "Could not write '" + path("backlog.data") +
+                                                    "': Permission denied. The file is unchanged.");
   expectUnchanged(before);
 }
 
@@ -411,12 +397,7 @@ TEST_F(RevertUndoTest, RefusesMissingOrDamagedTransactions) {
     SCOPED_TRACE(c.name);
     Strings list = c.lines;
     std::string uuid, when, current, prior;
-    try {
-      db.revert_undo(list, uuid, when, current, prior);
-      ADD_FAILURE() << "no failure";
-    } catch (const std::string& message) {
-      EXPECT_EQ(message, c.message);
-    }
+    EXPECT_EQ(thrown([&] { db.revert_undo(list, uuid, when, current, prior); }), c.message);
   }
 }
 

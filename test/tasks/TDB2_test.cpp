@@ -16,6 +16,7 @@
 #include "foundation/clock.h"
 #include "support/DataFiles.h"
 #include "support/TestEnv.h"
+#include "support/Thrown.h"
 
 namespace {
 
@@ -87,12 +88,8 @@ TEST_F(TDB2Test, AddRefusesOnlyAUuidThatPendingHolds) {
   writeFile(path("pending.data"), taskLine(1, "pending") + "\n");
   writeFile(path("completed.data"), taskLine(2, "completed") + "\n");
   Task duplicate = newTask(1);
-  try {
-    db.add(duplicate, true);
-    FAIL() << "no failure";
-  } catch (const std::string& message) {
-    EXPECT_EQ(message, "Cannot add task because the uuid '" + uuidOf(1) + "' is not unique.");
-  }
+  EXPECT_EQ(thrown([&] { db.add(duplicate, true); }),
+            "Cannot add task because the uuid '" + uuidOf(1) + "' is not unique.");
   EXPECT_FALSE(db.pending.dirty);
   EXPECT_FALSE(db.undo.dirty);
 
@@ -154,12 +151,8 @@ TEST_F(TDB2Test, ChangeThatFindsOnlyAnAbbreviatedUuidIsRefused) {
   Task task = newTask(1);
   task.setRaw("uuid", uuidOf(1).substr(0, 8));
   task.setRaw("description", "changed");
-  try {
-    db.modify(task, true);
-    FAIL() << "no failure";
-  } catch (const std::string& message) {
-    EXPECT_EQ(message, "Cannot modify task '00000000' because no data file holds it.");
-  }
+  EXPECT_EQ(thrown([&] { db.modify(task, true); }),
+            "Cannot modify task '00000000' because no data file holds it.");
   EXPECT_FALSE(db.pending.dirty);
   EXPECT_FALSE(db.undo.dirty);
   EXPECT_FALSE(db.backlog.dirty);

@@ -19,6 +19,7 @@
 #include "foundation/text.h"
 #include "support/DataFiles.h"
 #include "support/TestEnv.h"
+#include "support/Thrown.h"
 #include "tasks/TDB2.h"
 
 namespace {
@@ -302,22 +303,13 @@ TEST_F(TF2Test, WorkingIdsFollowFileOrderAndSkipClosedTasksWhenGcRuns) {
 
 TEST_F(TF2Test, MalformedLineNamesFileAndLine) {
   const std::string bad = "[broken";
-  std::string parserMessage;
-  try {
-    Task task(bad);
-  } catch (const std::string& message) {
-    parserMessage = message;
-  }
+  const std::string parserMessage = thrown([&] { Task task(bad); });
   ASSERT_FALSE(parserMessage.empty());
 
   writeFile(pendingPath(),
             taskLine(1, "pending") + "\n" + bad + "\n" + taskLine(3, "pending") + "\n");
-  try {
-    db.pending.get_tasks();
-    FAIL() << "no failure";
-  } catch (const std::string& message) {
-    EXPECT_EQ(message, parserMessage + " in " + pendingPath() + " at line 2");
-  }
+  EXPECT_EQ(thrown([&] { db.pending.get_tasks(); }),
+            parserMessage + " in " + pendingPath() + " at line 2");
   EXPECT_FALSE(db.pending.tasksLoaded);
   EXPECT_TRUE(db.pending.linesLoaded);
 }
@@ -534,12 +526,7 @@ std::string commitUnderSizeLimit(TF2& file, rlim_t limit) {
       limit, limit
     };
     ::setrlimit(RLIMIT_FSIZE, &size);
-    std::string caught = "no failure";
-    try {
-      file.commit();
-    } catch (const std::string& message) {
-      caught = message;
-    }
+    const std::string caught = thrown([&] { file.commit(); });
     if (::write(channel[1], caught.data(), caught.size()) < 0) ::_exit(2);
     ::_exit(0);
   }
@@ -590,12 +577,7 @@ TEST_F(TF2Test, TaskThatCannotBeWrittenLeavesTheOldFile) {
   db.pending.tasks.push_back(Task());
   db.pending.modifiedTasks.push_back(Task());
   db.pending.dirty = true;
-  try {
-    db.pending.commit();
-    FAIL() << "no failure";
-  } catch (const std::string& message) {
-    EXPECT_EQ(message, "A task without attributes cannot be written.");
-  }
+  EXPECT_EQ(thrown([&] { db.pending.commit(); }), "A task without attributes cannot be written.");
   EXPECT_EQ(readFile(pendingPath()), original);
   EXPECT_EQ(Directory(dir.path()).list().size(), 1u);
 }

@@ -6,6 +6,7 @@
 
 #include "app/Context.h"
 #include "support/TestEnv.h"
+#include "support/Thrown.h"
 #include "tasks/Task.h"
 
 namespace {
@@ -39,13 +40,9 @@ Task taskWith(const Attributes& attributes) {
 
 std::string parseFailure(const std::string& line) {
   Task task;
-  try {
-    task.parse(line);
-  } catch (const std::string& message) {
-    EXPECT_TRUE(task.data.empty());
-    return message;
-  }
-  return "(no failure)";
+  const std::string message = thrown([&] { task.parse(line); });
+  EXPECT_TRUE(task.data.empty());
+  return message;
 }
 
 TEST_F(TaskFormatTest, ComposeWritesNonEmptyFieldsInNameOrder) {
@@ -64,12 +61,8 @@ TEST_F(TaskFormatTest, ComposeWritesNonEmptyFieldsInNameOrder) {
 TEST_F(TaskFormatTest, ComposeRefusesATaskWithoutAttributes) {
   for (const auto& attributes : {Attributes{}, Attributes{{"project", ""}, {"tags", ""}}}) {
     SCOPED_TRACE(attributes.size());
-    try {
-      taskWith(attributes).composeF4();
-      FAIL() << "no failure";
-    } catch (const std::string& message) {
-      EXPECT_EQ(message, "A task without attributes cannot be written.");
-    }
+    EXPECT_EQ(thrown([&] { taskWith(attributes).composeF4(); }),
+              "A task without attributes cannot be written.");
   }
 }
 

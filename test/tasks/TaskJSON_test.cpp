@@ -8,6 +8,7 @@
 #include "app/Context.h"
 #include "foundation/JSON.h"
 #include "support/TestEnv.h"
+#include "support/Thrown.h"
 #include "tasks/Task.h"
 
 namespace {
@@ -49,12 +50,7 @@ Task fromJSON(const std::string& text) {
 }
 
 std::string failure(const std::string& text) {
-  try {
-    fromJSON(text);
-  } catch (const std::string& message) {
-    return message;
-  }
-  return "(no failure)";
+  return thrown([&] { fromJSON(text); });
 }
 
 TEST_F(TaskJSONTest, ComposeWritesEachKindOfAttribute) {
@@ -150,12 +146,10 @@ TEST_F(TaskJSONTest, AnnotationsAreWrittenOnlyWhenCounted) {
 }
 
 TEST_F(TaskJSONTest, ComposeRefusesAStoredDateTheParserRefuses) {
-  try {
-    taskWith({{"due", "garbage"}}).composeJSON();
-    FAIL() << "no failure";
-  } catch (const std::string& message) {
-    EXPECT_EQ(message, "'garbage' is not a valid date in the '' format.");
-  }
+  EXPECT_EQ(thrown([&] {
+              taskWith({{"due", "garbage"}}).composeJSON();
+            }),
+            "'garbage' is not a valid date in the '' format.");
 }
 
 TEST_F(TaskJSONTest, ParseReadsEachKindOfMember) {

@@ -13,6 +13,7 @@
 #include "foundation/clock.h"
 #include "support/DataFiles.h"
 #include "support/TestEnv.h"
+#include "support/Thrown.h"
 #include "tasks/Task.h"
 #include "views/columns/Column.h"
 
@@ -131,12 +132,7 @@ class TaskModifyTest : public ::testing::Test {
   std::string apply(const std::vector<std::string>& words, Task::modType type = Task::modReplace,
                     bool textRequired = false) {
     modifications(words);
-    try {
-      task.modify(type, textRequired);
-    } catch (const std::string& error) {
-      return error;
-    }
-    return "";
+    return thrown([&] { task.modify(type, textRequired); });
   }
 
   ScratchDir dir;
@@ -403,12 +399,7 @@ TEST_F(TaskModifyDependsTest, Refusals) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.word);
     modifications({c.word});
-    try {
-      task.modify(Task::modReplace, false);
-      ADD_FAILURE() << "nothing thrown";
-    } catch (const std::string& error) {
-      EXPECT_EQ(error, c.error);
-    }
+    EXPECT_EQ(thrown([&] { task.modify(Task::modReplace, false); }), c.error);
   }
 }
 

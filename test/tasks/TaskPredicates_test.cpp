@@ -6,6 +6,7 @@
 #include "app/Context.h"
 #include "foundation/clock.h"
 #include "support/TestEnv.h"
+#include "support/Thrown.h"
 #include "tasks/Task.h"
 
 namespace {
@@ -98,12 +99,8 @@ TEST_F(TaskPredicates, WindowOfZeroMakesEveryLaterDateSoon) {
 TEST_F(TaskPredicates, DateStateRefusesANonDate) {
   Task task;
   task.setRaw("due", "banana");
-  try {
-    task.getDateState("due");
-    FAIL() << "no throw";
-  } catch (const std::string& message) {
-    EXPECT_EQ(message, "'banana' is not a valid date in the '' format.");
-  }
+  EXPECT_EQ(thrown([&] { task.getDateState("due"); }),
+            "'banana' is not a valid date in the '' format.");
 }
 
 TEST_F(TaskPredicates, DuePredicatesByStatus) {
@@ -181,12 +178,7 @@ TEST_F(TaskPredicates, WithoutDueTheStatusIsNotRead) {
   EXPECT_FALSE(task.is_dueweek());
   EXPECT_FALSE(task.is_dueyear());
   task.setRaw("due", std::to_string(kNow));
-  try {
-    task.is_due();
-    FAIL() << "no throw";
-  } catch (const std::string& message) {
-    EXPECT_EQ(message, "The status '' is not valid.");
-  }
+  EXPECT_EQ(thrown([&] { task.is_due(); }), "The status '' is not valid.");
 }
 
 TEST_F(TaskPredicates, Ready) {
@@ -203,7 +195,7 @@ TEST_F(TaskPredicates, Ready) {
   task.setRaw("status", "waiting");
   EXPECT_FALSE(task.is_ready());
   task.setRaw("status", "?");
-  EXPECT_THROW(task.is_ready(), std::string);
+  EXPECT_EQ(thrown([&] { task.is_ready(); }), "The status '?' is not valid.");
 }
 
 TEST_F(TaskPredicates, VirtualTagsOfState) {

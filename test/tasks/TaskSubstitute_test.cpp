@@ -2,6 +2,8 @@
 
 #include <map>
 
+#include "foundation/RX.h"
+#include "support/Thrown.h"
 #include "tasks/Task.h"
 
 namespace {
@@ -25,12 +27,7 @@ class TaskSubstitute : public ::testing::Test {
 
   static std::string expectFailure(Task& task, const std::string& from, const std::string& to,
                                    const std::string& flags) {
-    try {
-      task.substitute(from, to, flags);
-    } catch (const std::string& message) {
-      return message;
-    }
-    return "no failure";
+    return thrown([&] { task.substitute(from, to, flags); });
   }
 };
 
@@ -193,6 +190,7 @@ TEST_F(TaskSubstitute, BadPatternLeavesTheTaskUnchanged) {
   Task::regex = true;
   Task task = make("abc");
   const Task before = task;
-  EXPECT_THROW(task.substitute("(", "x", "g"), std::string);
+  // The pattern compiler's own text, whatever the C library words it as.
+  EXPECT_EQ(thrown([&] { task.substitute("(", "x", "g"); }), thrown([] { RX bad("(", true); }));
   EXPECT_EQ(task.data, before.data);
 }

@@ -6,6 +6,7 @@
 #include "app/Context.h"
 #include "foundation/clock.h"
 #include "support/TestEnv.h"
+#include "support/Thrown.h"
 #include "tasks/Task.h"
 #include "views/columns/Column.h"
 
@@ -49,12 +50,7 @@ class TaskValidateTest : public ::testing::Test {
 
   // The message the validation throws, or the empty text when it passes.
   static std::string failure(Task& task, bool applyDefaults = true) {
-    try {
-      task.validate(applyDefaults);
-    } catch (const std::string& message) {
-      return message;
-    }
-    return "";
+    return thrown([&] { task.validate(applyDefaults); });
   }
 };
 

@@ -8,6 +8,7 @@
 #include "app/Context.h"
 #include "foundation/clock.h"
 #include "support/TestEnv.h"
+#include "support/Thrown.h"
 #include "views/columns/Column.h"
 
 namespace {
@@ -80,23 +81,13 @@ TEST(Task, TextToStatusReadsTheFirstCharacter) {
 TEST(Task, TextToStatusRefusesOtherTexts) {
   for (const std::string text : {"", "Pending", "x", " pending"}) {
     SCOPED_TRACE(text);
-    try {
-      Task::textToStatus(text);
-      FAIL() << "no throw";
-    } catch (const std::string& message) {
-      EXPECT_EQ(message, "The status '" + text + "' is not valid.");
-    }
+    EXPECT_EQ(thrown([&] { Task::textToStatus(text); }), "The status '" + text + "' is not valid.");
   }
 }
 
 TEST(Task, GetStatusWithoutStatusFails) {
   Task task;
-  try {
-    task.getStatus();
-    FAIL() << "no throw";
-  } catch (const std::string& message) {
-    EXPECT_EQ(message, "The status '' is not valid.");
-  }
+  EXPECT_EQ(thrown([&] { task.getStatus(); }), "The status '' is not valid.");
 }
 
 TEST(Task, StatusWordsRoundTrip) {
@@ -427,15 +418,6 @@ class TaskDependencies : public ::testing::Test {
   }
   void TearDown() override { context.tdb2.clear(); }
 
-  static std::string failure(const std::function<void()>& action) {
-    try {
-      action();
-    } catch (const std::string& message) {
-      return message;
-    }
-    return "no failure";
-  }
-
   ScratchDir dir;
   Task own;
 };
@@ -456,14 +438,14 @@ TEST_F(TaskDependencies, AddByUuid) {
 }
 
 TEST_F(TaskDependencies, RefusesItself) {
-  EXPECT_EQ(failure([&] { own.addDependency(kOwn); }), "A task cannot be dependent on itself.");
+  EXPECT_EQ(thrown([&] { own.addDependency(kOwn); }), "A task cannot be dependent on itself.");
   EXPECT_FALSE(own.has("depends"));
 }
 
 TEST_F(TaskDependencies, RefusesACycle) {
   Task two;
   ASSERT_TRUE(context.tdb2.get(2, two));
-  EXPECT_EQ(failure([&] { two.addDependency(kUuid1); }),
+  EXPECT_EQ(thrown([&] { two.addDependency(kUuid1); }),
             "Circular dependency detected and disallowed.");
   EXPECT_EQ(two.get("depends"), kUuid1);
 }
@@ -474,15 +456,15 @@ TEST_F(TaskDependencies, AddById) {
   own.addDependency(3);
   EXPECT_EQ(own.get("depends"), kUuid3);
   EXPECT_EQ(context.footnotes, std::vector<std::string>{"Task 7 already depends on task 3."});
-  EXPECT_EQ(failure([&] { own.addDependency(9); }),
+  EXPECT_EQ(thrown([&] { own.addDependency(9); }),
             "Could not create a dependency on task 9 - not found.");
 }
 
 TEST_F(TaskDependencies, RemoveById) {
   own.setRaw("depends", kUuid2 + "," + kUuid3);
-  EXPECT_EQ(failure([&] { own.removeDependency(1); }),
+  EXPECT_EQ(thrown([&] { own.removeDependency(1); }),
             "Could not delete a dependency on task 1 - not found.");
-  EXPECT_EQ(failure([&] { own.removeDependency(9); }),
+  EXPECT_EQ(thrown([&] { own.removeDependency(9); }),
             "Could not delete a dependency on task 9 - not found.");
   own.removeDependency(2);
   EXPECT_EQ(own.get("depends"), kUuid3);
@@ -493,7 +475,7 @@ TEST_F(TaskDependencies, RemoveById) {
 
 TEST_F(TaskDependencies, RemoveByUuid) {
   own.setRaw("depends", kUuid1 + "," + kUuid2 + "," + kUuid1);
-  EXPECT_EQ(failure([&] { own.removeDependency(kUuid3); }),
+  EXPECT_EQ(thrown([&] { own.removeDependency(kUuid3); }),
             "Could not delete a dependency on task " + kUuid3 + " - not found.");
   own.removeDependency(kUuid1);
   EXPECT_EQ(own.get("depends"), kUuid2 + "," + kUuid1);

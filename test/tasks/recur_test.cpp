@@ -11,6 +11,7 @@
 #include "foundation/clock.h"
 #include "support/DataFiles.h"
 #include "support/TestEnv.h"
+#include "support/Thrown.h"
 #include "tasks/Task.h"
 
 namespace {
@@ -272,21 +273,14 @@ TEST_F(RecurTest, PeriodThatDoesNotMoveStopsTheList) {
 }
 
 TEST_F(RecurTest, InvalidPeriodAndUntilThrow) {
-  EXPECT_EQ(
-      [] {
-        try {
-          getNextRecurrence(ISO8601d(kNow), "fortnightly-ish");
-        } catch (const std::string& error) {
-          return error;
-        }
-        return std::string();
-      }(),
-      "The recurrence value 'fortnightly-ish' is not valid.");
+  EXPECT_EQ(thrown([] { getNextRecurrence(ISO8601d(kNow), "fortnightly-ish"); }),
+            "The recurrence value 'fortnightly-ish' is not valid.");
 
   Task templ = makeTemplate(1, kLastMonday, "weekly");
   templ.setRaw("until", "nonsense");
   std::vector<ISO8601d> dates;
-  EXPECT_THROW(generateDueDates(templ, dates), std::string);
+  EXPECT_EQ(thrown([&] { generateDueDates(templ, dates); }),
+            "'nonsense' is not a valid date in the '' format.");
 }
 
 struct Step {

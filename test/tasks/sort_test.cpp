@@ -9,6 +9,7 @@
 #include "foundation/clock.h"
 #include "support/DataFiles.h"
 #include "support/TestEnv.h"
+#include "support/Thrown.h"
 #include "views/columns/Column.h"
 
 namespace {
@@ -226,12 +227,7 @@ TEST_F(SortTest, UnknownFieldsFailWhenAComparisonReachesThem) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.keys);
     std::vector<int> order = {0, 1, 2};
-    try {
-      sort_tasks(tasks, order, c.keys);
-      ADD_FAILURE() << "no failure";
-    } catch (const std::string& message) {
-      EXPECT_EQ(message, c.message);
-    }
+    EXPECT_EQ(thrown([&] { sort_tasks(tasks, order, c.keys); }), c.message);
     EXPECT_EQ(order, (Order{0, 1, 2}));
   }
 

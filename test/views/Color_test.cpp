@@ -4,17 +4,14 @@
 
 #include <string>
 
+#include "support/Thrown.h"
+
 namespace {
 
 const std::string kReset = "\033[0m";
 
 std::string parseError(const std::string& text) {
-  try {
-    Color color(text);
-  } catch (const std::string& message) {
-    return message;
-  }
-  return "no error";
+  return thrown([&] { Color color(text); });
 }
 
 std::string blended(const std::string& base, const std::string& over) {
@@ -90,7 +87,7 @@ TEST(Color, UnknownWordsThrowAsTyped) {
     SCOPED_TRACE(c.text);
     EXPECT_EQ(parseError(c.text), "The color '" + std::string(c.word) + "' is not recognized.");
   }
-  EXPECT_EQ(parseError("red on bright rgb500"), "no error");
+  EXPECT_EQ(parseError("red on bright rgb500"), "");
 }
 
 TEST(Color, ConstructorsFromIdsAndWords) {
@@ -195,7 +192,8 @@ TEST(Color, ColourTextsAndNames) {
 TEST(Color, ClassWideHelpers) {
   EXPECT_EQ(Color::colorize("x", "red"), "\033[31mx" + kReset);
   EXPECT_EQ(Color::colorize("x", ""), "x");
-  EXPECT_THROW(Color::colorize("x", "chartreuse"), std::string);
+  EXPECT_EQ(thrown([] { Color::colorize("x", "chartreuse"); }),
+            "The color 'chartreuse' is not recognized.");
 
   EXPECT_EQ(Color::strip("\033[1;31mA\033[0mB"), "AB");
   EXPECT_EQ(Color::strip("\033[38;5;9m\033[48;5;100mtext\033[0m"), "text");

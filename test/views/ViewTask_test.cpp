@@ -11,6 +11,7 @@
 #include "foundation/text.h"
 #include "foundation/utf8.h"
 #include "support/TestEnv.h"
+#include "support/Thrown.h"
 #include "tasks/Task.h"
 #include "views/rules.h"
 
@@ -389,10 +390,6 @@ TEST_F(ViewTaskTest, MeasuringErrorOfTheFirstFailingColumnPassesThrough) {
   ViewTask view;
   view.addColumn(new Failing("three", "Unrecognized column format 'first.x'"), false);
   view.addColumn(new Failing("one", "Unrecognized column format 'second.y'"), false);
-  try {
-    view.render(tasks, allOf(tasks));
-    FAIL() << "no error";
-  } catch (const std::string& error) {
-    EXPECT_EQ(error, "Unrecognized column format 'first.x'");
-  }
+  EXPECT_EQ(thrown([&] { view.render(tasks, allOf(tasks)); }),
+            "Unrecognized column format 'first.x'");
 }

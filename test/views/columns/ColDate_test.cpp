@@ -2,13 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <memory>
 
 #include "app/Context.h"
 #include "foundation/clock.h"
 #include "foundation/text.h"
+#include "support/ColumnTesting.h"
 #include "support/TestEnv.h"
+#include "support/Thrown.h"
 #include "tasks/Task.h"
 #include "views/Color.h"
 
@@ -17,49 +18,20 @@ namespace {
 constexpr time_t kDate = 1797689100;  // 2026-12-19 14:05:00 UTC
 constexpr time_t kThreeDays = 3 * 86400;
 
-class DateColumn : public ::testing::Test {
+class DateColumn : public ColumnTest {
  protected:
   void SetUp() override {
-    resetContext();
-    context.config.setDefaults();
+    ColumnTest::SetUp();
     setNowForTesting(kDate + kThreeDays);
     task.set("due", static_cast<long long>(kDate));
   }
-  void TearDown() override {
-    clearNowForTesting();
-    resetContext();
-  }
 
   static std::unique_ptr<Column> make(const std::string& spec, const std::string& report = "") {
-    return std::unique_ptr<Column>(Column::factory(spec, report));
-  }
-
-  static std::pair<unsigned int, unsigned int> measure(Column& column, Task& task) {
-    unsigned int minimum = 0, ideal = 0;
-    column.measure(task, minimum, ideal);
-    return {minimum, ideal};
-  }
-
-  static std::vector<std::string> render(Column& column, Task& task, int width,
-                                         Color color = Color()) {
-    std::vector<std::string> lines;
-    column.render(lines, task, width, color);
-    return lines;
-  }
-
-  static std::string thrown(const std::function<void()>& action) {
-    try {
-      action();
-    } catch (const std::string& error) {
-      return error;
-    }
-    return "(nothing thrown)";
+    return fromFactory(spec, report);
   }
 
   Task task;
 };
-
-using Lines = std::vector<std::string>;
 
 }  // namespace
 

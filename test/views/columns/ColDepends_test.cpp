@@ -8,13 +8,12 @@
 #include "support/ColumnTesting.h"
 #include "support/DataFiles.h"
 #include "support/TestEnv.h"
+#include "support/Thrown.h"
 #include "tasks/TDB2.h"
 #include "tasks/Task.h"
 #include "views/Color.h"
 
 namespace {
-
-using Lines = std::vector<std::string>;
 
 std::string dependsOn(const std::vector<int>& numbers) {
   std::string joined;
@@ -24,11 +23,10 @@ std::string dependsOn(const std::vector<int>& numbers) {
 
 // Tasks 1 to 12 are pending and 13 is completed; 14 depends on 12, 3 and 13; 15 only on 13;
 // 16 on nothing known; 17 has no depends attribute.
-class DependsColumn : public ::testing::Test {
+class DependsColumn : public ColumnTest {
  protected:
   void SetUp() override {
-    resetContext();
-    context.config.setDefaults();
+    ColumnTest::SetUp();
     context.runGc = false;
     context.tdb2.clear();
     context.tdb2.set_location(dir.path());
@@ -43,7 +41,7 @@ class DependsColumn : public ::testing::Test {
   }
   void TearDown() override {
     context.tdb2.clear();
-    resetContext();
+    ColumnTest::TearDown();
     context.runGc = true;
   }
 
@@ -55,18 +53,6 @@ class DependsColumn : public ::testing::Test {
 
   static std::unique_ptr<Column> make(const std::string& spec) {
     return configure(std::make_unique<ColumnDepends>(), spec, "list");
-  }
-
-  static std::pair<unsigned int, unsigned int> measure(Column& column, Task& task) {
-    unsigned int minimum = 0, ideal = 0;
-    column.measure(task, minimum, ideal);
-    return {minimum, ideal};
-  }
-
-  static Lines render(Column& column, Task& task, int width, Color color = Color()) {
-    Lines lines;
-    column.render(lines, task, width, color);
-    return lines;
   }
 
   ScratchDir dir;
@@ -151,12 +137,7 @@ TEST_F(DependsColumn, UnknownStyleFailsForEveryTaskAndDrawsNothing) {
   for (int id : {14, 17}) {
     SCOPED_TRACE(id);
     Task t = task(id);
-    try {
-      measure(column, t);
-      FAIL() << "not refused";
-    } catch (const std::string& error) {
-      EXPECT_EQ(error, "Unrecognized column format 'depends.foo'");
-    }
+    EXPECT_EQ(thrown([&] { measure(column, t); }), "Unrecognized column format 'depends.foo'");
     EXPECT_TRUE(render(column, t, 5).empty());
   }
 }

@@ -7,48 +7,28 @@
 #include "app/Context.h"
 #include "foundation/clock.h"
 #include "foundation/utf8.h"
+#include "support/ColumnTesting.h"
 #include "support/TestEnv.h"
 #include "tasks/Task.h"
 #include "views/Color.h"
 
 namespace {
 
-using Lines = std::vector<std::string>;
-
 constexpr time_t kFirst = 1426932000;   // 2015-03-21 10:00:00 UTC
 constexpr time_t kSecond = 1427023800;  // 2015-03-22 11:30:00 UTC
 
-class DescriptionColumn : public ::testing::Test {
+class DescriptionColumn : public ColumnTest {
  protected:
   void SetUp() override {
-    resetContext();
-    context.config.setDefaults();
+    ColumnTest::SetUp();
     setNowForTesting(kSecond + 3600);
     plain.set("description", "Buy milk");
     annotated.set("description", "Buy milk");
     annotated.setAnnotations({{"annotation_" + std::to_string(kFirst), "two litres"},
                               {"annotation_" + std::to_string(kSecond), "semi-skimmed"}});
   }
-  void TearDown() override {
-    clearNowForTesting();
-    resetContext();
-  }
 
-  static std::unique_ptr<Column> make(const std::string& spec) {
-    return std::unique_ptr<Column>(Column::factory(spec, "list"));
-  }
-
-  static std::pair<unsigned int, unsigned int> measure(Column& column, Task& task) {
-    unsigned int minimum = 0, ideal = 0;
-    column.measure(task, minimum, ideal);
-    return {minimum, ideal};
-  }
-
-  static Lines render(Column& column, Task& task, int width, Color color = Color()) {
-    Lines lines;
-    column.render(lines, task, width, color);
-    return lines;
-  }
+  static std::unique_ptr<Column> make(const std::string& spec) { return fromFactory(spec, "list"); }
 
   Task plain;
   Task annotated;

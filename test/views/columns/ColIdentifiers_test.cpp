@@ -5,6 +5,7 @@
 #include "app/Context.h"
 #include "support/ColumnTesting.h"
 #include "support/TestEnv.h"
+#include "support/Thrown.h"
 #include "tasks/Task.h"
 #include "views/Color.h"
 #include "views/columns/ColID.h"
@@ -14,8 +15,6 @@
 #include "views/columns/ColUUID.h"
 
 namespace {
-
-using Lines = std::vector<std::string>;
 
 // The column of the attribute named before the first dot.
 std::unique_ptr<Column> create(const std::string& spec) {
@@ -31,37 +30,14 @@ std::unique_ptr<Column> create(const std::string& spec) {
 
 const std::string kUuid = "f30cb9c3-3fc0-483f-bfb2-3bf134f00694";
 
-class IdentifierColumns : public ::testing::Test {
+class IdentifierColumns : public ColumnTest {
  protected:
-  void SetUp() override {
-    resetContext();
-    context.config.setDefaults();
-  }
-  void TearDown() override { resetContext(); }
-
   static std::unique_ptr<Column> make(const std::string& spec) {
     return configure(create(spec), spec, "list");
   }
 
-  static std::pair<unsigned int, unsigned int> measure(Column& column, Task& task) {
-    unsigned int minimum = 0, ideal = 0;
-    column.measure(task, minimum, ideal);
-    return {minimum, ideal};
-  }
-
-  static Lines render(Column& column, Task& task, int width, Color color = Color()) {
-    Lines lines;
-    column.render(lines, task, width, color);
-    return lines;
-  }
-
   static void expectRefused(const std::string& spec, const std::string& text) {
-    try {
-      make(spec);
-      ADD_FAILURE() << spec << " not refused";
-    } catch (const std::string& error) {
-      EXPECT_EQ(error, text);
-    }
+    EXPECT_EQ(thrown([&] { make(spec); }), text);
   }
 };
 

@@ -7,35 +7,16 @@
 #include "app/Context.h"
 #include "support/ColumnTesting.h"
 #include "support/TestEnv.h"
+#include "support/Thrown.h"
 #include "tasks/Task.h"
 #include "views/Color.h"
 
 namespace {
 
-using Lines = std::vector<std::string>;
-
-class ProjectColumn : public ::testing::Test {
+class ProjectColumn : public ColumnTest {
  protected:
-  void SetUp() override {
-    resetContext();
-    context.config.setDefaults();
-  }
-  void TearDown() override { resetContext(); }
-
   static std::unique_ptr<Column> make(const std::string& spec) {
     return configure(std::make_unique<ColumnProject>(), spec, "list");
-  }
-
-  static std::pair<unsigned int, unsigned int> measure(Column& column, Task& task) {
-    unsigned int minimum = 0, ideal = 0;
-    column.measure(task, minimum, ideal);
-    return {minimum, ideal};
-  }
-
-  static Lines render(Column& column, Task& task, int width, Color color = Color()) {
-    Lines lines;
-    column.render(lines, task, width, color);
-    return lines;
   }
 };
 
@@ -100,10 +81,5 @@ TEST_F(ProjectColumn, LinesAreColouredWithTheirPadding) {
 }
 
 TEST_F(ProjectColumn, UnknownStyleIsRefusedWhenMade) {
-  try {
-    make("project.foo");
-    FAIL() << "not refused";
-  } catch (const std::string& error) {
-    EXPECT_EQ(error, "Unrecognized column format 'project.foo'");
-  }
+  EXPECT_EQ(thrown([&] { make("project.foo"); }), "Unrecognized column format 'project.foo'");
 }

@@ -7,14 +7,13 @@
 #include "app/Context.h"
 #include "support/ColumnTesting.h"
 #include "support/TestEnv.h"
+#include "support/Thrown.h"
 #include "tasks/Task.h"
 #include "views/Color.h"
 #include "views/columns/ColRecur.h"
 #include "views/columns/ColUrgency.h"
 
 namespace {
-
-using Lines = std::vector<std::string>;
 
 // The column of the attribute named before the first dot.
 std::unique_ptr<Column> create(const std::string& spec) {
@@ -26,37 +25,14 @@ std::unique_ptr<Column> create(const std::string& spec) {
   return std::make_unique<Column>();
 }
 
-class StateColumns : public ::testing::Test {
+class StateColumns : public ColumnTest {
  protected:
-  void SetUp() override {
-    resetContext();
-    context.config.setDefaults();
-  }
-  void TearDown() override { resetContext(); }
-
   static std::unique_ptr<Column> make(const std::string& spec) {
     return configure(create(spec), spec, "list");
   }
 
-  static std::pair<unsigned int, unsigned int> measure(Column& column, Task& task) {
-    unsigned int minimum = 0, ideal = 0;
-    column.measure(task, minimum, ideal);
-    return {minimum, ideal};
-  }
-
-  static Lines render(Column& column, Task& task, int width, Color color = Color()) {
-    Lines lines;
-    column.render(lines, task, width, color);
-    return lines;
-  }
-
   static std::string measureError(Column& column, Task& task) {
-    try {
-      measure(column, task);
-    } catch (const std::string& error) {
-      return error;
-    }
-    return "no error";
+    return thrown([&] { measure(column, task); });
   }
 
   static Task withStatus(const std::string& status) {
@@ -202,7 +178,7 @@ TEST_F(StateColumns, RecurWithoutPeriodHasNoCellEvenInAnUnknownStyle) {
 
   auto unknown = make("recur.foo");  // accepted when made
   Task pending = withStatus("pending");
-  EXPECT_EQ(measureError(*unknown, pending), "no error");
+  EXPECT_EQ(measureError(*unknown, pending), "");
   Task weekly = recurring("weekly");
   EXPECT_EQ(measureError(*unknown, weekly), "Unrecognized column format 'recur.foo'");
   EXPECT_TRUE(render(*unknown, weekly, 5).empty());
@@ -282,10 +258,5 @@ TEST_F(StateColumns, UrgencyKeepsTheTasksCachedValueAndItsColour) {
 }
 
 TEST_F(StateColumns, UrgencyUnknownStyleIsRefusedWhenMade) {
-  try {
-    make("urgency.foo");
-    FAIL() << "not refused";
-  } catch (const std::string& error) {
-    EXPECT_EQ(error, "Unrecognized column format 'urgency.foo'");
-  }
+  EXPECT_EQ(thrown([&] { make("urgency.foo"); }), "Unrecognized column format 'urgency.foo'");
 }

@@ -7,36 +7,17 @@
 #include "app/Context.h"
 #include "support/ColumnTesting.h"
 #include "support/TestEnv.h"
+#include "support/Thrown.h"
 #include "views/Color.h"
 
 namespace {
 
-using Lines = std::vector<std::string>;
-
 const std::string kRed = Color("red").colorize("red");  // "red" with its own escapes
 
-class StringColumn : public ::testing::Test {
+class StringColumn : public ColumnTest {
  protected:
-  void SetUp() override {
-    resetContext();
-    context.config.setDefaults();
-  }
-  void TearDown() override { resetContext(); }
-
   static std::unique_ptr<Column> make(const std::string& spec, const std::string& label = "") {
     return configure(std::make_unique<ColumnString>(), spec, label);
-  }
-
-  static std::pair<unsigned int, unsigned int> measure(Column& column, const std::string& text) {
-    unsigned int minimum = 0, ideal = 0;
-    column.measure(text, minimum, ideal);
-    return {minimum, ideal};
-  }
-
-  static Lines render(Column& column, const std::string& text, int width, Color color = Color()) {
-    Lines lines;
-    column.render(lines, text, width, color);
-    return lines;
   }
 };
 
@@ -61,12 +42,7 @@ TEST_F(StringColumn, FactoryTakesTheReportTextAsLabel) {
 }
 
 TEST_F(StringColumn, UnknownStyleIsRefusedWhenMade) {
-  try {
-    make("string.center");
-    FAIL() << "not refused";
-  } catch (const std::string& error) {
-    EXPECT_EQ(error, "Unrecognized column format 'string.center'");
-  }
+  EXPECT_EQ(thrown([&] { make("string.center"); }), "Unrecognized column format 'string.center'");
 }
 
 TEST_F(StringColumn, MeasurePerStyle) {

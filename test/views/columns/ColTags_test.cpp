@@ -7,21 +7,14 @@
 #include "app/Context.h"
 #include "support/ColumnTesting.h"
 #include "support/TestEnv.h"
+#include "support/Thrown.h"
 #include "tasks/Task.h"
 #include "views/Color.h"
 
 namespace {
 
-using Lines = std::vector<std::string>;
-
-class TagsColumn : public ::testing::Test {
+class TagsColumn : public ColumnTest {
  protected:
-  void SetUp() override {
-    resetContext();
-    context.config.setDefaults();
-  }
-  void TearDown() override { resetContext(); }
-
   static std::unique_ptr<Column> make(const std::string& spec) {
     return configure(std::make_unique<ColumnTags>(), spec, "list");
   }
@@ -30,18 +23,6 @@ class TagsColumn : public ::testing::Test {
     Task task;
     task.set("tags", tags);
     return task;
-  }
-
-  static std::pair<unsigned int, unsigned int> measure(Column& column, Task& task) {
-    unsigned int minimum = 0, ideal = 0;
-    column.measure(task, minimum, ideal);
-    return {minimum, ideal};
-  }
-
-  static Lines render(Column& column, Task& task, int width, Color color = Color()) {
-    Lines lines;
-    column.render(lines, task, width, color);
-    return lines;
   }
 };
 
@@ -137,12 +118,7 @@ TEST_F(TagsColumn, UnknownStyleFailsOnATaskWithTagsAndDrawsNothing) {
   ColumnTags column;
   column.setStyle("foo");
   Task task = tagged("home");
-  try {
-    measure(column, task);
-    FAIL() << "not refused";
-  } catch (const std::string& error) {
-    EXPECT_EQ(error, "Unrecognized column format 'tags.foo'");
-  }
+  EXPECT_EQ(thrown([&] { measure(column, task); }), "Unrecognized column format 'tags.foo'");
   EXPECT_TRUE(render(column, task, 5).empty());
 }
 

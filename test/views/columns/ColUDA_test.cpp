@@ -7,40 +7,23 @@
 
 #include "app/Context.h"
 #include "foundation/clock.h"
+#include "support/ColumnTesting.h"
 #include "support/TestEnv.h"
+#include "support/Thrown.h"
 #include "tasks/Task.h"
 #include "views/Color.h"
 
 namespace {
 
-using Lines = std::vector<std::string>;
-
-class UdaColumn : public ::testing::Test {
+class UdaColumn : public ColumnTest {
  protected:
   void SetUp() override {
-    resetContext();
-    context.config.setDefaults();
+    ColumnTest::SetUp();
     setNowForTesting(1797689100);  // 2026-12-19 14:05:00 UTC
-  }
-  void TearDown() override {
-    clearNowForTesting();
-    resetContext();
   }
 
   static std::unique_ptr<Column> make(const std::string& spec, const std::string& report = "") {
-    return std::unique_ptr<Column>(Column::factory(spec, report));
-  }
-
-  static std::pair<unsigned int, unsigned int> measure(Column& column, Task& task) {
-    unsigned int minimum = 0, ideal = 0;
-    column.measure(task, minimum, ideal);
-    return {minimum, ideal};
-  }
-
-  static Lines render(Column& column, Task& task, int width, Color color = Color()) {
-    Lines lines;
-    column.render(lines, task, width, color);
-    return lines;
+    return fromFactory(spec, report);
   }
 
   // A task holding the value of a user-defined attribute "x" of the given type.
@@ -184,10 +167,5 @@ TEST_F(UdaColumn, WithoutALabelThereIsNoHeader) {
 }
 
 TEST_F(UdaColumn, UnknownStylesAreRefusedWhenMade) {
-  try {
-    make("priority.count");
-    FAIL() << "not refused";
-  } catch (const std::string& error) {
-    EXPECT_EQ(error, "Unrecognized column format 'priority.count'");
-  }
+  EXPECT_EQ(thrown([&] { make("priority.count"); }), "Unrecognized column format 'priority.count'");
 }

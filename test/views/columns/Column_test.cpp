@@ -2,11 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <memory>
 
 #include "app/Context.h"
+#include "support/ColumnTesting.h"
 #include "support/TestEnv.h"
+#include "support/Thrown.h"
 #include "tasks/Task.h"
 #include "views/Color.h"
 #include "views/columns/ColDate.h"
@@ -20,15 +21,6 @@ void clearRegistry(std::map<std::string, Column*>& registry) {
   registry.clear();
 }
 
-std::string thrown(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const std::string& error) {
-    return error;
-  }
-  return "(nothing thrown)";
-}
-
 class ColumnRegistry : public ::testing::Test {
  protected:
   void SetUp() override { resetContext(); }
@@ -39,16 +31,10 @@ class ColumnRegistry : public ::testing::Test {
   std::map<std::string, Column*> registry;
 };
 
-class ColumnFactory : public ::testing::Test {
+class ColumnFactory : public ColumnTest {
  protected:
-  void SetUp() override {
-    resetContext();
-    context.config.setDefaults();
-  }
-  void TearDown() override { resetContext(); }
-
   static std::unique_ptr<Column> make(const std::string& spec, const std::string& report = "") {
-    return std::unique_ptr<Column>(Column::factory(spec, report));
+    return fromFactory(spec, report);
   }
 };
 
