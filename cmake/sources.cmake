@@ -66,12 +66,20 @@ set(ORV_SOURCES
   src/commands/CmdDone.cpp
   src/commands/CmdExport.cpp
   src/commands/CmdGet.cpp
+  src/commands/CmdIDs.cpp
+  src/commands/CmdInfo.cpp
   src/commands/CmdModify.cpp
+  src/commands/CmdProjects.cpp
   src/commands/CmdStart.cpp
+  src/commands/CmdStats.cpp
   src/commands/CmdStop.cpp
+  src/commands/CmdTags.cpp
+  src/commands/CmdUnique.cpp
+  src/commands/CmdUrgency.cpp
   src/commands/CmdVersion.cpp
   src/commands/Command.cpp
   src/commands/feedback.cpp
+  src/commands/journal.cpp
   src/commands/registry.cpp
 
   src/app/CLI2.cpp
