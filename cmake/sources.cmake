@@ -146,10 +146,12 @@ set(ORV_UNIT_TESTS
   test/views/columns/ColStatus_test.cpp
 
   test/commands/CmdCustom_test.cpp
+  test/commands/CmdIDs_test.cpp
   test/commands/CmdModify_test.cpp
   test/commands/CmdVersion_test.cpp
   test/commands/Command_test.cpp
   test/commands/feedback_test.cpp
+  test/commands/journal_test.cpp
   test/commands/registry_test.cpp
 
   test/app/CLI2_test.cpp

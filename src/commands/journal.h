@@ -26,6 +26,8 @@ class Journal {
   /// the closing line. Three lines or fewer give no transaction; a transaction cut short at the
   /// end is left out, and so is everything after it.
   explicit Journal(const std::vector<std::string>& lines);
+  /// The lines must outlive the journal.
+  explicit Journal(std::vector<std::string>&&) = delete;
 
   /// Fills `out` (cleared first) with the positions in `transactions()`, oldest first, of the
   /// transactions whose current line contains `uuid:"` immediately followed by the uuid.
