@@ -4,7 +4,7 @@
 #include <ctime>
 #include <map>
 #include <memory>
-#include <sstream>
+#include <string>
 #include <vector>
 
 #include "app/Config.h"
@@ -281,7 +281,8 @@ int CmdInfo::execute(std::string& output) {
 
   const TableColors colors = tableColors();
   std::vector<std::size_t> found;
-  std::ostringstream out;
+  // Built aside and swapped in, so that a failure leaves output as it was.
+  std::string out;
   for (Task* task : matches) {
     ViewText information;
     prepare(information, colors);
@@ -303,11 +304,19 @@ int CmdInfo::execute(std::string& output) {
     history.addColumn(Column::factory("string", "Modification"));
     const int historyRows = journal ? journalRows(history, *journal, *task, dateFormat, found) : 0;
 
-    out << optionalBlankLine() << information.render() << "\n";
-    if (urgency != 0.0f) out << breakdown.render() << "\n";
-    if (historyRows > 0) out << history.render() << "\n";
+    out += optionalBlankLine();
+    out += information.render();
+    out += "\n";
+    if (urgency != 0.0f) {
+      out += breakdown.render();
+      out += "\n";
+    }
+    if (historyRows > 0) {
+      out += history.render();
+      out += "\n";
+    }
   }
 
-  output = out.str();
+  output.swap(out);
   return rc;
 }
