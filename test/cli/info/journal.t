@@ -71,3 +71,17 @@ $ orv 1 info rc.verbose=nothing rc.journal.info=off | tail -3
                             ------
                                1.8
 
+# Interleaved changes of two tasks: each shows its own, oldest first.
+$ cp whole.data data/undo.data
+$ ORV_NOW=1781540000 orv 2 modify +y
+$ ORV_NOW=1781541000 orv 1 modify -x
+$ ORV_NOW=1781542000 orv 2 modify project:Side
+$ orv info rc.verbose=nothing | grep -E '^(ID|20[0-9-]+ [0-9:]+ )'
+ID            1
+2026-06-15 13:00:00 Start set to '2026-06-15 13:00:00'.
+2026-06-15 14:00:00 Start deleted (duration: PT1H).
+2026-06-15 15:00:00 Tags set to 'x'.
+2026-06-15 16:30:00 Tags deleted.
+ID            2
+2026-06-15 16:13:20 Tags set to 'y'.
+2026-06-15 16:46:40 Project set to 'Side'.
