@@ -127,3 +127,15 @@ ID           -
 $ orv 99 info
 ! No matches.
 [exit 1]
+# With colour on: the header colour, and the odd rows and their gaps in the alternate colour; a
+# colour that is no colour ends the run.
+$ printf '%s\n' '[description:"plain" entry:"1781438400" status:"pending" uuid:"00000000-0000-4000-8000-000000000001"]' > data/pending.data
+$ orv 1 info rc._forcecolor=on rc.verbose=label rc.color.label=underline 'rc.color.alternate=on blue' 2>/dev/null | cat -v | head -5
+^[[4mName        ^[[0m ^[[4mValue                               ^[[0m
+ID           1
+^[[44mDescription ^[[0m^[[44m ^[[0m^[[44mplain                               ^[[0m
+Status       Pending
+^[[44mEntered     ^[[0m^[[44m ^[[0m^[[44m2026-06-14 12:00:00 (1d)            ^[[0m
+$ orv 1 info rc._forcecolor=on rc.verbose=nothing rc.color.alternate=bogus
+! The color 'bogus' is not recognized.
+[exit 2]
