@@ -91,15 +91,23 @@ set(ORV_SOURCES
   src/commands/CmdReports.cpp
   src/commands/CmdHelp.cpp
   src/commands/CmdShow.cpp
+  src/commands/CmdIDs.cpp
+  src/commands/CmdInfo.cpp
+  src/commands/CmdProjects.cpp
   src/commands/CmdStart.cpp
+  src/commands/CmdStats.cpp
   src/commands/CmdStop.cpp
   src/commands/CmdSummary.cpp
   src/commands/CmdTimesheet.cpp
   src/commands/CmdUDAs.cpp
   src/commands/CmdUndo.cpp
+  src/commands/CmdTags.cpp
+  src/commands/CmdUnique.cpp
+  src/commands/CmdUrgency.cpp
   src/commands/CmdVersion.cpp
   src/commands/Command.cpp
   src/commands/feedback.cpp
+  src/commands/journal.cpp
   src/commands/registry.cpp
 
   src/sync/CmdSync.cpp
@@ -180,12 +188,14 @@ set(ORV_UNIT_TESTS
   test/commands/CmdLogo_test.cpp
   test/commands/CmdDenotate_test.cpp
   test/commands/CmdDuplicate_test.cpp
+  test/commands/CmdIDs_test.cpp
   test/commands/CmdModify_test.cpp
   test/commands/CmdUDAs_test.cpp
   test/commands/CmdShow_test.cpp
   test/commands/CmdVersion_test.cpp
   test/commands/Command_test.cpp
   test/commands/feedback_test.cpp
+  test/commands/journal_test.cpp
   test/commands/registry_test.cpp
 
   test/app/CLI2_test.cpp

@@ -35,17 +35,24 @@
 #include "commands/CmdGet.h"
 #include "commands/CmdHelp.h"
 #include "commands/CmdHistory.h"
+#include "commands/CmdIDs.h"
 #include "commands/CmdImport.h"
+#include "commands/CmdInfo.h"
 #include "commands/CmdLogo.h"
 #include "commands/CmdModify.h"
+#include "commands/CmdProjects.h"
 #include "commands/CmdReports.h"
 #include "commands/CmdShow.h"
 #include "commands/CmdStart.h"
+#include "commands/CmdStats.h"
 #include "commands/CmdStop.h"
 #include "commands/CmdSummary.h"
+#include "commands/CmdTags.h"
 #include "commands/CmdTimesheet.h"
 #include "commands/CmdUDAs.h"
 #include "commands/CmdUndo.h"
+#include "commands/CmdUnique.h"
+#include "commands/CmdUrgency.h"
 #include "commands/CmdVersion.h"
 #include "commands/Command.h"
 #include "foundation/text.h"
@@ -112,19 +119,19 @@ constexpr Row kBuiltins[] = {
   {"_config",          "orv          _config",                                  "Lists all supported configuration variables, for completion purposes", Category::internal,  kReadOnly,                                      make<CmdCompletionConfig>},
   {"_context",         "orv          _context",                                 "Lists all supported contexts, for completion purposes",                Category::internal,  kReadOnly,                                      make<CmdCompletionContext>},
   {"_get",             "orv          _get <DOM> [<DOM> ...]",                   "DOM Accessor",                                                         Category::internal,  kReadOnly | kMisc,                              make<CmdGet>},
-  {"_ids",             "orv <filter> _ids",                                     "Shows the IDs of matching tasks, in the form of a list",               Category::internal,  kReadOnly | kShowsIds | kGc | kFilter,          unbuilt},
-  {"_projects",        "orv <filter> _projects",                                "Shows only a list of all project names used",                          Category::internal,  kReadOnly | kGc | kFilter,                      unbuilt},
+  {"_ids",             "orv <filter> _ids",                                     "Shows the IDs of matching tasks, in the form of a list",               Category::internal,  kReadOnly | kShowsIds | kGc | kFilter,          make<CmdCompletionIds>},
+  {"_projects",        "orv <filter> _projects",                                "Shows only a list of all project names used",                          Category::internal,  kReadOnly | kGc | kFilter,                      make<CmdCompletionProjects>},
   {"_show",            "orv          _show",                                    "Shows all configuration settings in a machine-readable format",        Category::internal,  kReadOnly | kGc,                                make<CmdShowRaw>},
-  {"_tags",            "orv <filter> _tags",                                    "Shows only a list of all tags used, for autocompletion purposes",      Category::internal,  kReadOnly | kGc | kFilter,                      unbuilt},
+  {"_tags",            "orv <filter> _tags",                                    "Shows only a list of all tags used, for autocompletion purposes",      Category::internal,  kReadOnly | kGc | kFilter,                      make<CmdCompletionTags>},
   {"_udas",            "orv          _udas",                                    "Shows the defined UDAs for completion purposes",                       Category::internal,  kReadOnly,                                      make<CmdCompletionUDAs>},
-  {"_unique",          "orv <filter> _unique <attribute>",                      "Generates lists of unique attribute values",                           Category::internal,  kReadOnly | kShowsIds | kGc | kFilter | kMisc,  unbuilt},
-  {"_urgency",         "orv <filter> _urgency",                                 "Displays the urgency measure of a task",                               Category::internal,  kReadOnly | kGc | kContext | kFilter,           unbuilt},
-  {"_uuids",           "orv <filter> _uuids",                                   "Shows the UUIDs of matching tasks, as a list",                         Category::internal,  kReadOnly | kGc | kFilter,                      unbuilt},
+  {"_unique",          "orv <filter> _unique <attribute>",                      "Generates lists of unique attribute values",                           Category::internal,  kReadOnly | kShowsIds | kGc | kFilter | kMisc,  make<CmdUnique>},
+  {"_urgency",         "orv <filter> _urgency",                                 "Displays the urgency measure of a task",                               Category::internal,  kReadOnly | kGc | kContext | kFilter,           make<CmdUrgency>},
+  {"_uuids",           "orv <filter> _uuids",                                   "Shows the UUIDs of matching tasks, as a list",                         Category::internal,  kReadOnly | kGc | kFilter,                      make<CmdCompletionUuids>},
   {"_version",         "orv          _version",                                 "Shows only the Orvane version number",                                 Category::internal,  kReadOnly,                                      make<CmdCompletionVersion>},
   {"_zshattributes",   "orv          _zshattributes",                           "Generates a list of all attributes, for zsh autocompletion purposes",  Category::internal,  kReadOnly,                                      make<CmdZshAttributes>},
   {"_zshcommands",     "orv          _zshcommands",                             "Generates a list of all commands, for zsh autocompletion purposes",    Category::internal,  kReadOnly,                                      make<CmdZshCommands>},
-  {"_zshids",          "orv <filter> _zshids",                                  "Shows the IDs and descriptions of matching tasks",                     Category::internal,  kReadOnly | kShowsIds | kGc | kFilter,          unbuilt},
-  {"_zshuuids",        "orv <filter> _zshuuids",                                "Shows the UUIDs and descriptions of matching tasks",                   Category::internal,  kReadOnly | kGc | kContext | kFilter,           unbuilt},
+  {"_zshids",          "orv <filter> _zshids",                                  "Shows the IDs and descriptions of matching tasks",                     Category::internal,  kReadOnly | kShowsIds | kGc | kFilter,          make<CmdZshCompletionIds>},
+  {"_zshuuids",        "orv <filter> _zshuuids",                                "Shows the UUIDs and descriptions of matching tasks",                   Category::internal,  kReadOnly | kGc | kContext | kFilter,           make<CmdZshCompletionUuids>},
   {"add",              "orv          add <mods>",                               "Adds a new task",                                                      Category::operation, kMods,                                          make<CmdAdd>},
   {"annotate",         "orv <filter> annotate <mods>",                          "Adds an annotation to an existing task",                               Category::operation, kFilter | kMods,                                make<CmdAnnotate>},
   {"append",           "orv <filter> append <mods>",                            "Appends text to an existing task description",                         Category::operation, kFilter | kMods,                                make<CmdAppend>},
@@ -152,26 +159,26 @@ constexpr Row kBuiltins[] = {
   {"help",             "orv          help",                                     "Displays this usage help text",                                        Category::misc,      kReadOnly,                                      make<CmdHelp>},
   {"history.annual",   "orv <filter> history.annual",                           "Shows a report of task history, by year",                              Category::graphs,    kReadOnly | kContext | kFilter,                 make<CmdHistoryAnnual>},
   {"history.monthly",  "orv <filter> history.monthly",                          "Shows a report of task history, by month",                             Category::graphs,    kReadOnly | kContext | kFilter,                 make<CmdHistoryMonthly>},
-  {"ids",              "orv <filter> ids",                                      "Shows the IDs of matching tasks, as a range",                          Category::metadata,  kReadOnly | kShowsIds | kGc | kFilter,          unbuilt},
+  {"ids",              "orv <filter> ids",                                      "Shows the IDs of matching tasks, as a range",                          Category::metadata,  kReadOnly | kShowsIds | kGc | kFilter,          make<CmdIDs>},
   {"import",           "orv          import [<file> ...]",                      "Imports JSON files",                                                   Category::migration, kMisc,                                          make<CmdImport>},
-  {"information",      "orv <filter> information",                              "Shows all data and metadata",                                          Category::metadata,  kReadOnly | kFilter,                            unbuilt},
+  {"information",      "orv <filter> information",                              "Shows all data and metadata",                                          Category::metadata,  kReadOnly | kFilter,                            make<CmdInfo>},
   {"log",              "orv          log <mods>",                               "Adds a new task that is already completed",                            Category::operation, kMods,                                          make<CmdLog>},
   {"logo",             "orv          logo",                                     "Displays the Orvane logo",                                             Category::misc,      kReadOnly,                                      make<CmdLogo>},
   {"modify",           "orv <filter> modify <mods>",                            "Modifies the existing task with provided arguments.",                  Category::operation, kFilter | kMods,                                make<CmdModify>},
   {"prepend",          "orv <filter> prepend <mods>",                           "Prepends text to an existing task description",                        Category::operation, kContext | kFilter | kMods,                     make<CmdPrepend>},
-  {"projects",         "orv <filter> projects",                                 "Shows all project names used",                                         Category::metadata,  kReadOnly | kGc | kContext | kFilter,           unbuilt},
+  {"projects",         "orv <filter> projects",                                 "Shows all project names used",                                         Category::metadata,  kReadOnly | kGc | kContext | kFilter,           make<CmdProjects>},
   {"reports",          "orv          reports",                                  "Lists all supported reports",                                          Category::config,    kReadOnly,                                      make<CmdReports>},
   {"show",             "orv          show [all | substring]",                   "Shows all configuration variables or subset",                          Category::config,    kReadOnly | kMisc,                              make<CmdShow>},
   {"start",            "orv <filter> start <mods>",                             "Marks specified task as started",                                      Category::operation, kContext | kFilter | kMods,                     make<CmdStart>},
-  {"stats",            "orv <filter> stats",                                    "Shows task database statistics",                                       Category::metadata,  kReadOnly | kGc | kContext | kFilter,           unbuilt},
+  {"stats",            "orv <filter> stats",                                    "Shows task database statistics",                                       Category::metadata,  kReadOnly | kGc | kContext | kFilter,           make<CmdStats>},
   {"stop",             "orv <filter> stop <mods>",                              "Removes the 'start' time from a task",                                 Category::operation, kContext | kFilter | kMods,                     make<CmdStop>},
   {"summary",          "orv <filter> summary",                                  "Shows a report of task status by project",                             Category::graphs,    kReadOnly | kGc | kContext | kFilter,           make<CmdSummary>},
   {"synchronize",      "orv          synchronize [initialize]",                 "Synchronizes data with the Orvserver",                                 Category::migration, kMisc,                                          make<CmdSync>},
-  {"tags",             "orv <filter> tags",                                     "Shows a list of all tags used",                                        Category::metadata,  kReadOnly | kGc | kContext | kFilter,           unbuilt},
+  {"tags",             "orv <filter> tags",                                     "Shows a list of all tags used",                                        Category::metadata,  kReadOnly | kGc | kContext | kFilter,           make<CmdTags>},
   {"timesheet",        "orv          timesheet [weeks]",                        "Weekly summary of completed and started tasks",                        Category::graphs,    kReadOnly | kGc | kMisc,                        make<CmdTimesheet>},
   {"udas",             "orv          udas",                                     "Shows all the defined UDA details",                                    Category::config,    kReadOnly,                                      make<CmdUDAs>},
   {"undo",             "orv          undo",                                     "Reverts the most recent change to a task",                             Category::operation, kNone,                                          make<CmdUndo>},
-  {"uuids",            "orv <filter> uuids",                                    "Shows the UUIDs of matching tasks, as a comma-separated list",         Category::metadata,  kReadOnly | kGc | kFilter,                      unbuilt},
+  {"uuids",            "orv <filter> uuids",                                    "Shows the UUIDs of matching tasks, as a comma-separated list",         Category::metadata,  kReadOnly | kGc | kFilter,                      make<CmdUUIDs>},
   {"version",          "orv          version",                                  "Shows the Orvane version number",                                      Category::misc,      kReadOnly,                                      make<CmdVersion>},
 };
 // clang-format on

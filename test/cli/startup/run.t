@@ -17,8 +17,8 @@ $ orv 1
 ! ORVRC override: {{/.*}}/orvrc
 ! ORVDATA override: {{/.*}}/data
 ! No command specified - assuming 'information'.
-! The 'information' command is not available in this build.
-[exit 2]
+! No matches.
+[exit 1]
 # ORVRC wins over rc:FILE, and its header comes second.
 $ echo 'default.command=version' > other.rc && orv rc:other.rc 2>&1 >/dev/null
 Using alternate .orvrc file {{/.*}}/other.rc

@@ -1,0 +1,322 @@
+#include "commands/CmdInfo.h"
+
+#include <cstddef>
+#include <ctime>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/Config.h"
+#include "app/Context.h"
+#include "commands/feedback.h"
+#include "commands/journal.h"
+#include "expressions/Filter.h"
+#include "expressions/ISO8601.h"
+#include "expressions/Variant.h"
+#include "foundation/clock.h"
+#include "foundation/text.h"
+#include "tasks/TDB2.h"
+#include "tasks/Task.h"
+#include "tasks/dependency.h"
+#include "views/Color.h"
+#include "views/ViewText.h"
+#include "views/columns/Column.h"
+#include "views/rules.h"
+
+namespace {
+
+// Tested in this order; the list is the one the view shows, not every name hasTag knows.
+const char* const kVirtualTags[] = {"ACTIVE",    "ANNOTATED", "BLOCKED", "BLOCKING", "CHILD",
+                                    "COMPLETED", "DELETED",   "DUE",     "DUETODAY", "MONTH",
+                                    "ORPHAN",    "OVERDUE",   "PARENT",  "PENDING",  "READY",
+                                    "SCHEDULED", "TAGGED",    "TODAY",   "TOMORROW", "UDA",
+                                    "UNBLOCKED", "UNTIL",     "WAITING", "WEEK",     "YEAR",
+                                    "YESTERDAY", "LATEST",    "PROJECT", "PRIORITY"};
+
+// The colours of one run, read once: every table of every task takes the same ones.
+struct TableColors {
+  bool on{false};
+  Color alternate;
+  Color label;
+};
+
+TableColors tableColors() {
+  TableColors colors;
+  colors.on = context.color();
+  if (colors.on) {
+    colors.alternate = Color(context.config.get("color.alternate"));
+    colors.label = Color(context.config.get("color.label"));
+  }
+  return colors;
+}
+
+void prepare(ViewText& view, const TableColors& colors) {
+  view.setWidth(context.getWidth());
+  if (!colors.on) return;
+  view.setOddRowColor(colors.alternate);
+  view.setColumnPaddingColors(colors.alternate, Color());
+  view.setHeaderColor(colors.label);
+}
+
+void addRow(ViewText& view, const std::string& name, const std::string& value,
+            const Color& color = Color()) {
+  const int row = view.addRow();
+  view.set(row, 0, name);
+  view.set(row, 1, value, color);
+}
+
+std::string date(const Task& task, const char* name, const std::string& dateFormat) {
+  return ISO8601d(task.get_date(name)).toString(dateFormat);
+}
+
+// Working id and description of each listed pending.data task, one line each.
+std::string taskLines(const std::vector<std::size_t>& positions) {
+  const std::vector<Task>& pending = context.tdb2.pending.get_tasks();
+  std::string text;
+  for (std::size_t position : positions)
+    text += std::to_string(pending[position].id) + " " + pending[position].get_ref("description") +
+            "\n";
+  return text;
+}
+
+std::string udaValue(const Column& column, const std::string& value,
+                     const std::string& dateFormat) {
+  if (column.type() == "date") return ISO8601d(value, "").toString(dateFormat);
+  if (column.type() == "duration") {
+    ISO8601p duration;
+    std::string::size_type position = 0;
+    if (!duration.parse(value, position)) return "PT0S";
+    return static_cast<std::string>(
+        Variant(static_cast<long>(static_cast<time_t>(duration)), Variant::type_duration));
+  }
+  return value;
+}
+
+void informationTable(ViewText& view, Task& task, const std::string& dateFormat,
+                      const std::string& annotationFormat, int annotationIndent) {
+  const time_t current = ISO8601d().toEpoch();
+
+  addRow(view, "ID", task.id ? std::to_string(task.id) : "-");
+
+  std::string description = task.get("description");
+  std::map<std::string, std::string> annotations;
+  task.getAnnotations(annotations);
+  const std::string indent(static_cast<std::size_t>(annotationIndent), ' ');
+  for (const auto& [name, text] : annotations)
+    description +=
+        "\n" + indent + ISO8601d(name.substr(11), "").toString(annotationFormat) + " " + text;
+  Color ruleColor;
+  autoColorize(task, ruleColor);
+  addRow(view, "Description", description, ruleColor);
+
+  addRow(view, "Status", ucFirst(Task::statusToText(task.getStatus())));
+  if (task.has("project")) addRow(view, "Project", task.get("project"));
+
+  std::vector<std::size_t> positions;
+  dependencyBlockingPositions(task.get_ref("depends"), positions);
+  if (!positions.empty()) addRow(view, "This task blocked by", taskLines(positions));
+  dependencyBlockedPositions(task.get("uuid"), positions);
+  if (!positions.empty()) addRow(view, "This task is blocking", taskLines(positions));
+
+  if (task.has("recur")) addRow(view, "Recurrence", task.get("recur"));
+  if (task.has("parent")) addRow(view, "Parent task", task.get("parent"));
+  if (task.has("mask")) addRow(view, "Mask", task.get("mask"));
+  if (task.has("imask")) addRow(view, "Mask Index", task.get("imask"));
+
+  const std::string age = task.get_ref("entry").empty()
+                              ? std::string()
+                              : ISO8601p(current - task.get_date("entry")).formatVague();
+  addRow(view, "Entered", date(task, "entry", dateFormat) + " (" + age + ")");
+
+  if (task.has("wait")) addRow(view, "Waiting until", date(task, "wait", dateFormat));
+  if (task.has("scheduled")) addRow(view, "Scheduled", date(task, "scheduled", dateFormat));
+  if (task.has("start")) addRow(view, "Start", date(task, "start", dateFormat));
+  if (task.has("due")) addRow(view, "Due", date(task, "due", dateFormat));
+  if (task.has("end")) addRow(view, "End", date(task, "end", dateFormat));
+  if (task.has("until")) addRow(view, "Until", date(task, "until", dateFormat));
+  if (task.has("modified"))
+    addRow(view, "Last modified",
+           date(task, "modified", dateFormat) + " (" +
+               ISO8601p(current - task.get_date("modified")).formatVague() + ")");
+
+  std::vector<std::string> tags;
+  task.getTags(tags);
+  if (!tags.empty()) {
+    std::string joined;
+    join(joined, " ", tags);
+    addRow(view, "Tags", joined);
+  }
+
+  std::string virtualTags;
+  for (const char* tag : kVirtualTags)
+    if (task.hasTag(tag)) virtualTags += std::string(tag) + " ";
+  addRow(view, "Virtual tags", virtualTags);
+
+  addRow(view, "UUID", task.get("uuid"));
+  addRow(view, "Urgency", format(task.urgency(), 4, 4));
+
+  const std::vector<std::string> names = task.all();
+  for (const auto& name : names) {
+    const auto column = context.columns.find(name);
+    if (column == context.columns.end() || !column->second->is_uda()) continue;
+    const std::string& value = task.get_ref(name);
+    if (value.empty()) continue;
+    addRow(view, column->second->label(), udaValue(*column->second, value, dateFormat));
+  }
+  for (const auto& name : names) {
+    if (name.compare(0, 11, "annotation_") == 0 || context.columns.count(name)) continue;
+    addRow(view, "[" + name, task.get_ref(name) + "]");
+  }
+}
+
+// The text between `start` and the first ".coefficient" of the setting name, or false when
+// the name has no such text there.
+bool part(const std::string& name, std::size_t start, std::string& out) {
+  const std::size_t marker = name.find(".coefficient");
+  if (marker == std::string::npos || marker < start) return false;
+  out = name.substr(start, marker - start);
+  return true;
+}
+
+void urgencyBreakdown(ViewText& view, Task& task, float urgency) {
+  CmdInfo::urgencyTerm(view, "project", task.urgency_project(), Task::urgencyProjectCoefficient);
+  CmdInfo::urgencyTerm(view, "active", task.urgency_active(), Task::urgencyActiveCoefficient);
+  CmdInfo::urgencyTerm(view, "scheduled", task.urgency_scheduled(),
+                       Task::urgencyScheduledCoefficient);
+  CmdInfo::urgencyTerm(view, "waiting", task.urgency_waiting(), Task::urgencyWaitingCoefficient);
+  CmdInfo::urgencyTerm(view, "blocked", task.urgency_blocked(), Task::urgencyBlockedCoefficient);
+  CmdInfo::urgencyTerm(view, "blocking", task.urgency_blocking(), Task::urgencyBlockingCoefficient);
+  CmdInfo::urgencyTerm(view, "annotations", task.urgency_annotations(),
+                       Task::urgencyAnnotationsCoefficient);
+  CmdInfo::urgencyTerm(view, "tags", task.urgency_tags(), Task::urgencyTagsCoefficient);
+  CmdInfo::urgencyTerm(view, "due", task.urgency_due(), Task::urgencyDueCoefficient);
+  CmdInfo::urgencyTerm(view, "age", task.urgency_age(), Task::urgencyAgeCoefficient);
+
+  std::string text;
+  for (const auto& [name, coefficient] : Task::coefficients) {
+    if (name.compare(0, 13, "urgency.user.") == 0) {
+      if (name.compare(13, 8, "project.") == 0 && part(name, 21, text) &&
+          task.get_ref("project").compare(0, text.size(), text) == 0)
+        CmdInfo::urgencyTerm(view, "PROJECT " + text, 1.0f, coefficient);
+      if (name.compare(13, 4, "tag.") == 0 && part(name, 17, text) && task.hasTag(text))
+        CmdInfo::urgencyTerm(view, "TAG " + text, 1.0f, coefficient);
+      if (name.compare(13, 8, "keyword.") == 0 && part(name, 21, text) &&
+          task.get_ref("description").find(text) != std::string::npos)
+        CmdInfo::urgencyTerm(view, "KEYWORD " + text, 1.0f, coefficient);
+    } else if (name.compare(0, 12, "urgency.uda.") == 0 && part(name, 12, text)) {
+      const std::size_t dot = text.find('.');
+      const bool applies = dot == std::string::npos
+                               ? task.has(text)
+                               : task.get_ref(text.substr(0, dot)) == text.substr(dot + 1);
+      if (applies) CmdInfo::urgencyTerm(view, "UDA " + text, 1.0f, coefficient);
+    }
+  }
+
+  int row = view.addRow();
+  view.set(row, 5, rightJustify("------", 6));
+  row = view.addRow();
+  view.set(row, 5, rightJustify(format(urgency, 4, 4), 6));
+}
+
+// Adds the task's journal rows, oldest first; returns how many.
+int journalRows(ViewText& view, const Journal& journal, const Task& task,
+                const std::string& dateFormat, std::vector<std::size_t>& found) {
+  journal.find(task.get("uuid"), found);
+  time_t lastStart = 0;
+  int rows = 0;
+  for (std::size_t position : found) {
+    const Journal::Transaction& transaction = journal.transactions()[position];
+    // The transaction that created the task has nothing to compare.
+    if (!transaction.hasPrevious) continue;
+    const time_t when = static_cast<time_t>(journal.time(transaction));
+    const Task before(journal.taskText(transaction.previous));
+    const Task after(journal.taskText(transaction.current));
+    addRow(view, ISO8601d(when).toString(dateFormat),
+           taskInfoDifferences(before, after, dateFormat, lastStart, when));
+    ++rows;
+  }
+  return rows;
+}
+
+}  // namespace
+
+CmdInfo::CmdInfo() : Command("information") {}
+
+void CmdInfo::urgencyTerm(ViewText& view, const std::string& label, float measure,
+                          float coefficient) {
+  const float product = measure * coefficient;
+  if (product == 0.0f) return;
+  const int row = view.addRow();
+  view.set(row, 0, "    " + label);
+  view.set(row, 1, rightJustify(format(measure, 5, 3), 6));
+  view.set(row, 2, "*");
+  view.set(row, 3, rightJustify(format(coefficient, 4, 2), 4));
+  view.set(row, 4, "=");
+  view.set(row, 5, rightJustify(format(product, 5, 3), 6));
+}
+
+int CmdInfo::execute(std::string& output) {
+  Filter filter;
+  std::vector<Task*> matches;
+  filter.subset(matches);
+
+  int rc = 0;
+  if (matches.empty()) {
+    context.footnote("No matches.");
+    rc = 1;
+  }
+
+  // The history is read once, and only when the journal is shown; it is indexed by uuid so
+  // that each task finds its own transactions without walking all of them.
+  const bool showJournal = context.config.getBoolean("journal.info");
+  std::unique_ptr<Journal> journal;
+  if (showJournal) journal = std::make_unique<Journal>(context.tdb2.undo.get_lines());
+
+  std::string dateFormat = context.config.get("dateformat.info");
+  if (dateFormat.empty()) dateFormat = context.config.get("dateformat");
+  std::string annotationFormat = context.config.get("dateformat.annotation");
+  if (annotationFormat.empty()) annotationFormat = dateFormat;
+  const int annotationIndent = context.config.getInteger("indent.annotation");
+
+  const TableColors colors = tableColors();
+  std::vector<std::size_t> found;
+  // Built aside and swapped in, so that a failure leaves output as it was.
+  std::string out;
+  for (Task* task : matches) {
+    ViewText information;
+    prepare(information, colors);
+    information.addColumn(Column::factory("string", "Name"));
+    information.addColumn(Column::factory("string", "Value"));
+    informationTable(information, *task, dateFormat, annotationFormat, annotationIndent);
+
+    ViewText breakdown;
+    const float urgency = task->urgency();
+    if (urgency != 0.0f) {
+      prepare(breakdown, colors);
+      for (int i = 0; i < 6; ++i) breakdown.addColumn(Column::factory("string", ""));
+      urgencyBreakdown(breakdown, *task, urgency);
+    }
+
+    ViewText history;
+    prepare(history, colors);
+    history.addColumn(Column::factory("string", "Date"));
+    history.addColumn(Column::factory("string", "Modification"));
+    const int historyRows = journal ? journalRows(history, *journal, *task, dateFormat, found) : 0;
+
+    out += optionalBlankLine();
+    out += information.render();
+    out += "\n";
+    if (urgency != 0.0f) {
+      out += breakdown.render();
+      out += "\n";
+    }
+    if (historyRows > 0) {
+      out += history.render();
+      out += "\n";
+    }
+  }
+
+  output.swap(out);
+  return rc;
+}

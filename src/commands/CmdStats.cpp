@@ -1,0 +1,189 @@
+#include "commands/CmdStats.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <ctime>
+#include <limits>
+#include <set>
+#include <sstream>
+#include <vector>
+
+#include "app/Config.h"
+#include "app/Context.h"
+#include "expressions/Filter.h"
+#include "expressions/ISO8601.h"
+#include "foundation/FS.h"
+#include "foundation/text.h"
+#include "foundation/util.h"
+#include "tasks/TDB2.h"
+#include "tasks/Task.h"
+#include "views/Color.h"
+#include "views/ViewText.h"
+#include "views/columns/Column.h"
+
+namespace {
+
+long long decimal(const Task& task, const char* name) {
+  return std::strtoll(task.get_ref(name).c_str(), nullptr, 10);
+}
+
+// Seconds that fit an int: a far-off entry date must not make the conversion undefined.
+int clampedSeconds(float seconds) {
+  if (!(seconds > static_cast<float>(std::numeric_limits<int>::min()))) return 0;
+  if (seconds >= static_cast<float>(std::numeric_limits<int>::max()))
+    return std::numeric_limits<int>::max();
+  return static_cast<int>(seconds);
+}
+
+}  // namespace
+
+CmdStats::CmdStats() : Command("stats") {}
+
+int CmdStats::execute(std::string& output) {
+  const std::string dateFormat = context.config.get("dateformat");
+  TDB2& tdb2 = context.tdb2;
+
+  // Sizes first: reading a missing file creates it. A missing file counts 0.
+  const uint64_t dataSize = tdb2.pending.file.size() + tdb2.completed.file.size() +
+                            tdb2.undo.file.size() + tdb2.backlog.file.size();
+
+  int undoCount = 0;
+  for (const auto& line : tdb2.undo.get_lines())
+    if (line == "---") ++undoCount;
+
+  int backlogCount = 0;
+  for (const auto& line : tdb2.backlog.get_lines())
+    if (!line.empty() && line[0] == '{') ++backlogCount;
+
+  Filter filter;
+  std::vector<Task*> matches;
+  filter.subset(matches);
+
+  const time_t now = ISO8601d().toEpoch();
+  long long earliest = now;
+  long long latest = 1;
+  int total = 0;
+  int pendingCount = 0;
+  int waitingCount = 0;
+  int recurringCount = 0;
+  int completedCount = 0;
+  int deletedCount = 0;
+  int blocked = 0;
+  int blocking = 0;
+  int tagged = 0;
+  int annotations = 0;
+  int descriptionLength = 0;
+  float pendingDays = 0.0f;
+  std::set<std::string> tagSet;
+  std::set<std::string> projectSet;
+  std::vector<std::string> tags;
+
+  for (const Task* task : matches) {
+    ++total;
+    const Task::status status = task->getStatus();
+    switch (status) {
+      case Task::pending:
+        ++pendingCount;
+        break;
+      case Task::completed:
+        ++completedCount;
+        break;
+      case Task::deleted:
+        ++deletedCount;
+        break;
+      case Task::recurring:
+        ++recurringCount;
+        break;
+      case Task::waiting:
+        ++waitingCount;
+        break;
+    }
+    if (task->blocked) ++blocked;
+    if (task->blocking) ++blocking;
+
+    const long long entry = decimal(*task, "entry");
+    if (entry < earliest) earliest = entry;
+    if (entry > latest) latest = entry;
+
+    if (status == Task::completed)
+      pendingDays = static_cast<float>(static_cast<double>(pendingDays) +
+                                       static_cast<double>(decimal(*task, "end") - entry) / 86400);
+    else if (status == Task::pending)
+      pendingDays = static_cast<float>(static_cast<double>(pendingDays) +
+                                       static_cast<double>(now - entry) / 86400);
+
+    descriptionLength += static_cast<int>(task->get_ref("description").size());
+    annotations += task->annotationCount;
+
+    task->getTags(tags);
+    if (!tags.empty()) {
+      ++tagged;
+      tagSet.insert(tags.begin(), tags.end());
+    }
+    const std::string& project = task->get_ref("project");
+    if (!project.empty()) projectSet.insert(project);
+  }
+
+  ViewText view;
+  view.setWidth(context.getWidth());
+  view.setColumnPadding(2);
+  view.addColumn(Column::factory("string", "Category"));
+  view.addColumn(Column::factory("string", "Data"));
+  view.setHeaderColor(Color(context.config.get("color.label")));
+
+  auto row = [&view](const std::string& label, const std::string& value) {
+    const int at = view.addRow();
+    view.set(at, 0, label);
+    view.set(at, 1, value);
+  };
+  row("Pending", std::to_string(pendingCount));
+  row("Waiting", std::to_string(waitingCount));
+  row("Recurring", std::to_string(recurringCount));
+  row("Completed", std::to_string(completedCount));
+  row("Deleted", std::to_string(deletedCount));
+  row("Total", std::to_string(total));
+  row("Annotations", std::to_string(annotations));
+  row("Unique tags", std::to_string(tagSet.size()));
+  row("Projects", std::to_string(projectSet.size()));
+  row("Blocked tasks", std::to_string(blocked));
+  row("Blocking tasks", std::to_string(blocking));
+  row("Data size", formatBytes(dataSize));
+  row("Undo transactions", std::to_string(undoCount));
+  row("Sync backlog transactions", std::to_string(backlogCount));
+
+  const long long span = latest - earliest;
+  if (total) {
+    std::ostringstream percent;
+    percent.precision(3);
+    percent << tagged * 100.0 / total << "%";
+    row("Tasks tagged", percent.str());
+  }
+  if (!matches.empty()) {
+    row("Oldest task", ISO8601d(static_cast<time_t>(earliest)).toString(dateFormat));
+    row("Newest task", ISO8601d(static_cast<time_t>(latest)).toString(dateFormat));
+    row("Task used for", ISO8601p(static_cast<time_t>(span)).formatVague());
+  }
+  if (total) row("Task added every", ISO8601p(static_cast<time_t>(span / total)).formatVague());
+  if (completedCount)
+    row("Task completed every", ISO8601p(static_cast<time_t>(span / completedCount)).formatVague());
+  if (deletedCount)
+    row("Task deleted every", ISO8601p(static_cast<time_t>(span / deletedCount)).formatVague());
+  if (pendingCount + completedCount) {
+    const float seconds =
+        pendingDays / static_cast<float>(pendingCount + completedCount) * 86400.0f;
+    row("Average time pending", ISO8601p(clampedSeconds(seconds)).formatVague());
+  }
+  if (total) row("Average desc length", format("{1} characters", descriptionLength / total));
+
+  if (context.color()) {
+    const Color alternate(context.config.get("color.alternate"));
+    if (alternate.nontrivial()) {
+      view.setOddRowColor(alternate);
+      view.setColumnPaddingColors(alternate, Color());
+      view.setRowPaddingColors(alternate, Color());
+    }
+  }
+
+  output = optionalBlankLine() + view.render() + optionalBlankLine();
+  return 0;
+}

@@ -1,0 +1,79 @@
+#include "commands/journal.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace {
+
+constexpr std::string_view kUuidField = "uuid:\"";
+
+bool startsWith(std::string_view text, std::string_view prefix) {
+  return text.compare(0, prefix.size(), prefix) == 0;
+}
+
+}  // namespace
+
+Journal::Journal(const std::vector<std::string>& lines) : _lines(lines) {
+  const std::size_t count = lines.size();
+  if (count <= 3) return;
+
+  for (std::size_t p = 0; p < count;) {
+    Transaction transaction;
+    transaction.time = p;
+    if (p + 1 >= count) break;
+    if (startsWith(lines[p + 1], "old")) {
+      if (p + 2 >= count) break;
+      transaction.hasPrevious = true;
+      transaction.previous = p + 1;
+      transaction.current = p + 2;
+      p += 4;
+    } else {
+      transaction.current = p + 1;
+      p += 3;
+    }
+
+    const std::size_t position = _transactions.size();
+    _transactions.push_back(transaction);
+    const std::string_view current = lines[transaction.current];
+    for (std::size_t at = current.find(kUuidField); at != std::string_view::npos;
+         at = current.find(kUuidField, at + 1)) {
+      const std::size_t start = at + kUuidField.size();
+      const std::size_t end = current.find('"', start);
+      _byUuid.emplace_back(
+          current.substr(start,
+                         end == std::string_view::npos ? std::string_view::npos : end - start),
+          position);
+    }
+  }
+  std::sort(_byUuid.begin(), _byUuid.end());
+}
+
+void Journal::find(const std::string& uuid, std::vector<std::size_t>& out) const {
+  out.clear();
+  // A quote in the uuid could reach past the value it starts in; such a uuid is matched
+  // against the whole lines.
+  if (uuid.find('"') != std::string::npos) {
+    const std::string needle = std::string(kUuidField) + uuid;
+    for (std::size_t i = 0; i < _transactions.size(); ++i)
+      if (_lines[_transactions[i].current].find(needle) != std::string::npos) out.push_back(i);
+    return;
+  }
+
+  auto it = std::lower_bound(_byUuid.begin(), _byUuid.end(), std::string_view(uuid),
+                             [](const std::pair<std::string_view, std::size_t>& entry,
+                                std::string_view key) { return entry.first < key; });
+  for (; it != _byUuid.end() && startsWith(it->first, uuid); ++it) out.push_back(it->second);
+  std::sort(out.begin(), out.end());
+  out.erase(std::unique(out.begin(), out.end()), out.end());
+}
+
+long long Journal::time(const Transaction& transaction) const {
+  const std::string& line = _lines[transaction.time];
+  if (line.size() <= 5) return 0;
+  return std::strtoll(line.c_str() + 5, nullptr, 10);
+}
+
+std::string Journal::taskText(std::size_t line) const {
+  const std::string& text = _lines[line];
+  return text.size() > 4 ? text.substr(4) : std::string();
+}
