@@ -1,8 +1,5 @@
 // The command registry: one row per built-in command, and the reports named in the settings.
-// A command whose class is not built yet is registered as a placeholder made from its row, so
-// the command line already knows every keyword and its behaviour flags; replacing the
-// placeholder by the real class changes the row's last field and adds the class's include. The
-// row is the only description of a built-in command: its class's constructor reads it.
+// The row is the only description of a built-in command: its class's constructor reads it.
 
 #include <algorithm>
 #include <cassert>
@@ -75,8 +72,7 @@ enum Flag : unsigned {
   kMisc = 1u << 7,
 };
 
-struct Row;
-using Create = Command* (*)(const Row&);
+using Create = Command* (*)();
 
 struct Row {
   const char* keyword;
@@ -87,21 +83,8 @@ struct Row {
   Create create;
 };
 
-// Stands in for a command whose class is not built yet: it carries the row's texts, flags and
-// category, so analysis and listings treat it like the real command, and refuses to run.
-class Placeholder : public Command {
- public:
-  explicit Placeholder(const Row& row) : Command(row.keyword) {}
-
-  int execute(std::string&) override {
-    throw format("The '{1}' command is not available in this build.", _keyword);
-  }
-};
-
-Command* unbuilt(const Row& row) { return new Placeholder(row); }
-
 template <typename T>
-Command* make(const Row&) {
+Command* make() {
   return new T;
 }
 
@@ -243,7 +226,7 @@ Command::Command(std::string_view keyword) {
 
 void Command::factory(std::map<std::string, Command*>& registry) {
   for (const Row& row : kBuiltins) {
-    Command* command = row.create(row);
+    Command* command = row.create();
     registry[row.keyword] = command;
   }
 

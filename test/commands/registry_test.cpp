@@ -170,17 +170,6 @@ TEST_F(RegistryTest, ReportNameAlreadyTakenIsRefused) {
   }
 }
 
-// Commands whose classes are not built yet refuse to run, naming themselves.
-TEST_F(RegistryTest, PlaceholdersRefuseToRun) {
-  build({});
-  for (const std::string keyword : {"_ids"}) {
-    SCOPED_TRACE(keyword);
-    std::string output;
-    EXPECT_EQ(thrown([&] { registry.at(keyword)->execute(output); }),
-              "The '" + keyword + "' command is not available in this build.");
-  }
-}
-
 TEST_F(RegistryTest, VersionRowsBuildTheRealCommands) {
   build({});
   std::string output;
