@@ -5,6 +5,7 @@ set(ORV_SOURCES
   src/foundation/JSON.cpp
   src/foundation/Nibbler.cpp
   src/foundation/RX.cpp
+  src/foundation/runtime.cpp
   src/foundation/text.cpp
   src/foundation/Timer.cpp
   src/foundation/utf8.cpp
@@ -91,6 +92,7 @@ set(ORV_UNIT_TESTS
   test/foundation/JSON_test.cpp
   test/foundation/Nibbler_test.cpp
   test/foundation/RX_test.cpp
+  test/foundation/runtime_test.cpp
   test/foundation/text_test.cpp
   test/foundation/Timer_test.cpp
   test/foundation/utf8_test.cpp

@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "commands/Command.h"
+#include "foundation/runtime.h"
 #include "foundation/text.h"
 #include "views/columns/Column.h"
 
@@ -30,9 +31,28 @@ void queueUnique(std::vector<std::string>& queue, std::unordered_set<std::string
   if (seen.insert(message).second) queue.push_back(message);
 }
 
+// The debug queue and verbosity of a context, offered to the foundation layer.
+class ContextServices : public runtime::Services {
+ public:
+  explicit ContextServices(Context& owner) : _owner(owner) {}
+  void debug(const std::string& message) override { _owner.debug(message); }
+  bool verbose(const std::string& token) override { return _owner.verbose(token); }
+
+ private:
+  Context& _owner;
+};
+
 }  // namespace
 
+Context::Context() {
+  // A function-local static outlives the global context that constructs it first.
+  static ContextServices services(*this);
+  runtime::install(&services);
+}
+
 Context::~Context() {
+  // The members' stopwatches report on destruction; by then nothing reads the queues.
+  runtime::install(nullptr);
   for (auto& entry : commands) delete entry.second;
   for (auto& entry : columns) delete entry.second;
 }

@@ -22,8 +22,9 @@ class Command;
 
 class Context {
  public:
-  Context() = default;
-  /// Deletes the registered columns.
+  /// Installs itself as the services of the lower layers.
+  Context();
+  /// Uninstalls those services and deletes the registered commands and columns.
   ~Context();
   Context(const Context&) = delete;
   Context& operator=(const Context&) = delete;
