@@ -6,10 +6,37 @@
 #include <array>
 #include <cstdlib>
 
+#include "app/CLI2.h"
+#include "app/Config.h"
+#include "app/Hooks.h"
 #include "commands/Command.h"
+#include "expressions/DOM.h"
+#include "foundation/FS.h"
+#include "foundation/Timer.h"
 #include "foundation/runtime.h"
 #include "foundation/text.h"
+#include "tasks/TDB2.h"
 #include "views/columns/Column.h"
+
+// What the context owns; the header only declares it, so that its users do not depend on it.
+struct Context::Owned {
+  CLI2 cli2;
+  File rcFile{"~/.orvrc"};
+  Path dataDir{"~/.orv"};
+  Config config;
+  TDB2 tdb2;
+  Hooks hooks;
+  DOM dom;
+  Timer timerTotal;
+  Timer timerInit;
+  Timer timerLoad;
+  Timer timerGc;
+  Timer timerFilter;
+  Timer timerCommit;
+  Timer timerSort;
+  Timer timerRender;
+  Timer timerHooks;
+};
 
 Context context;
 
@@ -44,7 +71,24 @@ class ContextServices : public runtime::Services {
 
 }  // namespace
 
-Context::Context() {
+Context::Context()
+    : _owned(std::make_unique<Owned>()),
+      cli2(_owned->cli2),
+      rcFile(_owned->rcFile),
+      dataDir(_owned->dataDir),
+      config(_owned->config),
+      tdb2(_owned->tdb2),
+      hooks(_owned->hooks),
+      dom(_owned->dom),
+      timerTotal(_owned->timerTotal),
+      timerInit(_owned->timerInit),
+      timerLoad(_owned->timerLoad),
+      timerGc(_owned->timerGc),
+      timerFilter(_owned->timerFilter),
+      timerCommit(_owned->timerCommit),
+      timerSort(_owned->timerSort),
+      timerRender(_owned->timerRender),
+      timerHooks(_owned->timerHooks) {
   // A function-local static outlives the global context that constructs it first.
   static ContextServices services(*this);
   runtime::install(&services);

@@ -1,26 +1,36 @@
 // The one run-time object of the process: settings, message queues, verbosity, colour
 // decision and terminal size. Every layer reaches these through the global `context`.
+//
+// The subsystems are only declared here: each is owned behind one pointer and reached through
+// a reference member, so a change to one subsystem's header rebuilds only the sources that use
+// it. A source that uses a member includes that member's own header.
 #pragma once
 
 #include <array>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <unordered_set>
 #include <vector>
 
-#include "app/CLI2.h"
-#include "app/Config.h"
-#include "app/Hooks.h"
-#include "expressions/DOM.h"
-#include "foundation/FS.h"
-#include "foundation/Timer.h"
-#include "tasks/TDB2.h"
-
+class CLI2;
 class Column;
 class Command;
+class Config;
+class DOM;
+class File;
+class Hooks;
+class Path;
+class TDB2;
+class Timer;
 
 class Context {
+ private:
+  struct Owned;
+  /// The subsystems and stopwatches; declared first, as the references below bind to it.
+  std::unique_ptr<Owned> _owned;
+
  public:
   /// Installs itself as the services of the lower layers.
   Context();
@@ -75,16 +85,16 @@ class Context {
                                  bool& breakIndicator);
 
   /// The command-line analyser of the run.
-  CLI2 cli2;
+  CLI2& cli2;
   std::string homeDir;
-  File rcFile{"~/.orvrc"};
-  Path dataDir{"~/.orv"};
-  Config config;
+  File& rcFile;
+  Path& dataDir;
+  Config& config;
   /// The task database of the run.
-  TDB2 tdb2;
-  Hooks hooks;
+  TDB2& tdb2;
+  Hooks& hooks;
   /// The name resolver of the run.
-  DOM dom;
+  DOM& dom;
   /// The command registry: keyword to its command, owned here.
   std::map<std::string, Command*> commands;
   /// The column registry: attribute name to its column, owned here.
@@ -104,15 +114,15 @@ class Context {
   int terminalWidth{0};
   int terminalHeight{0};
 
-  Timer timerTotal;
-  Timer timerInit;
-  Timer timerLoad;
-  Timer timerGc;
-  Timer timerFilter;
-  Timer timerCommit;
-  Timer timerSort;
-  Timer timerRender;
-  Timer timerHooks;
+  Timer& timerTotal;
+  Timer& timerInit;
+  Timer& timerLoad;
+  Timer& timerGc;
+  Timer& timerFilter;
+  Timer& timerCommit;
+  Timer& timerSort;
+  Timer& timerRender;
+  Timer& timerHooks;
 
  private:
   void printQueues(const std::string* output);

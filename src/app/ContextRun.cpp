@@ -5,15 +5,21 @@
 #include <iostream>
 #include <new>
 
+#include "app/CLI2.h"
+#include "app/Config.h"
 #include "app/Context.h"
+#include "app/Hooks.h"
 #include "commands/Command.h"
 #include "expressions/Eval.h"
 #include "expressions/ISO8601.h"
 #include "expressions/Lexer.h"
 #include "expressions/Variant.h"
+#include "foundation/FS.h"
+#include "foundation/Timer.h"
 #include "foundation/text.h"
 #include "foundation/util.h"
 #include "foundation/version.h"
+#include "tasks/TDB2.h"
 #include "tasks/Task.h"
 #include "views/columns/Column.h"
 #include "views/rules.h"

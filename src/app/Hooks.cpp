@@ -6,7 +6,10 @@
 #include <memory>
 #include <optional>
 
+#include "app/CLI2.h"
+#include "app/Config.h"
 #include "app/Context.h"
+#include "expressions/DOM.h"
 #include "expressions/Variant.h"
 #include "foundation/FS.h"
 #include "foundation/JSON.h"
@@ -14,6 +17,7 @@
 #include "foundation/text.h"
 #include "foundation/util.h"
 #include "foundation/version.h"
+#include "tasks/TDB2.h"
 #include "tasks/Task.h"
 
 namespace {

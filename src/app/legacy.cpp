@@ -3,6 +3,7 @@
 #include <map>
 #include <vector>
 
+#include "app/Config.h"
 #include "app/Context.h"
 #include "foundation/text.h"
 

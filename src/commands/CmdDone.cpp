@@ -4,10 +4,12 @@
 #include <map>
 #include <vector>
 
+#include "app/Config.h"
 #include "app/Context.h"
 #include "commands/feedback.h"
 #include "expressions/Filter.h"
 #include "foundation/text.h"
+#include "tasks/TDB2.h"
 #include "tasks/Task.h"
 #include "tasks/dependency.h"
 #include "tasks/recur.h"

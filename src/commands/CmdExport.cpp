@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <vector>
 
+#include "app/Config.h"
 #include "app/Context.h"
 #include "expressions/Filter.h"
+#include "foundation/Timer.h"
 #include "tasks/Task.h"
 #include "tasks/recur.h"
 

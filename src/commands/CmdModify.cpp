@@ -3,11 +3,13 @@
 #include <iostream>
 #include <vector>
 
+#include "app/Config.h"
 #include "app/Context.h"
 #include "commands/feedback.h"
 #include "expressions/Filter.h"
 #include "foundation/text.h"
 #include "foundation/util.h"
+#include "tasks/TDB2.h"
 #include "tasks/Task.h"
 #include "tasks/recur.h"
 

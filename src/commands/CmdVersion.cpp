@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "app/Config.h"
 #include "app/Context.h"
 #include "foundation/text.h"
 

@@ -2,6 +2,7 @@
 
 #include <iostream>
 
+#include "app/Config.h"
 #include "app/Context.h"
 #include "foundation/util.h"
 

@@ -7,10 +7,12 @@
 #include <string_view>
 #include <vector>
 
+#include "app/Config.h"
 #include "app/Context.h"
 #include "expressions/ISO8601.h"
 #include "foundation/text.h"
 #include "foundation/util.h"
+#include "tasks/TDB2.h"
 #include "tasks/Task.h"
 #include "tasks/dependency.h"
 #include "views/columns/Column.h"

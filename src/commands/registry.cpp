@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/Config.h"
 #include "app/Context.h"
 #include "commands/CmdAdd.h"
 #include "commands/CmdCount.h"
@@ -66,9 +67,7 @@ class Placeholder : public Command {
   }
 };
 
-Command* unbuilt(const Row& row) {
-  return new Placeholder(row);
-}
+Command* unbuilt(const Row& row) { return new Placeholder(row); }
 
 template <typename T>
 Command* make(const Row&) {

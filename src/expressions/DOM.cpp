@@ -7,11 +7,14 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "app/CLI2.h"
+#include "app/Config.h"
 #include "app/Context.h"
 #include "expressions/ISO8601.h"
 #include "expressions/Variant.h"
 #include "foundation/Nibbler.h"
 #include "foundation/text.h"
+#include "tasks/TDB2.h"
 #include "views/columns/Column.h"
 
 namespace {

@@ -1,12 +1,16 @@
 #include "expressions/Filter.h"
 
+#include "app/CLI2.h"
+#include "app/Config.h"
 #include "app/Context.h"
 #include "expressions/DOM.h"
 #include "expressions/Dates.h"
 #include "expressions/Eval.h"
 #include "expressions/Variant.h"
+#include "foundation/Timer.h"
 #include "foundation/text.h"
 #include "foundation/util.h"
+#include "tasks/TDB2.h"
 
 ContextTask contextTask;
 

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/Config.h"
 #include "app/Context.h"
 #include "commands/feedback.h"
 #include "expressions/ISO8601.h"

@@ -5,7 +5,10 @@
 #include <functional>
 #include <iostream>
 
+#include "app/CLI2.h"
+#include "app/Config.h"
 #include "app/Context.h"
+#include "foundation/Timer.h"
 #include "foundation/text.h"
 
 namespace {

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "app/Config.h"
 #include "app/Context.h"
 #include "foundation/text.h"
 

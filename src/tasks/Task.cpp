@@ -7,6 +7,7 @@
 #include "foundation/JSON.h"
 #include "foundation/clock.h"
 #include "foundation/text.h"
+#include "tasks/TDB2.h"
 #include "tasks/dependency.h"
 #include "views/columns/Column.h"
 

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/Config.h"
 #include "app/Context.h"
 #include "app/legacy.h"
 #include "expressions/ISO8601.h"

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/CLI2.h"
 #include "app/Context.h"
 #include "commands/feedback.h"
 #include "expressions/Dates.h"
@@ -14,6 +15,7 @@
 #include "foundation/JSON.h"
 #include "foundation/clock.h"
 #include "foundation/text.h"
+#include "tasks/TDB2.h"
 #include "tasks/Task.h"
 #include "views/columns/Column.h"
 

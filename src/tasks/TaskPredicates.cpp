@@ -7,12 +7,14 @@
 #include <cstring>
 #include <string>
 
+#include "app/Config.h"
 #include "app/Context.h"
 #include "expressions/Dates.h"
 #include "expressions/ISO8601.h"
 #include "expressions/Variant.h"
 #include "foundation/clock.h"
 #include "foundation/text.h"
+#include "tasks/TDB2.h"
 
 namespace {
 

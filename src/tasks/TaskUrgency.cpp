@@ -9,8 +9,10 @@
 #include <utility>
 #include <vector>
 
+#include "app/Config.h"
 #include "app/Context.h"
 #include "foundation/clock.h"
+#include "tasks/TDB2.h"
 #include "tasks/Task.h"
 #include "tasks/dependency.h"
 

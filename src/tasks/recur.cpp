@@ -3,10 +3,12 @@
 #include <cstdlib>
 #include <utility>
 
+#include "app/Config.h"
 #include "app/Context.h"
 #include "commands/feedback.h"
 #include "foundation/text.h"
 #include "foundation/util.h"
+#include "tasks/TDB2.h"
 #include "tasks/Task.h"
 
 namespace {

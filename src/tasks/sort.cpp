@@ -8,7 +8,9 @@
 
 #include "app/Context.h"
 #include "expressions/ISO8601.h"
+#include "foundation/Timer.h"
 #include "foundation/text.h"
+#include "tasks/TDB2.h"
 #include "views/columns/Column.h"
 
 namespace {

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cassert>
 
+#include "app/Config.h"
 #include "app/Context.h"
+#include "foundation/Timer.h"
 #include "foundation/text.h"
 #include "foundation/utf8.h"
 #include "tasks/Task.h"

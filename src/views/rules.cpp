@@ -3,6 +3,7 @@
 #include <ctime>
 #include <optional>
 
+#include "app/Config.h"
 #include "app/Context.h"
 #include "foundation/clock.h"
 #include "foundation/text.h"

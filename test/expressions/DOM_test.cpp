@@ -5,11 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "app/CLI2.h"
+#include "app/Config.h"
 #include "app/Context.h"
 #include "expressions/Variant.h"
 #include "foundation/clock.h"
 #include "support/DataFiles.h"
 #include "support/TestEnv.h"
+#include "tasks/TDB2.h"
 #include "tasks/Task.h"
 #include "views/columns/Column.h"
 

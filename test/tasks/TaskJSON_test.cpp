@@ -5,9 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "app/Config.h"
 #include "app/Context.h"
 #include "foundation/JSON.h"
 #include "support/TestEnv.h"
+#include "tasks/TDB2.h"
 #include "tasks/Task.h"
 
 namespace {

@@ -8,6 +8,7 @@
 #include "app/Context.h"
 #include "foundation/clock.h"
 #include "support/TestEnv.h"
+#include "tasks/TDB2.h"
 #include "views/columns/Column.h"
 
 namespace {

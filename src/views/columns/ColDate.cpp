@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "app/Config.h"
 #include "app/Context.h"
 #include "expressions/ISO8601.h"
 #include "foundation/text.h"

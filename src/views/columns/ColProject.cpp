@@ -1,5 +1,6 @@
 #include "views/columns/ColProject.h"
 
+#include "app/Config.h"
 #include "app/Context.h"
 #include "foundation/text.h"
 #include "foundation/utf8.h"

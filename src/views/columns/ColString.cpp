@@ -1,5 +1,6 @@
 #include "views/columns/ColString.h"
 
+#include "app/Config.h"
 #include "app/Context.h"
 #include "foundation/text.h"
 #include "views/Color.h"

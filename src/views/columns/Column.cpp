@@ -4,6 +4,7 @@
 #include <array>
 #include <set>
 
+#include "app/Config.h"
 #include "app/Context.h"
 #include "foundation/text.h"
 #include "views/Color.h"

@@ -4,9 +4,11 @@
 
 #include <memory>
 
+#include "app/Config.h"
 #include "app/Context.h"
 #include "support/ColumnTesting.h"
 #include "support/TestEnv.h"
+#include "tasks/Task.h"
 #include "views/Color.h"
 
 namespace {

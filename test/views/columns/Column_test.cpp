@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 
+#include "app/Config.h"
 #include "app/Context.h"
 #include "support/TestEnv.h"
 #include "tasks/Task.h"
