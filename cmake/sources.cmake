@@ -24,6 +24,7 @@ set(ORV_SOURCES
   src/expressions/VariantArith.cpp
   src/expressions/VariantCompare.cpp
 
+  src/tasks/Attribute.cpp
   src/tasks/Task.cpp
   src/tasks/TaskFormat.cpp
   src/tasks/TaskJSON.cpp

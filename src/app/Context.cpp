@@ -89,14 +89,17 @@ Context::Context()
       timerSort(_owned->timerSort),
       timerRender(_owned->timerRender),
       timerHooks(_owned->timerHooks) {
-  // A function-local static outlives the global context that constructs it first.
+  // Function-local statics outlive the global context that constructs them first.
   static ContextServices services(*this);
   runtime::install(&services);
+  static const ColumnCatalogue catalogue(columns);
+  installAttributeCatalogue(&catalogue);
 }
 
 Context::~Context() {
   // The members' stopwatches report on destruction; by then nothing reads the queues.
   runtime::install(nullptr);
+  installAttributeCatalogue(nullptr);
   for (auto& entry : commands) delete entry.second;
   for (auto& entry : columns) delete entry.second;
 }

@@ -12,10 +12,10 @@
 #include "expressions/ISO8601.h"
 #include "foundation/text.h"
 #include "foundation/util.h"
+#include "tasks/Attribute.h"
 #include "tasks/TDB2.h"
 #include "tasks/Task.h"
 #include "tasks/dependency.h"
-#include "views/columns/Column.h"
 
 namespace {
 
@@ -117,9 +117,8 @@ std::string onExpiration(Task& task) {
 
 std::string renderAttribute(const std::string& name, const std::string& value,
                             const std::string& dateFormat) {
-  auto column = context.columns.find(name);
-  if (column == context.columns.end() || column->second->type() != "date" || value.empty())
-    return value;
+  const Attribute* attribute = attributeCatalogue().find(name);
+  if (!attribute || attribute->type() != "date" || value.empty()) return value;
   ISO8601d date(static_cast<time_t>(std::strtoll(value.c_str(), nullptr, 10)));
   return date.toString(dateFormat.empty() ? context.config.get("dateformat") : dateFormat);
 }

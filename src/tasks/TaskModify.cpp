@@ -15,9 +15,9 @@
 #include "foundation/JSON.h"
 #include "foundation/clock.h"
 #include "foundation/text.h"
+#include "tasks/Attribute.h"
 #include "tasks/TDB2.h"
 #include "tasks/Task.h"
-#include "views/columns/Column.h"
 
 namespace {
 
@@ -107,8 +107,7 @@ void modifyTags(Task& task, const std::string& value) {
 }
 
 void modifyAttribute(Task& task, const std::string& name, const std::string& given) {
-  auto found = context.columns.find(name);
-  Column* column = found == context.columns.end() ? nullptr : found->second;
+  Attribute* column = attributeCatalogue().find(name);
 
   std::string value = given;
   Lexer::dequote(value, "'\"");

@@ -10,8 +10,8 @@
 #include "expressions/ISO8601.h"
 #include "foundation/Timer.h"
 #include "foundation/text.h"
+#include "tasks/Attribute.h"
 #include "tasks/TDB2.h"
-#include "views/columns/Column.h"
 
 namespace {
 
@@ -72,9 +72,9 @@ struct SortTable {
 };
 
 Rule columnRule(const std::string& name, const std::vector<std::string>*& values) {
-  auto column = context.columns.find(name);
-  if (column == context.columns.end()) return Rule::invalid;
-  const std::string& type = column->second->type();
+  const Attribute* attribute = attributeCatalogue().find(name);
+  if (!attribute) return Rule::invalid;
+  const std::string& type = attribute->type();
   if (type == "numeric") return Rule::numeric;
   if (type == "date") return Rule::date;
   if (type == "duration") return Rule::duration;
