@@ -38,6 +38,7 @@ set(ORV_SOURCES
   src/tasks/TF2.cpp
   src/tasks/TF2Write.cpp
   src/tasks/dependency.cpp
+  src/tasks/feedback.cpp
   src/tasks/recur.cpp
   src/tasks/sort.cpp
 

@@ -52,11 +52,6 @@ bool hasDeprecatedColumn(const std::string& value) {
 
 }  // namespace
 
-void legacyAttributeMap(std::string& name) {
-  // Called for every field of every task read: the length settles almost every name.
-  if (name.size() == 12 && name == "modification") name = "modified";
-}
-
 void legacyColumnMap(std::string& name) { mapName(legacyColumns(), name); }
 
 void legacySortColumnMap(std::string& name) { mapName(legacySortColumns(), name); }

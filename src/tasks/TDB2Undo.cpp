@@ -14,12 +14,12 @@
 
 #include "app/Config.h"
 #include "app/Context.h"
-#include "commands/feedback.h"
 #include "expressions/ISO8601.h"
 #include "foundation/FS.h"
 #include "foundation/text.h"
 #include "foundation/util.h"
 #include "tasks/TDB2.h"
+#include "tasks/feedback.h"
 #include "views/Color.h"
 #include "views/ViewText.h"
 #include "views/columns/Column.h"

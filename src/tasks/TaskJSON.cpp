@@ -12,11 +12,11 @@
 
 #include "app/Config.h"
 #include "app/Context.h"
-#include "app/legacy.h"
 #include "expressions/ISO8601.h"
 #include "foundation/JSON.h"
 #include "foundation/text.h"
 #include "tasks/Task.h"
+#include "tasks/legacy.h"
 
 namespace {
 

@@ -6,7 +6,6 @@
 
 #include "app/CLI2.h"
 #include "app/Context.h"
-#include "commands/feedback.h"
 #include "expressions/Dates.h"
 #include "expressions/Eval.h"
 #include "expressions/Filter.h"
@@ -18,6 +17,7 @@
 #include "tasks/Attribute.h"
 #include "tasks/TDB2.h"
 #include "tasks/Task.h"
+#include "tasks/feedback.h"
 
 namespace {
 
