@@ -16,6 +16,7 @@
 #include "foundation/runtime.h"
 #include "foundation/text.h"
 #include "tasks/TDB2.h"
+#include "views/UndoDiff.h"
 #include "views/columns/Column.h"
 
 // What the context owns; the header only declares it, so that its users do not depend on it.
@@ -94,12 +95,15 @@ Context::Context()
   runtime::install(&services);
   static const ColumnCatalogue catalogue(columns);
   installAttributeCatalogue(&catalogue);
+  static const UndoDiffTable undoDiff;
+  installChangeDisplay(&undoDiff);
 }
 
 Context::~Context() {
   // The members' stopwatches report on destruction; by then nothing reads the queues.
   runtime::install(nullptr);
   installAttributeCatalogue(nullptr);
+  installChangeDisplay(nullptr);
   for (auto& entry : commands) delete entry.second;
   for (auto& entry : columns) delete entry.second;
 }

@@ -1,9 +1,11 @@
 // The one run-time object of the process: settings, message queues, verbosity, colour
 // decision and terminal size. Every layer reaches these through the global `context`.
 //
-// The subsystems are only declared here: each is owned behind one pointer and reached through
-// a reference member, so a change to one subsystem's header rebuilds only the sources that use
-// it. A source that uses a member includes that member's own header.
+// The subsystems are owned behind one pointer and reached through reference members. Those of
+// the lower layers are only declared here, so a change to one of their headers rebuilds only the
+// sources that use it: a source that uses such a member includes its header. The settings, the
+// command-line analyser and the hooks belong to this layer, which lower layers reach through
+// this header alone, so it includes theirs.
 #pragma once
 
 #include <array>
@@ -14,13 +16,14 @@
 #include <unordered_set>
 #include <vector>
 
-class CLI2;
+#include "app/CLI2.h"
+#include "app/Config.h"
+#include "app/Hooks.h"
+
 class Column;
 class Command;
-class Config;
 class DOM;
 class File;
-class Hooks;
 class Path;
 class TDB2;
 class Timer;

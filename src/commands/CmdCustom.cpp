@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cstddef>
 
-#include "app/CLI2.h"
-#include "app/Config.h"
 #include "app/Context.h"
 #include "app/legacy.h"
 #include "commands/feedback.h"

@@ -2,7 +2,6 @@
 
 #include <vector>
 
-#include "app/CLI2.h"
 #include "app/Context.h"
 #include "expressions/DOM.h"
 #include "expressions/Lexer.h"

@@ -3,7 +3,6 @@
 #include <iostream>
 #include <vector>
 
-#include "app/Config.h"
 #include "app/Context.h"
 #include "commands/feedback.h"
 #include "expressions/Filter.h"

@@ -1,6 +1,5 @@
 #include "commands/CmdStart.h"
 
-#include "app/Config.h"
 #include "app/Context.h"
 #include "commands/CmdDone.h"
 #include "tasks/Task.h"

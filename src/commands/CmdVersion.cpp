@@ -2,7 +2,6 @@
 
 #include <vector>
 
-#include "app/Config.h"
 #include "app/Context.h"
 #include "foundation/text.h"
 

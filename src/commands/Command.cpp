@@ -2,7 +2,6 @@
 
 #include <iostream>
 
-#include "app/Config.h"
 #include "app/Context.h"
 #include "foundation/util.h"
 

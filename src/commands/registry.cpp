@@ -12,7 +12,6 @@
 #include <string_view>
 #include <vector>
 
-#include "app/Config.h"
 #include "app/Context.h"
 #include "commands/CmdAdd.h"
 #include "commands/CmdCount.h"

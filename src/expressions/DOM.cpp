@@ -7,8 +7,6 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "app/CLI2.h"
-#include "app/Config.h"
 #include "app/Context.h"
 #include "expressions/ISO8601.h"
 #include "expressions/Variant.h"

@@ -1,7 +1,5 @@
 #include "expressions/Filter.h"
 
-#include "app/CLI2.h"
-#include "app/Config.h"
 #include "app/Context.h"
 #include "expressions/DOM.h"
 #include "expressions/Dates.h"

@@ -5,9 +5,7 @@
 #include <csignal>
 #include <cstring>
 
-#include "app/Config.h"
 #include "app/Context.h"
-#include "app/Hooks.h"
 #include "expressions/ISO8601.h"
 #include "foundation/Timer.h"
 #include "foundation/clock.h"

@@ -5,8 +5,6 @@
 #include <functional>
 #include <iostream>
 
-#include "app/CLI2.h"
-#include "app/Config.h"
 #include "app/Context.h"
 #include "foundation/Timer.h"
 #include "foundation/text.h"

@@ -12,7 +12,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/Config.h"
 #include "app/Context.h"
 #include "foundation/text.h"
 

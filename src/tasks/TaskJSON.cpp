@@ -10,7 +10,6 @@
 #include <string_view>
 #include <vector>
 
-#include "app/Config.h"
 #include "app/Context.h"
 #include "expressions/ISO8601.h"
 #include "foundation/JSON.h"

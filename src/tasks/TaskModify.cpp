@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "app/CLI2.h"
 #include "app/Context.h"
 #include "expressions/Dates.h"
 #include "expressions/Eval.h"

@@ -7,7 +7,6 @@
 #include <cstring>
 #include <string>
 
-#include "app/Config.h"
 #include "app/Context.h"
 #include "expressions/Dates.h"
 #include "expressions/ISO8601.h"

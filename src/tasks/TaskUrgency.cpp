@@ -9,7 +9,6 @@
 #include <utility>
 #include <vector>
 
-#include "app/Config.h"
 #include "app/Context.h"
 #include "foundation/clock.h"
 #include "tasks/TDB2.h"

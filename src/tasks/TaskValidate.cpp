@@ -2,7 +2,6 @@
 // defaults) and refuses one that cannot be stored.
 #include <vector>
 
-#include "app/Config.h"
 #include "app/Context.h"
 #include "expressions/ISO8601.h"
 #include "expressions/Lexer.h"

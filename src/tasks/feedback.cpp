@@ -5,7 +5,6 @@
 #include <iostream>
 #include <string_view>
 
-#include "app/Config.h"
 #include "app/Context.h"
 #include "expressions/ISO8601.h"
 #include "foundation/text.h"

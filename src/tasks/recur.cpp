@@ -3,7 +3,6 @@
 #include <cstdlib>
 #include <utility>
 
-#include "app/Config.h"
 #include "app/Context.h"
 #include "foundation/text.h"
 #include "foundation/util.h"

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cassert>
 
-#include "app/Config.h"
 #include "app/Context.h"
 #include "foundation/Timer.h"
 #include "foundation/text.h"

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cassert>
 
-#include "app/Config.h"
 #include "app/Context.h"
 #include "foundation/text.h"
 #include "foundation/utf8.h"

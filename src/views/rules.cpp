@@ -3,7 +3,6 @@
 #include <ctime>
 #include <optional>
 
-#include "app/Config.h"
 #include "app/Context.h"
 #include "foundation/clock.h"
 #include "foundation/text.h"

@@ -2,7 +2,6 @@
 
 #include <array>
 
-#include "app/Config.h"
 #include "app/Context.h"
 #include "expressions/ISO8601.h"
 #include "foundation/text.h"

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "app/Config.h"
 #include "app/Context.h"
 #include "foundation/text.h"
 #include "foundation/utf8.h"

@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <map>
 
-#include "app/Config.h"
 #include "app/Context.h"
 #include "expressions/ISO8601.h"
 #include "foundation/text.h"

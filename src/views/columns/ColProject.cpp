@@ -1,6 +1,5 @@
 #include "views/columns/ColProject.h"
 
-#include "app/Config.h"
 #include "app/Context.h"
 #include "foundation/text.h"
 #include "foundation/utf8.h"

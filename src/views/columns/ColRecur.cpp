@@ -1,6 +1,5 @@
 #include "views/columns/ColRecur.h"
 
-#include "app/Config.h"
 #include "app/Context.h"
 #include "expressions/ISO8601.h"
 #include "foundation/text.h"

@@ -1,6 +1,5 @@
 #include "views/columns/ColString.h"
 
-#include "app/Config.h"
 #include "app/Context.h"
 #include "foundation/text.h"
 #include "views/Color.h"
