@@ -103,20 +103,13 @@ void TDB2::update(Task& task, bool addToBacklog, bool addition) {
 void TDB2::commit() {
   SignalsIgnored quiet;
   dump();
-  Timer& timer = context.timerCommit;
-  timer.start();
-  try {
-    gather_changes();
-    // One lock over the whole commit: every re-read and every write of the four files.
-    DataLock lock(pending.folder(), context.config.getBoolean("locking"));
-    commitTaskFiles();
-    undo.commit();
-    backlog.commit();
-  } catch (...) {
-    timer.stop();
-    throw;
-  }
-  timer.stop();
+  ScopedTimer timing(context.timerCommit);
+  gather_changes();
+  // One lock over the whole commit: every re-read and every write of the four files.
+  DataLock lock(pending.folder(), context.config.getBoolean("locking"));
+  commitTaskFiles();
+  undo.commit();
+  backlog.commit();
 }
 
 // A crash between two files must never lose a task that garbage collection moves: the file

@@ -276,12 +276,6 @@ void sort_tasks(std::vector<Task>& data, std::vector<int>& order, const std::str
 }
 
 void sort_tasks(std::vector<Task*>& data, std::vector<int>& order, const std::string& keys) {
-  context.timerSort.start();
-  try {
-    sortOrder(data, order, keys);
-  } catch (...) {
-    context.timerSort.stop();
-    throw;
-  }
-  context.timerSort.stop();
+  ScopedTimer timing(context.timerSort);
+  sortOrder(data, order, keys);
 }
