@@ -128,6 +128,11 @@ class Context {
   Timer& timerHooks;
 
  private:
+  // The steps of initialize: the configuration file, overrides and data folder; the command and
+  // column registries and the values read from settings; the analysed command line.
+  void loadSettings(int argc, const char** argv);
+  void loadRegistries();
+  void analyzeCommandLine(int argc, const char** argv);
   void printQueues(const std::string* output);
   void readVerbosity();
   bool querySize();
