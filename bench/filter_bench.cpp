@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "app/CLI2.h"
+#include "app/Config.h"
 #include "app/Context.h"
 #include "commands/Command.h"
 #include "expressions/Filter.h"

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "app/Config.h"
 #include "app/Context.h"
 #include "tasks/TDB2.h"
 

@@ -5,6 +5,7 @@ set(ORV_SOURCES
   src/foundation/JSON.cpp
   src/foundation/Nibbler.cpp
   src/foundation/RX.cpp
+  src/foundation/runtime.cpp
   src/foundation/text.cpp
   src/foundation/Timer.cpp
   src/foundation/utf8.cpp
@@ -23,6 +24,7 @@ set(ORV_SOURCES
   src/expressions/VariantArith.cpp
   src/expressions/VariantCompare.cpp
 
+  src/tasks/Attribute.cpp
   src/tasks/Task.cpp
   src/tasks/TaskFormat.cpp
   src/tasks/TaskJSON.cpp
@@ -36,6 +38,7 @@ set(ORV_SOURCES
   src/tasks/TF2.cpp
   src/tasks/TF2Write.cpp
   src/tasks/dependency.cpp
+  src/tasks/feedback.cpp
   src/tasks/recur.cpp
   src/tasks/sort.cpp
 
@@ -43,6 +46,7 @@ set(ORV_SOURCES
   src/views/rules.cpp
   src/views/ViewTask.cpp
   src/views/ViewText.cpp
+  src/views/UndoDiff.cpp
   src/views/columns/Column.cpp
   src/views/columns/ColDate.cpp
   src/views/columns/ColDescription.cpp
@@ -131,6 +135,7 @@ set(ORV_UNIT_TESTS
   test/foundation/JSON_test.cpp
   test/foundation/Nibbler_test.cpp
   test/foundation/RX_test.cpp
+  test/foundation/runtime_test.cpp
   test/foundation/text_test.cpp
   test/foundation/Timer_test.cpp
   test/foundation/utf8_test.cpp

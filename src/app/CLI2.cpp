@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/Config.h"
 #include "app/Context.h"
 #include "commands/Command.h"
 #include "foundation/FS.h"

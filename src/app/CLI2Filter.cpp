@@ -4,6 +4,7 @@
 // expression: ids and uuids, pairs, tags, patterns and bare words, with the implied "and".
 #include <cstdlib>
 
+#include "app/Config.h"
 #include "app/Context.h"
 #include "foundation/text.h"
 #include "views/columns/Column.h"

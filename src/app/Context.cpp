@@ -6,9 +6,38 @@
 #include <array>
 #include <cstdlib>
 
+#include "app/CLI2.h"
+#include "app/Config.h"
+#include "app/Hooks.h"
 #include "commands/Command.h"
+#include "expressions/DOM.h"
+#include "foundation/FS.h"
+#include "foundation/Timer.h"
+#include "foundation/runtime.h"
 #include "foundation/text.h"
+#include "tasks/TDB2.h"
+#include "views/UndoDiff.h"
 #include "views/columns/Column.h"
+
+// What the context owns; the header only declares it, so that its users do not depend on it.
+struct Context::Owned {
+  CLI2 cli2;
+  File rcFile{"~/.orvrc"};
+  Path dataDir{"~/.orv"};
+  Config config;
+  TDB2 tdb2;
+  Hooks hooks;
+  DOM dom;
+  Timer timerTotal;
+  Timer timerInit;
+  Timer timerLoad;
+  Timer timerGc;
+  Timer timerFilter;
+  Timer timerCommit;
+  Timer timerSort;
+  Timer timerRender;
+  Timer timerHooks;
+};
 
 Context context;
 
@@ -30,9 +59,51 @@ void queueUnique(std::vector<std::string>& queue, std::unordered_set<std::string
   if (seen.insert(message).second) queue.push_back(message);
 }
 
+// The debug queue and verbosity of a context, offered to the foundation layer.
+class ContextServices : public runtime::Services {
+ public:
+  explicit ContextServices(Context& owner) : _owner(owner) {}
+  void debug(const std::string& message) override { _owner.debug(message); }
+  bool verbose(const std::string& token) override { return _owner.verbose(token); }
+
+ private:
+  Context& _owner;
+};
+
 }  // namespace
 
+Context::Context()
+    : _owned(std::make_unique<Owned>()),
+      cli2(_owned->cli2),
+      rcFile(_owned->rcFile),
+      dataDir(_owned->dataDir),
+      config(_owned->config),
+      tdb2(_owned->tdb2),
+      hooks(_owned->hooks),
+      dom(_owned->dom),
+      timerTotal(_owned->timerTotal),
+      timerInit(_owned->timerInit),
+      timerLoad(_owned->timerLoad),
+      timerGc(_owned->timerGc),
+      timerFilter(_owned->timerFilter),
+      timerCommit(_owned->timerCommit),
+      timerSort(_owned->timerSort),
+      timerRender(_owned->timerRender),
+      timerHooks(_owned->timerHooks) {
+  // Function-local statics outlive the global context that constructs them first.
+  static ContextServices services(*this);
+  runtime::install(&services);
+  static const ColumnCatalogue catalogue(columns);
+  installAttributeCatalogue(&catalogue);
+  static const UndoDiffTable undoDiff;
+  installChangeDisplay(&undoDiff);
+}
+
 Context::~Context() {
+  // The members' stopwatches report on destruction; by then nothing reads the queues.
+  runtime::install(nullptr);
+  installAttributeCatalogue(nullptr);
+  installChangeDisplay(nullptr);
   for (auto& entry : commands) delete entry.second;
   for (auto& entry : columns) delete entry.second;
 }

@@ -1,9 +1,16 @@
 // The one run-time object of the process: settings, message queues, verbosity, colour
 // decision and terminal size. Every layer reaches these through the global `context`.
+//
+// The subsystems are owned behind one pointer and reached through reference members. Those of
+// the lower layers are only declared here, so a change to one of their headers rebuilds only the
+// sources that use it: a source that uses such a member includes its header. The settings, the
+// command-line analyser and the hooks belong to this layer, which lower layers reach through
+// this header alone, so it includes theirs.
 #pragma once
 
 #include <array>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <unordered_set>
@@ -12,18 +19,25 @@
 #include "app/CLI2.h"
 #include "app/Config.h"
 #include "app/Hooks.h"
-#include "expressions/DOM.h"
-#include "foundation/FS.h"
-#include "foundation/Timer.h"
-#include "tasks/TDB2.h"
 
 class Column;
 class Command;
+class DOM;
+class File;
+class Path;
+class TDB2;
+class Timer;
 
 class Context {
+ private:
+  struct Owned;
+  /// The subsystems and stopwatches; declared first, as the references below bind to it.
+  std::unique_ptr<Owned> _owned;
+
  public:
-  Context() = default;
-  /// Deletes the registered columns.
+  /// Installs itself as the services of the lower layers.
+  Context();
+  /// Uninstalls those services and deletes the registered commands and columns.
   ~Context();
   Context(const Context&) = delete;
   Context& operator=(const Context&) = delete;
@@ -74,16 +88,16 @@ class Context {
                                  bool& breakIndicator);
 
   /// The command-line analyser of the run.
-  CLI2 cli2;
+  CLI2& cli2;
   std::string homeDir;
-  File rcFile{"~/.orvrc"};
-  Path dataDir{"~/.orv"};
-  Config config;
+  File& rcFile;
+  Path& dataDir;
+  Config& config;
   /// The task database of the run.
-  TDB2 tdb2;
-  Hooks hooks;
+  TDB2& tdb2;
+  Hooks& hooks;
   /// The name resolver of the run.
-  DOM dom;
+  DOM& dom;
   /// The command registry: keyword to its command, owned here.
   std::map<std::string, Command*> commands;
   /// The column registry: attribute name to its column, owned here.
@@ -103,17 +117,22 @@ class Context {
   int terminalWidth{0};
   int terminalHeight{0};
 
-  Timer timerTotal;
-  Timer timerInit;
-  Timer timerLoad;
-  Timer timerGc;
-  Timer timerFilter;
-  Timer timerCommit;
-  Timer timerSort;
-  Timer timerRender;
-  Timer timerHooks;
+  Timer& timerTotal;
+  Timer& timerInit;
+  Timer& timerLoad;
+  Timer& timerGc;
+  Timer& timerFilter;
+  Timer& timerCommit;
+  Timer& timerSort;
+  Timer& timerRender;
+  Timer& timerHooks;
 
  private:
+  // The steps of initialize: the configuration file, overrides and data folder; the command and
+  // column registries and the values read from settings; the analysed command line.
+  void loadSettings(int argc, const char** argv);
+  void loadRegistries();
+  void analyzeCommandLine(int argc, const char** argv);
   void printQueues(const std::string* output);
   void readVerbosity();
   bool querySize();

@@ -5,15 +5,21 @@
 #include <iostream>
 #include <new>
 
+#include "app/CLI2.h"
+#include "app/Config.h"
 #include "app/Context.h"
+#include "app/Hooks.h"
 #include "commands/Command.h"
 #include "expressions/Eval.h"
 #include "expressions/ISO8601.h"
 #include "expressions/Lexer.h"
 #include "expressions/Variant.h"
+#include "foundation/FS.h"
+#include "foundation/Timer.h"
 #include "foundation/text.h"
 #include "foundation/util.h"
 #include "foundation/version.h"
+#include "tasks/TDB2.h"
 #include "tasks/Task.h"
 #include "views/columns/Column.h"
 #include "views/rules.h"
@@ -83,75 +89,78 @@ void Context::printQueues(const std::string* output) {
 
 int Context::initialize(int argc, const char** argv) {
   timerTotal.start();
-  timerInit.start();
-
+  ScopedTimer timing(timerInit);
   int status = guarded([&]() {
-    CLI2::getOverride(argc, argv, homeDir, rcFile);
-
-    // An empty variable is treated as unset: it names no file.
-    const char* rc = std::getenv("ORVRC");
-    if (rc && *rc) {
-      rcFile = File(rc);
-      header(format("ORVRC override: {1}", rcFile.expanded));
-    }
-
-    config.clear();
-    config.load(rcFile.expanded, 1);
-    CLI2::applyOverrides(argc, argv);
-    CLI2::getDataLocation(argc, argv, dataDir);
-
-    const char* data = std::getenv("ORVDATA");
-    if (data && *data) {
-      dataDir = Directory(data);
-      config.set("data.location", dataDir.expanded);
-      header(format("ORVDATA override: {1}", dataDir.expanded));
-    }
-
-    tdb2.set_location(dataDir.expanded);
-    createDefaultConfig();
-
-    Command::factory(commands);
-    for (const auto& entry : commands) cli2.entity("cmd", entry.first);
-
-    Column::factory(columns);
-    for (const auto& entry : columns) cli2.entity("attribute", entry.first);
-
-    cli2.entity("pseudo", "limit");
-    for (const char* modifier : modifierNames) cli2.entity("modifier", modifier);
-    for (const auto& op : Eval::getOperators()) cli2.entity("operator", op);
-    for (const auto& op : Eval::getBinaryOperators()) cli2.entity("binary_operator", op);
-
-    initializeColorRules();
-    staticInitialization();
-    propagateDebug();
-    loadAliases();
-
-    for (int i = 0; i < argc; ++i) cli2.add(argv[i]);
-    cli2.analyze();
-
-    std::string raw;
-    bool defaulted = false;
-    bool assumed = false;
-    for (const auto& arg : cli2._args) {
-      if (!raw.empty()) raw += ' ';
-      raw += arg.attribute("raw");
-      defaulted = defaulted || arg.hasTag("DEFAULT");
-      assumed = assumed || arg.hasTag("ASSUMED");
-    }
-    if (defaulted) header("[" + raw + "]");
-    if (assumed) header("No command specified - assuming 'information'.");
-
+    loadSettings(argc, argv);
+    loadRegistries();
+    analyzeCommandLine(argc, argv);
     hooks.initialize();
     return 0;
   });
+  if (status != 0) printQueues(nullptr);
+  return status;
+}
 
-  if (status != 0) {
-    printQueues(nullptr);
-    timerInit.stop();
-    return status;
+void Context::loadSettings(int argc, const char** argv) {
+  CLI2::getOverride(argc, argv, homeDir, rcFile);
+
+  // An empty variable is treated as unset: it names no file.
+  const char* rc = std::getenv("ORVRC");
+  if (rc && *rc) {
+    rcFile = File(rc);
+    header(format("ORVRC override: {1}", rcFile.expanded));
   }
-  timerInit.stop();
-  return 0;
+
+  config.clear();
+  config.load(rcFile.expanded, 1);
+  CLI2::applyOverrides(argc, argv);
+  CLI2::getDataLocation(argc, argv, dataDir);
+
+  const char* data = std::getenv("ORVDATA");
+  if (data && *data) {
+    dataDir = Directory(data);
+    config.set("data.location", dataDir.expanded);
+    header(format("ORVDATA override: {1}", dataDir.expanded));
+  }
+
+  tdb2.set_location(dataDir.expanded);
+  createDefaultConfig();
+}
+
+void Context::loadRegistries() {
+  Command::factory(commands);
+  for (const auto& entry : commands) cli2.entity("cmd", entry.first);
+
+  Column::factory(columns);
+  for (const auto& entry : columns) cli2.entity("attribute", entry.first);
+
+  cli2.entity("pseudo", "limit");
+  for (const char* modifier : modifierNames) cli2.entity("modifier", modifier);
+  for (const auto& op : Eval::getOperators()) cli2.entity("operator", op);
+  for (const auto& op : Eval::getBinaryOperators()) cli2.entity("binary_operator", op);
+
+  // The values below are read from the settings but need the column registry.
+  initializeColorRules();
+  staticInitialization();
+  propagateDebug();
+  loadAliases();
+}
+
+void Context::analyzeCommandLine(int argc, const char** argv) {
+  for (int i = 0; i < argc; ++i) cli2.add(argv[i]);
+  cli2.analyze();
+
+  std::string raw;
+  bool defaulted = false;
+  bool assumed = false;
+  for (const auto& arg : cli2._args) {
+    if (!raw.empty()) raw += ' ';
+    raw += arg.attribute("raw");
+    defaulted = defaulted || arg.hasTag("DEFAULT");
+    assumed = assumed || arg.hasTag("ASSUMED");
+  }
+  if (defaulted) header("[" + raw + "]");
+  if (assumed) header("No command specified - assuming 'information'.");
 }
 
 int Context::run() {

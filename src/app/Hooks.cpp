@@ -6,7 +6,10 @@
 #include <memory>
 #include <optional>
 
+#include "app/CLI2.h"
+#include "app/Config.h"
 #include "app/Context.h"
+#include "expressions/DOM.h"
 #include "expressions/Variant.h"
 #include "foundation/FS.h"
 #include "foundation/JSON.h"
@@ -14,6 +17,7 @@
 #include "foundation/text.h"
 #include "foundation/util.h"
 #include "foundation/version.h"
+#include "tasks/TDB2.h"
 #include "tasks/Task.h"
 
 namespace {
@@ -103,14 +107,13 @@ std::vector<std::string> Hooks::scripts(const std::string& event) const {
 
 void Hooks::onLaunch() const {
   if (!enabled) return;
-  context.timerHooks.start();
+  ScopedTimer timing(context.timerHooks);
   runWithoutReply(scripts("on-launch"), {});
-  context.timerHooks.stop();
 }
 
 void Hooks::onExit() const {
   if (!enabled) return;
-  context.timerHooks.start();
+  ScopedTimer timing(context.timerHooks);
   const auto found = scripts("on-exit");
   if (!found.empty()) {
     std::vector<Task> changes;
@@ -120,25 +123,22 @@ void Hooks::onExit() const {
     for (const auto& task : changes) input.push_back(task.composeJSON(false));
     runWithoutReply(found, input);
   }
-  context.timerHooks.stop();
 }
 
 void Hooks::onAdd(Task& task) const {
   if (!enabled) return;
-  context.timerHooks.start();
+  ScopedTimer timing(context.timerHooks);
   const auto found = scripts("on-add");
   if (!found.empty()) task = readBack(runWithReply(found, {task.composeJSON(false)}, 0, task));
-  context.timerHooks.stop();
 }
 
 void Hooks::onModify(const Task& before, Task& after) const {
   if (!enabled) return;
-  context.timerHooks.start();
+  ScopedTimer timing(context.timerHooks);
   const auto found = scripts("on-modify");
   if (!found.empty())
     after = readBack(
         runWithReply(found, {before.composeJSON(false), after.composeJSON(false)}, 1, before));
-  context.timerHooks.stop();
 }
 
 void Hooks::runWithoutReply(const std::vector<std::string>& paths,

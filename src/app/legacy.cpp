@@ -3,6 +3,7 @@
 #include <map>
 #include <vector>
 
+#include "app/Config.h"
 #include "app/Context.h"
 #include "foundation/text.h"
 
@@ -50,11 +51,6 @@ bool hasDeprecatedColumn(const std::string& value) {
 }
 
 }  // namespace
-
-void legacyAttributeMap(std::string& name) {
-  // Called for every field of every task read: the length settles almost every name.
-  if (name.size() == 12 && name == "modification") name = "modified";
-}
 
 void legacyColumnMap(std::string& name) { mapName(legacyColumns(), name); }
 

@@ -4,8 +4,8 @@
 
 #include <string>
 
-/// Replaces the old attribute name "modification" by "modified" in place; no message.
-void legacyAttributeMap(std::string& name);
+#include "tasks/legacy.h"
+
 /// Replaces an old report column name in place and queues a footnote naming both names.
 void legacyColumnMap(std::string& name);
 /// Replaces an old report sort key in place and queues a footnote naming both names.

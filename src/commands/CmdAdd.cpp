@@ -3,6 +3,7 @@
 #include "app/Context.h"
 #include "commands/feedback.h"
 #include "foundation/text.h"
+#include "tasks/TDB2.h"
 #include "tasks/Task.h"
 
 CmdAdd::CmdAdd() : Command("add") {}

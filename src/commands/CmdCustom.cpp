@@ -80,26 +80,37 @@ CmdCustom::CmdCustom(const std::string& keyword, const std::string& usage,
 }
 
 int CmdCustom::execute(std::string& output) {
+  Settings settings = readSettings();
+  std::vector<Task*> filtered = select(settings);
+  const std::vector<int> sequence = order(settings, filtered);
+  std::string table;
+  const int rc = renderView(settings, filtered, sequence, table);
+  feedback_backlog();
+  output = table;
+  return rc;
+}
+
+CmdCustom::Settings CmdCustom::readSettings() {
   const std::string prefix = "report." + _keyword;
-  const std::string reportColumns = context.config.get(prefix + ".columns");
-  const std::string reportLabels = context.config.get(prefix + ".labels");
-  const std::string reportSort = context.config.get(prefix + ".sort");
-  const std::string reportFilter = context.config.get(prefix + ".filter");
+  Settings settings;
+  settings.sort = context.config.get(prefix + ".sort");
+  settings.filter = context.config.get(prefix + ".filter");
 
-  std::vector<std::string> columns;
-  split(columns, reportColumns, ',');
-  validateReportColumns(columns);
+  split(settings.columns, context.config.get(prefix + ".columns"), ',');
+  validateReportColumns(settings.columns);
 
-  std::vector<std::string> labels;
-  split(labels, reportLabels, ',');
-  if (!labels.empty() && labels.size() != columns.size())
+  split(settings.labels, context.config.get(prefix + ".labels"), ',');
+  if (!settings.labels.empty() && settings.labels.size() != settings.columns.size())
     throw format("There are different numbers of columns and labels for report '{1}'.", _keyword);
 
-  std::vector<std::string> sortOrder;
-  split(sortOrder, reportSort, ',');
-  if (!sortOrder.empty() && sortOrder[0] != "none") validateSortColumns(sortOrder);
+  split(settings.sortOrder, settings.sort, ',');
+  if (!settings.sortOrder.empty() && settings.sortOrder[0] != "none")
+    validateSortColumns(settings.sortOrder);
+  return settings;
+}
 
-  if (!reportFilter.empty()) context.cli2.addFilter(reportFilter);
+std::vector<Task*> CmdCustom::select(const Settings& settings) {
+  if (!settings.filter.empty()) context.cli2.addFilter(settings.filter);
 
   handleRecurrence();
 
@@ -107,16 +118,23 @@ int CmdCustom::execute(std::string& output) {
   Filter filter;
   std::vector<Task*> filtered;
   filter.subset(filtered);
+  return filtered;
+}
 
+std::vector<int> CmdCustom::order(Settings& settings, std::vector<Task*>& filtered) {
   std::vector<int> sequence;
-  if (!sortOrder.empty() && sortOrder[0] == "none") {
-    sortOrder.clear();
+  if (!settings.sortOrder.empty() && settings.sortOrder[0] == "none") {
+    settings.sortOrder.clear();
     sequence = orderByTypedUuids(filtered);
   } else {
     for (std::size_t i = 0; i < filtered.size(); ++i) sequence.push_back(static_cast<int>(i));
-    if (!sortOrder.empty()) sort_tasks(filtered, sequence, reportSort);
+    if (!settings.sortOrder.empty()) sort_tasks(filtered, sequence, settings.sort);
   }
+  return sequence;
+}
 
+int CmdCustom::renderView(const Settings& settings, std::vector<Task*>& filtered,
+                          const std::vector<int>& sequence, std::string& output) {
   ViewTask view;
   view.setWidth(context.getWidth());
   view.setIndent(context.config.getInteger("indent.report"));
@@ -125,7 +143,7 @@ int CmdCustom::execute(std::string& output) {
   colorTable(view);
 
   std::vector<std::string> sortColumns;
-  for (const auto& field : sortOrder) {
+  for (const auto& field : settings.sortOrder) {
     std::string key;
     bool ascending = true;
     bool breakIndicator = false;
@@ -134,9 +152,10 @@ int CmdCustom::execute(std::string& output) {
     sortColumns.push_back(key);
   }
 
+  const std::vector<std::string>& columns = settings.columns;
   for (std::size_t i = 0; i < columns.size(); ++i) {
     Column* column = Column::factory(columns[i], _keyword);
-    if (i < labels.size()) column->setLabel(labels[i]);
+    if (i < settings.labels.size()) column->setLabel(settings.labels[i]);
     const std::string attribute = columns[i].substr(0, columns[i].find('.'));
     const bool sorted =
         std::find(sortColumns.begin(), sortColumns.end(), attribute) != sortColumns.end();
@@ -149,22 +168,17 @@ int CmdCustom::execute(std::string& output) {
   context.getLimits(maxrows, maxlines);
   maxlines = lineBudget(maxlines, headerLines);
 
-  std::string out;
-  int rc = 0;
   if (filtered.empty()) {
     context.footnote("No matches.");
-    rc = 1;
-  } else {
-    view.setRowLimit(maxrows);
-    view.setLineLimit(maxlines);
-    out = optionalBlankLine() + view.render(filtered, sequence) + optionalBlankLine();
-    if (context.verbose("affected"))
-      out += countLine(filtered.size(), maxrows, maxlines, headerLines);
+    output.clear();
+    return 1;
   }
-
-  feedback_backlog();
-  output = out;
-  return rc;
+  view.setRowLimit(maxrows);
+  view.setLineLimit(maxlines);
+  output = optionalBlankLine() + view.render(filtered, sequence) + optionalBlankLine();
+  if (context.verbose("affected"))
+    output += countLine(filtered.size(), maxrows, maxlines, headerLines);
+  return 0;
 }
 
 void CmdCustom::validateReportColumns(std::vector<std::string>& columns) {

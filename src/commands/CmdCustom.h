@@ -7,6 +7,8 @@
 
 #include "commands/Command.h"
 
+class Task;
+
 /// A configured report: report.NAME.columns, .labels, .sort and .filter decide what it shows.
 class CmdCustom : public Command {
  public:
@@ -22,4 +24,26 @@ class CmdCustom : public Command {
   void validateReportColumns(std::vector<std::string>& columns);
   /// Replaces legacy sort fields by their current form, in place, with a footnote.
   void validateSortColumns(std::vector<std::string>& sortFields);
+
+ private:
+  /// The report's settings, legacy names replaced.
+  struct Settings {
+    std::vector<std::string> columns;
+    std::vector<std::string> labels;
+    std::vector<std::string> sortOrder;
+    /// The sort setting as written.
+    std::string sort;
+    std::string filter;
+  };
+
+  /// Reads and checks the report's settings; throws on mismatched labels.
+  Settings readSettings();
+  /// The tasks the report's and the command line's filters select, recurrences made first.
+  std::vector<Task*> select(const Settings& settings);
+  /// The order to show the tasks in; the sort "none" keeps the stored order and clears the sort
+  /// fields, so that no column is marked sorted.
+  std::vector<int> order(Settings& settings, std::vector<Task*>& filtered);
+  /// Renders the table and the count line into output; returns 0, or 1 with "No matches."
+  int renderView(const Settings& settings, std::vector<Task*>& filtered,
+                 const std::vector<int>& sequence, std::string& output);
 };

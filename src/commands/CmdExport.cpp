@@ -5,6 +5,7 @@
 
 #include "app/Context.h"
 #include "expressions/Filter.h"
+#include "foundation/Timer.h"
 #include "tasks/Task.h"
 #include "tasks/recur.h"
 
@@ -17,7 +18,7 @@ int CmdExport::execute(std::string& output) {
   std::vector<Task*> filtered;
   filter.subset(filtered);
 
-  context.timerRender.start();
+  ScopedTimer timing(context.timerRender);
 
   // limit:N gives rows, limit:page gives lines; either one bounds the export, 0 means all.
   int rows = 0;
@@ -39,6 +40,5 @@ int CmdExport::execute(std::string& output) {
 
   if (array) output += "]\n";
 
-  context.timerRender.stop();
   return 0;
 }

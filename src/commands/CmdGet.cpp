@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "app/Context.h"
+#include "expressions/DOM.h"
 #include "expressions/Lexer.h"
 #include "expressions/Variant.h"
 #include "foundation/text.h"

@@ -8,6 +8,7 @@
 #include "expressions/Filter.h"
 #include "foundation/text.h"
 #include "foundation/util.h"
+#include "tasks/TDB2.h"
 #include "tasks/Task.h"
 #include "tasks/recur.h"
 

@@ -1,10 +1,13 @@
-// Feedback texts that commands and the task model give about changes: per-task lines, unblocked
-// tasks, project progress, the synchronisation reminder, reserved and special tags, expiry, and
-// the differences between two versions of a task.
+// Feedback texts that commands give about changes: per-task lines, unblocked tasks, project
+// progress, the synchronisation reminder and the differences between two versions of a task.
+// The texts the task model gives itself (tags, expiry, displayed values) come from
+// tasks/feedback.h, included here so that commands need this header alone.
 #pragma once
 
 #include <ctime>
 #include <string>
+
+#include "tasks/feedback.h"
 
 class Task;
 
@@ -21,12 +24,6 @@ void feedback_unblocked(const Task& task);
 /// Queues the footnote about unsent local changes when a server is configured, the token "sync"
 /// is on and backlog.data holds a changed task.
 void feedback_backlog();
-/// Throws when the tag is one of the reserved virtual tags.
-void feedback_reserved_tags(const std::string& tag);
-/// Explains a special tag on standard output when the verbosity token "special" is on.
-void feedback_special_tags(const Task& task, const std::string& tag);
-/// "Task {1} '{2}' expired and was deleted." when the token "affected" is on, else empty.
-std::string onExpiration(Task& task);
 /// The progress text of the task's project, counted over every stored task, with the sentence
 /// announcing a change first when `scope` is true; empty for a task without project. May throw
 /// as Task::getStatus.
@@ -34,10 +31,6 @@ std::string onProjectChange(Task& task, bool scope);
 /// The progress text for a change from `before` to `after`: one text for an unchanged project,
 /// else the announcing texts of both projects, the non-empty ones joined by a newline.
 std::string onProjectChange(Task& before, Task& after);
-/// A value for display: a non-empty date attribute is formatted with the format (or the setting
-/// dateformat when it is empty); every other value is returned unchanged.
-std::string renderAttribute(const std::string& name, const std::string& value,
-                            const std::string& format = "");
 /// The preview of a change, one "  - " line per deleted, set and changed attribute, or the line
 /// saying that nothing will change.
 std::string taskDifferences(const Task& before, const Task& after);

@@ -12,7 +12,8 @@
 #include "expressions/Variant.h"
 #include "foundation/Nibbler.h"
 #include "foundation/text.h"
-#include "views/columns/Column.h"
+#include "tasks/Attribute.h"
+#include "tasks/TDB2.h"
 
 namespace {
 
@@ -144,7 +145,7 @@ Variant durationValue(const std::string& text) {
 }
 
 // The single attribute A of the task, by its column's type.
-bool attributeValue(const Task& task, const std::string& name, const Column& column,
+bool attributeValue(const Task& task, const std::string& name, const Attribute& column,
                     Variant& value) {
   if (column.is_uda() && !task.has(name)) {
     value = Variant("");
@@ -167,7 +168,7 @@ bool attributeValue(const Task& task, const std::string& name, const Column& col
 
 // The rules for one or two elements naming an attribute of the task: its value, a tag, or a
 // part of a date. False when none applies.
-bool attributeRule(const Task& task, const std::string& name, const Column* column,
+bool attributeRule(const Task& task, const std::string& name, const Attribute* column,
                    const Elements& elements, std::size_t first, std::size_t count, Variant& value) {
   if (count == 1) {
     if (name == "id"sv) {
@@ -310,10 +311,7 @@ const DOM::Attribute* DOM::attribute(std::string_view element, Attribute& scratc
   }
   const bool known =
       context.cli2.canonicalize(scratch.name, kAttributeCategory, std::string(element));
-  if (known) {
-    const auto column = context.columns.find(scratch.name);
-    scratch.column = column == context.columns.end() ? nullptr : column->second;
-  }
+  if (known) scratch.column = attributeCatalogue().find(scratch.name);
   if (_cacheScopes == 0) return known ? &scratch : nullptr;
 
   auto& kept = _attributes[std::string(element)];

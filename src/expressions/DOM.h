@@ -12,7 +12,7 @@
 
 #include "tasks/Task.h"
 
-class Column;
+class Attribute;
 class Variant;
 
 class DOM {
@@ -58,8 +58,8 @@ class DOM {
   struct Attribute {
     /// The full attribute name.
     std::string name;
-    /// Its column in the registry; null when it has none.
-    const Column* column{nullptr};
+    /// Its entry in the attribute catalogue; null when it has none.
+    const ::Attribute* column{nullptr};
   };
 
   /// The task that the reference text selects, by uuid prefix when byUuid, else by the working

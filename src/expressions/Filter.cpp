@@ -5,8 +5,10 @@
 #include "expressions/Dates.h"
 #include "expressions/Eval.h"
 #include "expressions/Variant.h"
+#include "foundation/Timer.h"
 #include "foundation/text.h"
 #include "foundation/util.h"
+#include "tasks/TDB2.h"
 
 ContextTask contextTask;
 

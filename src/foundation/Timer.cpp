@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "app/Context.h"
+#include "foundation/runtime.h"
 
 Timer::Timer() = default;
 
@@ -12,7 +12,7 @@ Timer::~Timer() {
   stop();
   char seconds[64];
   std::snprintf(seconds, sizeof(seconds), "%.6f", static_cast<double>(_total) / 1000000.0);
-  context.debug("Timer " + _name + " " + seconds + " sec");
+  runtime::debug("Timer " + _name + " " + seconds + " sec");
 }
 
 void Timer::start() {

@@ -36,3 +36,16 @@ class Timer {
   struct timeval _start {};
   uint64_t _total{0};
 };
+
+/// Runs a stopwatch for the scope: starts it on construction and stops it on every way out,
+/// a throw included.
+class ScopedTimer {
+ public:
+  explicit ScopedTimer(Timer& timer) : _timer(timer) { _timer.start(); }
+  ~ScopedTimer() { _timer.stop(); }
+  ScopedTimer(const ScopedTimer&) = delete;
+  ScopedTimer& operator=(const ScopedTimer&) = delete;
+
+ private:
+  Timer& _timer;
+};

@@ -8,7 +8,7 @@
 #include <cstddef>
 #include <iomanip>
 
-#include "app/Context.h"
+#include "foundation/runtime.h"
 #include "foundation/utf8.h"
 
 namespace {
@@ -297,7 +297,7 @@ std::string str_replace(const std::string& str, const std::string& search,
   return copy;
 }
 
-std::string optionalBlankLine() { return context.verbose("blank") ? "\n" : ""; }
+std::string optionalBlankLine() { return runtime::verbose("blank") ? "\n" : ""; }
 
 // A negative width from a caller's arithmetic would read as a huge unsigned width and pad
 // gigabytes; it leaves the text alone like any width the text already fills.

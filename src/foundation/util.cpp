@@ -15,7 +15,7 @@
 #include <string_view>
 #include <unordered_set>
 
-#include "app/Context.h"
+#include "foundation/runtime.h"
 #include "foundation/text.h"
 
 namespace {
@@ -37,7 +37,7 @@ std::string ask(const std::string& prompt, const std::vector<std::string>& words
 
     std::string answer;
     std::getline(std::cin, answer);
-    context.debug("STDIN '" + answer + "'");
+    runtime::debug("STDIN '" + answer + "'");
 
     // A stream that failed without reaching its end can never deliver an answer either.
     ended = !std::cin.good();

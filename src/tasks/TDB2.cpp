@@ -7,6 +7,7 @@
 
 #include "app/Context.h"
 #include "expressions/ISO8601.h"
+#include "foundation/Timer.h"
 #include "foundation/clock.h"
 #include "foundation/text.h"
 
@@ -102,20 +103,13 @@ void TDB2::update(Task& task, bool addToBacklog, bool addition) {
 void TDB2::commit() {
   SignalsIgnored quiet;
   dump();
-  Timer& timer = context.timerCommit;
-  timer.start();
-  try {
-    gather_changes();
-    // One lock over the whole commit: every re-read and every write of the four files.
-    DataLock lock(pending.folder(), context.config.getBoolean("locking"));
-    commitTaskFiles();
-    undo.commit();
-    backlog.commit();
-  } catch (...) {
-    timer.stop();
-    throw;
-  }
-  timer.stop();
+  ScopedTimer timing(context.timerCommit);
+  gather_changes();
+  // One lock over the whole commit: every re-read and every write of the four files.
+  DataLock lock(pending.folder(), context.config.getBoolean("locking"));
+  commitTaskFiles();
+  undo.commit();
+  backlog.commit();
 }
 
 // A crash between two files must never lose a task that garbage collection moves: the file
@@ -157,45 +151,47 @@ void TDB2::get_changes(std::vector<Task>& out) { out = changes; }
 // tasks, and only when something changed, so a collection that finds nothing to do copies no
 // task.
 int TDB2::gc() {
-  context.timerGc.start();
   const uint64_t loadedBefore = context.timerLoad.total();
-  if (context.config.getBoolean("gc")) collectGarbage();
-  context.timerGc.stop();
+  {
+    ScopedTimer timing(context.timerGc);
+    if (context.config.getBoolean("gc")) collectGarbage();
+  }
   context.timerGc.subtract(context.timerLoad.total() - loadedBefore);
   return 0;
 }
 
 void TDB2::collectGarbage() {
-  std::vector<Task>& pendingTasks = pending.get_tasks();
   const time_t when = now();
-  bool pendingChanged = false;
-  bool completedChanged = false;
+  GcPlan plan;
+  HashFilter pendingHashes(pending.get_tasks().size());
+  classifyPending(plan, pendingHashes, when);
+  classifyCompleted(plan, pendingHashes, when);
+  rebuild(plan);
+}
 
-  std::vector<std::size_t> movingOut;
-  HashFilter pendingHashes(pendingTasks.size());
+void TDB2::classifyPending(GcPlan& plan, HashFilter& pendingHashes, time_t when) {
+  std::vector<Task>& pendingTasks = pending.get_tasks();
   for (std::size_t i = 0; i < pendingTasks.size(); ++i) {
     Task& task = pendingTasks[i];
     pendingHashes.insert(std::hash<std::string>()(task.get_ref("uuid")));
     const std::string& status = task.get_ref("status");
     if (status == "pending" || status == "recurring") continue;
     if (status == "waiting") {
-      if (unwait(task, when)) pendingChanged = true;
+      if (unwait(task, when)) plan.pendingChanged = true;
       continue;
     }
-    movingOut.push_back(i);
-    pendingChanged = completedChanged = true;
+    plan.movingOut.push_back(i);
+    plan.pendingChanged = plan.completedChanged = true;
   }
+}
 
+void TDB2::classifyCompleted(GcPlan& plan, const HashFilter& pendingHashes, time_t when) {
   // Parsing completed.data is most of the cost of a run, and collection rarely needs it: only
   // when a task leaves pending.data, or when a raw line shows a task that could move back.
-  static std::vector<Task> untouched;
-  std::vector<Task>& completedTasks =
-      movingOut.empty() && !completed.tasksLoaded && !completedMayMove(pendingHashes)
-          ? untouched
-          : completed.get_tasks();
-
-  enum Fate : char { stays, movesIn, goes };
-  std::vector<char> fates(completedTasks.size(), stays);
+  if (plan.movingOut.empty() && !completed.tasksLoaded && !completedMayMove(pendingHashes)) return;
+  std::vector<Task>& completedTasks = completed.get_tasks();
+  plan.completedTasks = &completedTasks;
+  plan.fates.assign(completedTasks.size(), GcPlan::stays);
   for (std::size_t i = 0; i < completedTasks.size(); ++i) {
     Task& task = completedTasks[i];
     const std::string& uuid = task.get_ref("uuid");
@@ -203,47 +199,53 @@ void TDB2::collectGarbage() {
     // pending.data wins, as every lookup already finds it first.
     if (pendingHashes.mayContain(std::hash<std::string>()(uuid)) &&
         pending.findExact(uuid) != TF2::kNone) {
-      fates[i] = goes;
-      completedChanged = true;
+      plan.fates[i] = GcPlan::goes;
+      plan.completedChanged = true;
       continue;
     }
     const std::string& status = task.get_ref("status");
     if (status == "pending" || status == "recurring" || status == "waiting") {
       if (status == "waiting") unwait(task, when);
-      fates[i] = movesIn;
+      plan.fates[i] = GcPlan::movesIn;
       _movedToPending.insert(uuid);
-      pendingChanged = completedChanged = true;
+      plan.pendingChanged = plan.completedChanged = true;
     }
   }
+}
 
-  if (completedChanged) {
+void TDB2::rebuild(GcPlan& plan) {
+  std::vector<Task>& pendingTasks = pending.get_tasks();
+  // A change to completed.data means a task left pending.data or the file was classified, so
+  // its tasks are loaded.
+  if (plan.completedChanged) {
+    std::vector<Task>& completedTasks = *plan.completedTasks;
     std::vector<Task> newCompleted;
-    newCompleted.reserve(movingOut.size() + completedTasks.size());
-    for (std::size_t i : movingOut) newCompleted.push_back(std::move(pendingTasks[i]));
+    newCompleted.reserve(plan.movingOut.size() + completedTasks.size());
+    for (std::size_t i : plan.movingOut) newCompleted.push_back(std::move(pendingTasks[i]));
     for (std::size_t i = 0; i < completedTasks.size(); ++i)
-      if (fates[i] == stays) newCompleted.push_back(std::move(completedTasks[i]));
-    if (pendingChanged) {
+      if (plan.fates[i] == GcPlan::stays) newCompleted.push_back(std::move(completedTasks[i]));
+    if (plan.pendingChanged) {
       std::vector<Task> newPending;
-      newPending.reserve(pendingTasks.size() - movingOut.size() + _movedToPending.size());
+      newPending.reserve(pendingTasks.size() - plan.movingOut.size() + _movedToPending.size());
       std::size_t next = 0;
       for (std::size_t i = 0; i < pendingTasks.size(); ++i) {
-        if (next < movingOut.size() && movingOut[next] == i) {
+        if (next < plan.movingOut.size() && plan.movingOut[next] == i) {
           ++next;
           continue;
         }
         newPending.push_back(std::move(pendingTasks[i]));
       }
       for (std::size_t i = 0; i < completedTasks.size(); ++i)
-        if (fates[i] == movesIn) newPending.push_back(std::move(completedTasks[i]));
+        if (plan.fates[i] == GcPlan::movesIn) newPending.push_back(std::move(completedTasks[i]));
       pending.replaceTasks(std::move(newPending));
     }
     completed.replaceTasks(std::move(newCompleted));
-  } else if (pendingChanged) {
+  } else if (plan.pendingChanged) {
     pending.replaceTasks(std::move(pendingTasks));
   }
 
-  if (pendingChanged) {
-    _movedToCompleted = !movingOut.empty();
+  if (plan.pendingChanged) {
+    _movedToCompleted = !plan.movingOut.empty();
     nextId = 1;
     for (auto& task : pending.tasks) task.id = next_id();
   }

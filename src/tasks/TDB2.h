@@ -447,7 +447,26 @@ class TDB2 {
   // True when a raw line of completed.data holds a task garbage collection could move: an open
   // status, a uuid that also stands in pending.data, or a line it cannot read without parsing.
   bool completedMayMove(const HashFilter& pendingHashes);
+
+  // What one garbage collection decided: the pending tasks that leave, the fate of each
+  // completed task, and which of the two lists change.
+  struct GcPlan {
+    enum Fate : char { stays, movesIn, goes };
+    std::vector<std::size_t> movingOut;
+    // The tasks of completed.data; null when collection does not need to read that file.
+    std::vector<Task>* completedTasks{nullptr};
+    std::vector<char> fates;
+    bool pendingChanged{false};
+    bool completedChanged{false};
+  };
   void collectGarbage();
+  // Un-waits the pending tasks that are due to, notes the closed ones that leave, and hashes
+  // every pending uuid.
+  void classifyPending(GcPlan& plan, HashFilter& pendingHashes, time_t when);
+  // Decides each completed task's fate, reading completed.data only when a task may move.
+  void classifyCompleted(GcPlan& plan, const HashFilter& pendingHashes, time_t when);
+  // Moves the tasks into their new lists and renumbers pending.data when it changed.
+  void rebuild(GcPlan& plan);
   void commitTaskFiles();
 
   // Uuids of tasks that garbage collection moved from completed.data into pending.data; they

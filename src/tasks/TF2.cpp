@@ -6,6 +6,7 @@
 #include <iostream>
 
 #include "app/Context.h"
+#include "foundation/Timer.h"
 #include "foundation/text.h"
 
 namespace {
@@ -26,18 +27,6 @@ void makeKey(std::string& key, const std::string& uuid) {
   for (char& c : key)
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
 }
-
-// Starts a stopwatch and stops it on every way out of the scope.
-class Timing {
- public:
-  explicit Timing(Timer& timer) : _timer(timer) { _timer.start(); }
-  ~Timing() { _timer.stop(); }
-  Timing(const Timing&) = delete;
-  Timing& operator=(const Timing&) = delete;
-
- private:
-  Timer& _timer;
-};
 
 }  // namespace
 
@@ -174,7 +163,7 @@ void TF2::clear_lines() {
 }
 
 void TF2::load_tasks() {
-  Timing timing(context.timerLoad);
+  ScopedTimer timing(context.timerLoad);
   if (!linesLoaded) {
     readLines();
     lines.insert(lines.end(), addedLines.begin(), addedLines.end());

@@ -7,8 +7,9 @@
 #include "foundation/JSON.h"
 #include "foundation/clock.h"
 #include "foundation/text.h"
+#include "tasks/Attribute.h"
+#include "tasks/TDB2.h"
 #include "tasks/dependency.h"
-#include "views/columns/Column.h"
 
 std::string Task::defaultProject;
 std::string Task::defaultDue;
@@ -285,21 +286,20 @@ void Task::getDependencies(std::vector<int>& ids) const {
 
 bool Task::is_udaPresent() const {
   for (const auto& entry : data) {
-    auto column = context.columns.find(entry.first);
-    if (column != context.columns.end() && column->second->is_uda()) return true;
+    const Attribute* attribute = attributeCatalogue().find(entry.first);
+    if (attribute && attribute->is_uda()) return true;
   }
   return false;
 }
 
 bool Task::is_orphanPresent() const {
   for (const auto& entry : data)
-    if (!isAnnotation(entry.first) && context.columns.find(entry.first) == context.columns.end())
-      return true;
+    if (!isAnnotation(entry.first) && !attributeCatalogue().find(entry.first)) return true;
   return false;
 }
 
 void Task::getUDAOrphans(std::vector<std::string>& names) const {
   for (const auto& entry : data)
-    if (!isAnnotation(entry.first) && context.columns.find(entry.first) == context.columns.end())
+    if (!isAnnotation(entry.first) && !attributeCatalogue().find(entry.first))
       names.push_back(entry.first);
 }

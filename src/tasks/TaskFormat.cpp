@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "app/Context.h"
-#include "app/legacy.h"
 #include "foundation/JSON.h"
 #include "foundation/text.h"
 #include "tasks/Task.h"
+#include "tasks/legacy.h"
 
 namespace {
 

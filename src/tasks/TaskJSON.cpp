@@ -11,11 +11,11 @@
 #include <vector>
 
 #include "app/Context.h"
-#include "app/legacy.h"
 #include "expressions/ISO8601.h"
 #include "foundation/JSON.h"
 #include "foundation/text.h"
 #include "tasks/Task.h"
+#include "tasks/legacy.h"
 
 namespace {
 

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "app/Context.h"
-#include "commands/feedback.h"
 #include "expressions/Dates.h"
 #include "expressions/Eval.h"
 #include "expressions/Filter.h"
@@ -14,8 +13,10 @@
 #include "foundation/JSON.h"
 #include "foundation/clock.h"
 #include "foundation/text.h"
+#include "tasks/Attribute.h"
+#include "tasks/TDB2.h"
 #include "tasks/Task.h"
-#include "views/columns/Column.h"
+#include "tasks/feedback.h"
 
 namespace {
 
@@ -104,9 +105,67 @@ void modifyTags(Task& task, const std::string& value) {
   }
 }
 
+// The store steps of modifyAttribute, one per attribute type: each checks the evaluated value
+// and stores it; `value` is the text as given, for messages.
+void storeDate(Task& task, const std::string& name, Variant evaluated, const std::string& value) {
+  if (evaluated.type() == Variant::type_duration) {
+    trace(name + " <-- '" + std::to_string(evaluated.get_duration()) + "' <-- '" +
+          std::string(evaluated) + "' <-- '" + value + "'");
+    evaluated = Variant(static_cast<long>(now() + evaluated.get_duration()), Variant::type_date);
+  } else {
+    evaluated.cast(Variant::type_date);
+    trace(name + " <-- '" + std::to_string(evaluated.get_date()) + "' <-- '" +
+          std::string(evaluated) + "' <-- '" + value + "'");
+  }
+  if (evaluated.get_date() == 0)
+    throw format("'{1}' is not a valid date in the '{2}' format.", value, Variant::dateFormat);
+  task.set(name, static_cast<long long>(evaluated.get_date()));
+}
+
+// The recurrence keeps the text as typed, once it reads as a duration.
+void storeRecurrence(Task& task, const std::string& name, const Variant& evaluated,
+                     const std::string& value) {
+  if (evaluated.type() != Variant::type_duration)
+    throw format("The duration value '{1}' is not supported.", value);
+  trace(name + " <-- '" + value + "'");
+  task.set(name, value);
+}
+
+void storeDuration(Task& task, const std::string& name, const Variant& evaluated,
+                   const std::string& value) {
+  if (evaluated.type() != Variant::type_duration)
+    throw format("The duration value '{1}' is not supported.", value);
+  const std::string form = evaluated;
+  trace(name + " <-- " + form + " <-- '" + value + "'");
+  task.setRaw(name, form);
+}
+
+void storeNumeric(Task& task, const std::string& name, const Variant& evaluated,
+                  const std::string& value) {
+  const std::string form = evaluated;
+  trace(name + " <-- '" + form + "' <-- '" + value + "'");
+  if (evaluated.type() == Variant::type_string)
+    throw format("The value '{1}' is not a valid numeric value.", form);
+  task.setRaw(name, form);
+}
+
+void storeString(Task& task, const std::string& name, Attribute& attribute,
+                 const Variant& evaluated, const std::string& value) {
+  std::string form = evaluated;
+  if (!attribute.validate(form))
+    throw format("The '{1}' attribute does not allow a value of '{2}'.", name, value);
+  if (attribute.can_modify()) {
+    const std::string modified = attribute.modify(form);
+    trace(name + " <-- '" + modified + "' <-- '" + form + "' <-- '" + value + "'");
+    storeText(task, name, modified, value);
+  } else {
+    trace(name + " <-- '" + form + "' <-- '" + value + "'");
+    storeText(task, name, form, value);
+  }
+}
+
 void modifyAttribute(Task& task, const std::string& name, const std::string& given) {
-  auto found = context.columns.find(name);
-  Column* column = found == context.columns.end() ? nullptr : found->second;
+  Attribute* column = attributeCatalogue().find(name);
 
   std::string value = given;
   Lexer::dequote(value, "'\"");
@@ -132,53 +191,21 @@ void modifyAttribute(Task& task, const std::string& name, const std::string& giv
   // resolved, so that a value such as 555-1234 is not taken for arithmetic.
   const bool literal =
       name == "project" || (kind == "string" && name != "description" && name != "recur");
-  Variant evaluated = literal && !Lexer::isDOM(value) ? Variant(value) : evaluate(task, value);
+  const Variant evaluated =
+      literal && !Lexer::isDOM(value) ? Variant(value) : evaluate(task, value);
 
-  if (kind == "date") {
-    if (evaluated.type() == Variant::type_duration) {
-      trace(name + " <-- '" + std::to_string(evaluated.get_duration()) + "' <-- '" +
-            std::string(evaluated) + "' <-- '" + value + "'");
-      evaluated = Variant(static_cast<long>(now() + evaluated.get_duration()), Variant::type_date);
-    } else {
-      evaluated.cast(Variant::type_date);
-      trace(name + " <-- '" + std::to_string(evaluated.get_date()) + "' <-- '" +
-            std::string(evaluated) + "' <-- '" + value + "'");
-    }
-    if (evaluated.get_date() == 0)
-      throw format("'{1}' is not a valid date in the '{2}' format.", value, Variant::dateFormat);
-    task.set(name, static_cast<long long>(evaluated.get_date()));
-  } else if (name == "recur") {
-    if (evaluated.type() != Variant::type_duration)
-      throw format("The duration value '{1}' is not supported.", value);
-    trace(name + " <-- '" + value + "'");
-    task.set(name, value);
-  } else if (kind == "duration") {
-    if (evaluated.type() != Variant::type_duration)
-      throw format("The duration value '{1}' is not supported.", value);
-    const std::string form = evaluated;
-    trace(name + " <-- " + form + " <-- '" + value + "'");
-    task.setRaw(name, form);
-  } else if (kind == "numeric") {
-    const std::string form = evaluated;
-    trace(name + " <-- '" + form + "' <-- '" + value + "'");
-    if (evaluated.type() == Variant::type_string)
-      throw format("The value '{1}' is not a valid numeric value.", form);
-    task.setRaw(name, form);
-  } else if (kind == "string") {
-    std::string form = evaluated;
-    if (!column->validate(form))
-      throw format("The '{1}' attribute does not allow a value of '{2}'.", name, value);
-    if (column->can_modify()) {
-      const std::string modified = column->modify(form);
-      trace(name + " <-- '" + modified + "' <-- '" + form + "' <-- '" + value + "'");
-      storeText(task, name, modified, value);
-    } else {
-      trace(name + " <-- '" + form + "' <-- '" + value + "'");
-      storeText(task, name, form, value);
-    }
-  } else {
+  if (kind == "date")
+    storeDate(task, name, evaluated, value);
+  else if (name == "recur")
+    storeRecurrence(task, name, evaluated, value);
+  else if (kind == "duration")
+    storeDuration(task, name, evaluated, value);
+  else if (kind == "numeric")
+    storeNumeric(task, name, evaluated, value);
+  else if (kind == "string")
+    storeString(task, name, *column, evaluated, value);
+  else
     throw format("Unrecognized column type '{1}' for column '{2}'", kind, name);
-  }
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "expressions/Variant.h"
 #include "foundation/clock.h"
 #include "foundation/text.h"
+#include "tasks/TDB2.h"
 
 namespace {
 

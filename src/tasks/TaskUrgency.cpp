@@ -11,6 +11,7 @@
 
 #include "app/Context.h"
 #include "foundation/clock.h"
+#include "tasks/TDB2.h"
 #include "tasks/Task.h"
 #include "tasks/dependency.h"
 

@@ -8,8 +8,8 @@
 #include "foundation/clock.h"
 #include "foundation/text.h"
 #include "foundation/util.h"
+#include "tasks/Attribute.h"
 #include "tasks/Task.h"
-#include "views/columns/Column.h"
 
 namespace {
 
@@ -30,10 +30,10 @@ bool missingOrEmpty(const Task& task, const std::string& name) {
 
 // Whether the registered column of the attribute accepts the text; no column accepts nothing.
 bool columnAccepts(const std::string& name, const std::string& value) {
-  auto column = context.columns.find(name);
-  if (column == context.columns.end()) return false;
+  Attribute* attribute = attributeCatalogue().find(name);
+  if (!attribute) return false;
   std::string candidate = value;
-  return column->second->validate(candidate);
+  return attribute->validate(candidate);
 }
 
 void checkUuid(Task& task) {

@@ -4,10 +4,11 @@
 #include <utility>
 
 #include "app/Context.h"
-#include "commands/feedback.h"
 #include "foundation/text.h"
 #include "foundation/util.h"
+#include "tasks/TDB2.h"
 #include "tasks/Task.h"
+#include "tasks/feedback.h"
 
 namespace {
 

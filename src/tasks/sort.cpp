@@ -8,8 +8,10 @@
 
 #include "app/Context.h"
 #include "expressions/ISO8601.h"
+#include "foundation/Timer.h"
 #include "foundation/text.h"
-#include "views/columns/Column.h"
+#include "tasks/Attribute.h"
+#include "tasks/TDB2.h"
 
 namespace {
 
@@ -70,9 +72,9 @@ struct SortTable {
 };
 
 Rule columnRule(const std::string& name, const std::vector<std::string>*& values) {
-  auto column = context.columns.find(name);
-  if (column == context.columns.end()) return Rule::invalid;
-  const std::string& type = column->second->type();
+  const Attribute* attribute = attributeCatalogue().find(name);
+  if (!attribute) return Rule::invalid;
+  const std::string& type = attribute->type();
   if (type == "numeric") return Rule::numeric;
   if (type == "date") return Rule::date;
   if (type == "duration") return Rule::duration;
@@ -274,12 +276,6 @@ void sort_tasks(std::vector<Task>& data, std::vector<int>& order, const std::str
 }
 
 void sort_tasks(std::vector<Task*>& data, std::vector<int>& order, const std::string& keys) {
-  context.timerSort.start();
-  try {
-    sortOrder(data, order, keys);
-  } catch (...) {
-    context.timerSort.stop();
-    throw;
-  }
-  context.timerSort.stop();
+  ScopedTimer timing(context.timerSort);
+  sortOrder(data, order, keys);
 }

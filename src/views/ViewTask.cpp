@@ -4,24 +4,12 @@
 #include <cassert>
 
 #include "app/Context.h"
+#include "foundation/Timer.h"
 #include "foundation/text.h"
 #include "foundation/utf8.h"
 #include "tasks/Task.h"
 #include "views/ViewText.h"
 #include "views/rules.h"
-
-namespace {
-
-// Stops the render stopwatch on every way out, thrown column errors included.
-class RenderTiming {
- public:
-  RenderTiming() { context.timerRender.start(); }
-  ~RenderTiming() { context.timerRender.stop(); }
-  RenderTiming(const RenderTiming&) = delete;
-  RenderTiming& operator=(const RenderTiming&) = delete;
-};
-
-}  // namespace
 
 void ViewTask::addColumn(Column* column, bool sort) {
   _columns.emplace_back(column);
@@ -133,7 +121,7 @@ std::string ViewTask::render(std::vector<Task>& data, const std::vector<int>& se
 }
 
 std::string ViewTask::render(const std::vector<Task*>& data, const std::vector<int>& sequence) {
-  RenderTiming timing;
+  ScopedTimer timing(context.timerRender);
   const bool obfuscate = context.config.getBoolean("obfuscate");
   const bool printEmpty = context.config.getBoolean("print.empty.columns");
   const bool color = context.color();

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/Config.h"
 #include "app/Context.h"
 #include "commands/Command.h"
 #include "foundation/FS.h"

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/Config.h"
 #include "support/TestEnv.h"
 
 namespace {

@@ -7,12 +7,16 @@
 #include <string>
 #include <vector>
 
+#include "app/CLI2.h"
+#include "app/Config.h"
 #include "app/Context.h"
 #include "foundation/FS.h"
 #include "foundation/JSON.h"
+#include "foundation/Timer.h"
 #include "support/DataFiles.h"
 #include "support/TestEnv.h"
 #include "support/Thrown.h"
+#include "tasks/TDB2.h"
 #include "tasks/Task.h"
 
 namespace {

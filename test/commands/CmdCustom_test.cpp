@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "app/CLI2.h"
+#include "app/Config.h"
 #include "app/Context.h"
 #include "support/TestEnv.h"
 #include "support/Thrown.h"

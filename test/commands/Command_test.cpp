@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iostream>
 
+#include "app/Config.h"
 #include "app/Context.h"
 #include "support/TestEnv.h"
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/Config.h"
 #include "app/Context.h"
 #include "commands/Command.h"
 #include "support/TestEnv.h"

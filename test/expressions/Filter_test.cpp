@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "app/CLI2.h"
+#include "app/Config.h"
 #include "app/Context.h"
 #include "commands/Command.h"
 #include "expressions/Variant.h"
@@ -17,6 +19,7 @@
 #include "support/DataFiles.h"
 #include "support/TestEnv.h"
 #include "support/Thrown.h"
+#include "tasks/TDB2.h"
 #include "tasks/Task.h"
 #include "views/columns/Column.h"
 

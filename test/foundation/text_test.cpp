@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/Config.h"
 #include "app/Context.h"
 #include "support/TestEnv.h"
 

@@ -14,6 +14,8 @@
 #include <stdexcept>
 #include <vector>
 
+#include "app/CLI2.h"
+#include "app/Config.h"
 #include "app/Context.h"
 
 ScratchDir::ScratchDir() {

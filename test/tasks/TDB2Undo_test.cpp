@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/Config.h"
 #include "app/Context.h"
 #include "expressions/ISO8601.h"
 #include "foundation/clock.h"

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/Config.h"
 #include "app/Context.h"
 #include "foundation/FS.h"
 #include "foundation/clock.h"

@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/Config.h"
 #include "app/Context.h"
 #include "foundation/FS.h"
 #include "foundation/text.h"

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/Config.h"
 #include "app/Context.h"
 #include "support/TestEnv.h"
 #include "support/Thrown.h"

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/CLI2.h"
 #include "app/Context.h"
 #include "expressions/ISO8601.h"
 #include "expressions/Lexer.h"
@@ -14,6 +15,7 @@
 #include "support/DataFiles.h"
 #include "support/TestEnv.h"
 #include "support/Thrown.h"
+#include "tasks/TDB2.h"
 #include "tasks/Task.h"
 #include "views/columns/Column.h"
 

@@ -3,10 +3,12 @@
 #include <ctime>
 #include <string>
 
+#include "app/Config.h"
 #include "app/Context.h"
 #include "foundation/clock.h"
 #include "support/TestEnv.h"
 #include "support/Thrown.h"
+#include "tasks/TDB2.h"
 #include "tasks/Task.h"
 
 namespace {

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "app/Config.h"
 #include "app/Context.h"
 #include "foundation/clock.h"
 #include "support/TestEnv.h"

@@ -9,6 +9,7 @@
 #include "foundation/clock.h"
 #include "support/TestEnv.h"
 #include "support/Thrown.h"
+#include "tasks/TDB2.h"
 #include "views/columns/Column.h"
 
 namespace {

@@ -10,6 +10,7 @@
 #include "support/DataFiles.h"
 #include "support/TestEnv.h"
 #include "support/Thrown.h"
+#include "tasks/TDB2.h"
 #include "views/columns/Column.h"
 
 namespace {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/Config.h"
 #include "app/Context.h"
 #include "foundation/text.h"
 #include "foundation/utf8.h"

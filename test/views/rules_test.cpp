@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/Config.h"
 #include "app/Context.h"
 #include "foundation/clock.h"
 #include "support/TestEnv.h"

@@ -5,6 +5,7 @@
 #include "app/Context.h"
 #include "foundation/text.h"
 #include "foundation/utf8.h"
+#include "tasks/TDB2.h"
 #include "tasks/Task.h"
 #include "tasks/dependency.h"
 #include "views/Color.h"

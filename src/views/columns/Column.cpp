@@ -208,3 +208,18 @@ Column* Column::uda(const std::string& name) {
   column->_indicator = setting("uda." + name + ".indicator");
   return column;
 }
+
+ColumnCatalogue::ColumnCatalogue(const std::map<std::string, Column*>& registry)
+    : _registry(registry) {}
+
+Attribute* ColumnCatalogue::find(const std::string& name) const {
+  const auto found = _registry.find(name);
+  return found == _registry.end() ? nullptr : found->second;
+}
+
+std::vector<std::string> ColumnCatalogue::names() const {
+  std::vector<std::string> names;
+  names.reserve(_registry.size());
+  for (const auto& entry : _registry) names.push_back(entry.first);
+  return names;
+}

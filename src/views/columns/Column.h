@@ -1,8 +1,7 @@
 // The base of every report column. A column knows one attribute's label, styles and widths,
 // and draws a task's value (or a text cell) as lines of exactly the width it is given. The
-// column registry (`Context::columns`) doubles as the catalogue of attributes: it answers an
-// attribute's type, label, whether it may be set from the command line, whether it is
-// user-defined, and which values it allows.
+// column registry (`Context::columns`) doubles as the catalogue of attributes that the task
+// model consults: a column is the attribute it shows.
 //
 // Subclasses that override one `measure` or `render` form add `using Column::measure;` and
 // `using Column::render;` so that the other form stays visible through them.
@@ -12,10 +11,12 @@
 #include <string>
 #include <vector>
 
+#include "tasks/Attribute.h"
+
 class Color;
 class Task;
 
-class Column {
+class Column : public Attribute {
  public:
   /// A column with the base field values: type "string", style "default", modifiable.
   Column() = default;
@@ -26,16 +27,8 @@ class Column {
   /// Columns are never assigned.
   Column& operator=(const Column&) = delete;
 
-  /// The attribute the column shows; its key in the registry.
-  const std::string& name() const { return _name; }
-  /// The value type: "string", "numeric", "date" or "duration".
-  const std::string& type() const { return _type; }
   /// The header text.
   const std::string& label() const { return _label; }
-  /// False for the attributes that may not be set from the command line.
-  bool modifiable() const { return _modifiable; }
-  /// True only for a user-defined attribute's column.
-  bool is_uda() const { return _is_uda; }
   /// The styles the column accepts; the first is its default.
   const std::vector<std::string>& styles() const { return _styles; }
   /// One sample rendering per style, in the order of styles().
@@ -49,7 +42,7 @@ class Column {
   /// Sets the name of the report the column belongs to.
   virtual void setReport(const std::string& report);
   /// Whether a value is allowed for the attribute: any non-empty text.
-  virtual bool validate(std::string& value);
+  bool validate(std::string& value) override;
   /// Minimum and ideal display widths of a text cell; the base leaves both untouched.
   virtual void measure(const std::string& value, unsigned int& minimum, unsigned int& ideal);
   /// Minimum and ideal display widths of the task's value; the base leaves both untouched.
@@ -64,9 +57,9 @@ class Column {
   /// Appends the lines of the task's value, each padded to width and coloured; the base none.
   virtual void render(std::vector<std::string>& lines, Task& task, int width, Color& color);
   /// Whether `modify` rewrites values: never.
-  virtual bool can_modify();
+  bool can_modify() override;
   /// The value to store in place of the given one: the same value.
-  virtual std::string modify(std::string& value);
+  std::string modify(std::string& value) override;
 
   /// A new column for a specification "name" or "name.style" of the report; the caller owns
   /// it. Throws "Unrecognized column name '{1}'." or the style check's text.
@@ -88,22 +81,25 @@ class Column {
   /// dateformat.report and dateformat.
   static std::string reportDateFormat(const std::string& report);
 
-  /// The attribute name; set by each subclass constructor.
-  std::string _name;
-  /// The value type.
-  std::string _type{"string"};
   /// The style drawn; "default" means the first of _styles.
   std::string _style{"default"};
   /// The header text.
   std::string _label;
   /// The report the column belongs to; empty for the registry's columns.
   std::string _report;
-  /// False for attributes the command line may not set.
-  bool _modifiable{true};
-  /// True only for user-defined attributes.
-  bool _is_uda{false};
   /// The accepted styles, default first.
   std::vector<std::string> _styles;
   /// One sample per style.
   std::vector<std::string> _examples;
+};
+
+/// The column registry seen as the catalogue of attributes; it owns nothing.
+class ColumnCatalogue : public AttributeCatalogue {
+ public:
+  explicit ColumnCatalogue(const std::map<std::string, Column*>& registry);
+  Attribute* find(const std::string& name) const override;
+  std::vector<std::string> names() const override;
+
+ private:
+  const std::map<std::string, Column*>& _registry;
 };

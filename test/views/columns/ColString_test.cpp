@@ -4,10 +4,12 @@
 
 #include <memory>
 
+#include "app/Config.h"
 #include "app/Context.h"
 #include "support/ColumnTesting.h"
 #include "support/TestEnv.h"
 #include "support/Thrown.h"
+#include "tasks/Task.h"
 #include "views/Color.h"
 
 namespace {

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 
+#include "app/Config.h"
 #include "app/Context.h"
 #include "foundation/clock.h"
 #include "support/ColumnTesting.h"

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "app/Config.h"
 #include "app/Context.h"
 #include "support/ColumnTesting.h"
 #include "support/TestEnv.h"
