@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "app/CLI2.h"
 #include "app/Context.h"
 #include "foundation/text.h"
 #include "tasks/Task.h"

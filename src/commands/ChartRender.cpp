@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "app/Config.h"
 #include "app/Context.h"
 #include "foundation/text.h"
 #include "views/Color.h"

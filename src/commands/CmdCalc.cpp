@@ -7,8 +7,6 @@
 #include <cstring>
 #include <vector>
 
-#include "app/CLI2.h"
-#include "app/Config.h"
 #include "app/Context.h"
 #include "expressions/Dates.h"
 #include "expressions/Eval.h"

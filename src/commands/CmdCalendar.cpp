@@ -11,8 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "app/CLI2.h"
-#include "app/Config.h"
 #include "app/Context.h"
 #include "expressions/ISO8601.h"
 #include "expressions/Lexer.h"

@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "app/Config.h"
 #include "app/Context.h"
 #include "expressions/ISO8601.h"
 #include "foundation/utf8.h"

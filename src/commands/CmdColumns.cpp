@@ -4,8 +4,6 @@
 #include <map>
 #include <vector>
 
-#include "app/CLI2.h"
-#include "app/Config.h"
 #include "app/Context.h"
 #include "foundation/text.h"
 #include "views/Color.h"

@@ -4,7 +4,6 @@
 #include <map>
 #include <vector>
 
-#include "app/Config.h"
 #include "app/Context.h"
 #include "foundation/text.h"
 #include "views/Color.h"

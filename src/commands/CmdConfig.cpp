@@ -11,8 +11,6 @@
 #include <utility>
 #include <vector>
 
-#include "app/CLI2.h"
-#include "app/Config.h"
 #include "app/Context.h"
 #include "foundation/FS.h"
 #include "foundation/JSON.h"

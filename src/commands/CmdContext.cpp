@@ -4,8 +4,6 @@
 #include <sstream>
 #include <utility>
 
-#include "app/CLI2.h"
-#include "app/Config.h"
 #include "app/Context.h"
 #include "commands/CmdConfig.h"
 #include "expressions/Filter.h"

@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "app/Config.h"
 #include "app/Context.h"
 #include "commands/CmdDone.h"
 #include "commands/feedback.h"

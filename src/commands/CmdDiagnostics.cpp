@@ -10,9 +10,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "app/Config.h"
 #include "app/Context.h"
-#include "app/Hooks.h"
 #include "foundation/FS.h"
 #include "foundation/text.h"
 #include "foundation/version.h"

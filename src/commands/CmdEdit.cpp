@@ -12,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "app/Config.h"
 #include "app/Context.h"
 #include "expressions/Filter.h"
 #include "foundation/FS.h"

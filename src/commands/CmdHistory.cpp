@@ -6,7 +6,6 @@
 #include <map>
 #include <vector>
 
-#include "app/Config.h"
 #include "app/Context.h"
 #include "expressions/Filter.h"
 #include "expressions/ISO8601.h"

@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "app/CLI2.h"
 #include "app/Context.h"
 #include "commands/CmdModify.h"
 #include "expressions/Filter.h"

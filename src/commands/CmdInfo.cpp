@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "app/Config.h"
 #include "app/Context.h"
 #include "commands/feedback.h"
 #include "commands/journal.h"

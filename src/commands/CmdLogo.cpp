@@ -5,7 +5,6 @@
 #include <cstring>
 #include <iterator>
 
-#include "app/Config.h"
 #include "app/Context.h"
 #include "foundation/text.h"
 

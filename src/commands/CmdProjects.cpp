@@ -4,7 +4,6 @@
 #include <set>
 #include <vector>
 
-#include "app/Config.h"
 #include "app/Context.h"
 #include "expressions/Filter.h"
 #include "foundation/text.h"

@@ -5,7 +5,6 @@
 #include <map>
 #include <vector>
 
-#include "app/Config.h"
 #include "app/Context.h"
 #include "foundation/text.h"
 #include "views/Color.h"

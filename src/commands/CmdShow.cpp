@@ -5,8 +5,6 @@
 #include <string_view>
 #include <vector>
 
-#include "app/CLI2.h"
-#include "app/Config.h"
 #include "app/Context.h"
 #include "app/legacy.h"
 #include "foundation/FS.h"

@@ -8,7 +8,6 @@
 #include <sstream>
 #include <vector>
 
-#include "app/Config.h"
 #include "app/Context.h"
 #include "expressions/Filter.h"
 #include "expressions/ISO8601.h"

@@ -9,7 +9,6 @@
 #include <unordered_set>
 #include <vector>
 
-#include "app/Config.h"
 #include "app/Context.h"
 #include "expressions/Filter.h"
 #include "expressions/ISO8601.h"

@@ -3,7 +3,6 @@
 #include <map>
 #include <vector>
 
-#include "app/Config.h"
 #include "app/Context.h"
 #include "expressions/Filter.h"
 #include "foundation/text.h"

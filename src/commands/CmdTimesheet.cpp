@@ -8,8 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "app/CLI2.h"
-#include "app/Config.h"
 #include "app/Context.h"
 #include "expressions/ISO8601.h"
 #include "foundation/text.h"

@@ -3,7 +3,6 @@
 #include <set>
 #include <vector>
 
-#include "app/CLI2.h"
 #include "app/Context.h"
 #include "expressions/Filter.h"
 #include "tasks/Task.h"

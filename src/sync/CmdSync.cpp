@@ -6,8 +6,6 @@
 #include <unordered_map>
 #include <vector>
 
-#include "app/CLI2.h"
-#include "app/Config.h"
 #include "app/Context.h"
 #include "expressions/Filter.h"
 #include "foundation/FS.h"
