@@ -2,6 +2,7 @@
 
 #include <string.h>
 
+#include <charconv>
 #include <csignal>
 #include <cstring>
 
@@ -162,6 +163,12 @@ int TDB2::gc() {
 
 void TDB2::collectGarbage() {
   const time_t when = now();
+  // A command that reads no task list itself (settings, completion lists) must not pay for
+  // parsing both files when nothing would move: the raw lines settle that first.
+  if (!pending.tasksLoaded && !completed.tasksLoaded) {
+    HashFilter rawHashes(0);
+    if (!pendingMayChange(rawHashes, when) && !completedMayMove(rawHashes, false)) return;
+  }
   GcPlan plan;
   HashFilter pendingHashes(pending.get_tasks().size());
   classifyPending(plan, pendingHashes, when);
@@ -292,7 +299,25 @@ bool lastField(std::string_view line, const char (&name)[N], std::string_view& v
 
 }  // namespace
 
-bool TDB2::completedMayMove(const HashFilter& pendingHashes) {
+bool TDB2::pendingMayChange(HashFilter& pendingHashes, time_t when) {
+  return pending.anyRawLine([&](std::string_view line) {
+    std::string_view status;
+    std::string_view uuid;
+    if (!lastField(line, "status", status) || !lastField(line, "uuid", uuid) ||
+        uuid.find('\\') != std::string_view::npos)
+      return true;
+    pendingHashes.insert(std::hash<std::string_view>()(uuid));
+    if (status == "pending" || status == "recurring") return false;
+    if (status != "waiting") return true;
+    std::string_view wait;
+    long long until = 0;
+    if (!lastField(line, "wait", wait)) return true;
+    const auto [end, error] = std::from_chars(wait.data(), wait.data() + wait.size(), until);
+    return error != std::errc() || end != wait.data() + wait.size() || until < when;
+  });
+}
+
+bool TDB2::completedMayMove(const HashFilter& pendingHashes, bool confirm) {
   const bool checkUuids = !pendingHashes.empty();
   return completed.anyRawLine([&](std::string_view line) {
     std::string_view status;
@@ -303,7 +328,7 @@ bool TDB2::completedMayMove(const HashFilter& pendingHashes) {
     if (!lastField(line, "uuid", uuid) || uuid.find('\\') != std::string_view::npos) return true;
     // The two hashes agree by definition, so the text is copied only on a likely match.
     return pendingHashes.mayContain(std::hash<std::string_view>()(uuid)) &&
-           pending.findExact(std::string(uuid)) != TF2::kNone;
+           (!confirm || pending.findExact(std::string(uuid)) != TF2::kNone);
   });
 }
 

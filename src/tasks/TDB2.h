@@ -446,7 +446,13 @@ class TDB2 {
  private:
   // True when a raw line of completed.data holds a task garbage collection could move: an open
   // status, a uuid that also stands in pending.data, or a line it cannot read without parsing.
-  bool completedMayMove(const HashFilter& pendingHashes);
+  // With `confirm` off, a likely uuid match counts without the exact lookup (pending.data may
+  // not be loaded yet).
+  bool completedMayMove(const HashFilter& pendingHashes, bool confirm = true);
+  // True when a raw line of pending.data holds a task collection would change or move (a
+  // closed status, a wait that has passed, a line it cannot read without parsing); the uuid of
+  // every line read goes into the filter.
+  bool pendingMayChange(HashFilter& pendingHashes, time_t when);
 
   // What one garbage collection decided: the pending tasks that leave, the fate of each
   // completed task, and which of the two lists change.

@@ -246,13 +246,42 @@ TEST_F(TDB2Test, GarbageCollectionUnwaitsOnlyTasksWhoseWaitHasPassed) {
     writeFile(path("pending.data"),
               taskLine(1, "waiting", "", "wait:\"" + std::to_string(c.wait) + "\"") + "\n");
     db.gc();
-    const Task& task = db.pending.tasks.at(0);
+    const Task& task = db.pending.get_tasks().at(0);
     EXPECT_EQ(task.get("status"), c.unwaited ? "pending" : "waiting");
     EXPECT_EQ(task.has("wait"), !c.unwaited);
     EXPECT_EQ(db.pending.dirty, c.unwaited);
     EXPECT_FALSE(db.completed.dirty);
     EXPECT_EQ(context.footnotes, c.unwaited ? std::vector<std::string>{"Un-waiting task 'task 1'"}
                                             : std::vector<std::string>{});
+  }
+}
+
+// Commands that read no task list (settings, completion lists) pay only for the raw scan when
+// nothing would move.
+TEST_F(TDB2Test, GarbageCollectionWithNothingToMoveParsesNoTaskList) {
+  struct Case {
+    std::string pending;
+    bool parsed;
+  };
+  const std::string later = std::to_string(kNow + 60);
+  const std::string earlier = std::to_string(kNow - 1);
+  const Case cases[] = {
+      {lines({taskLine(1, "pending"), taskLine(2, "recurring")}), false},
+      {taskLine(1, "waiting", "", "wait:\"" + later + "\"") + "\n", false},
+      {taskLine(1, "waiting", "", "wait:\"" + earlier + "\"") + "\n", true},
+      {taskLine(1, "waiting") + "\n", true},
+      {taskLine(1, "completed") + "\n", true},
+      {"[description:\"no status\" uuid:\"" + uuidOf(1) + "\"]\n", true},
+  };
+  context.config.set("gc", "on");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.pending);
+    db.clear();
+    db.set_location(dir.path());
+    writeFile(path("pending.data"), c.pending);
+    writeFile(path("completed.data"), taskLine(5, "completed") + "\n");
+    db.gc();
+    EXPECT_EQ(db.pending.tasksLoaded, c.parsed);
   }
 }
 
