@@ -1,9 +1,17 @@
 #include "tasks/TDB2.h"
 
+#include <dirent.h>
+#include <fcntl.h>
 #include <string.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstring>
+#include <functional>
+#include <iterator>
+#include <string_view>
+#include <utility>
 
 #include "app/Context.h"
 #include "expressions/ISO8601.h"
@@ -30,6 +38,16 @@ bool unwait(Task& task, time_t when) {
 }
 
 std::string epochNow() { return ISO8601d().toEpochString(); }
+
+// Of two differing copies of one task, one in each task file, the one modified later is kept
+// (the pending copy when neither is later), and the user is told.
+bool keepsCompletedCopy(const Task& pendingCopy, const Task& completedCopy) {
+  if (pendingCopy == completedCopy) return false;
+  context.footnote(
+      format("Task {1} was stored twice, differently; the copy modified later is kept.",
+             completedCopy.get_ref("uuid")));
+  return completedCopy.get_date("modified") > pendingCopy.get_date("modified");
+}
 
 }  // namespace
 
@@ -108,14 +126,81 @@ void TDB2::commit() {
     gather_changes();
     // One lock over the whole commit: every re-read and every write of the four files.
     DataLock lock(pending.folder(), context.config.getBoolean("locking"));
-    commitTaskFiles();
-    undo.commit();
-    backlog.commit();
+    const bool changing = pending.dirty || completed.dirty || undo.dirty || backlog.dirty;
+    if (lock.held() && changing) removeLeftovers();
+    commitFiles();
   } catch (...) {
     timer.stop();
+    _afterCommit.clear();
     throw;
   }
   timer.stop();
+  std::vector<std::function<void()>> steps = std::move(_afterCommit);
+  _afterCommit.clear();
+  for (const auto& step : steps) step();
+}
+
+void TDB2::after_commit(std::function<void()> step) { _afterCommit.push_back(std::move(step)); }
+
+// The record of a change is written first, as appends to undo.data and backlog.data that are
+// cut back should the task files fail: a change is then never stored without its undo record
+// or its backlog line, and a failure before the task files leaves nothing changed. Rewrites of
+// those two files cannot be cut back and follow the task files.
+void TDB2::commitFiles() {
+  for (TF2* file : {&pending, &completed, &undo, &backlog}) {
+    file->_written = false;
+    file->_appendedAt = -1;
+  }
+  std::vector<TF2*> first;
+  std::vector<TF2*> last;
+  for (TF2* file : {&undo, &backlog})
+    if (file->dirty) (file->appends() ? first : last).push_back(file);
+
+  auto cutBack = [&first]() {
+    for (TF2* file : first) file->cut_back();
+  };
+  try {
+    for (TF2* file : first) file->commit();
+    commitTaskFiles();
+  } catch (const std::string& message) {
+    std::string stored;
+    for (const TF2* file : {&pending, &completed})
+      if (file->_written) stored = file->file.expanded;
+    if (stored.empty()) {
+      cutBack();
+      throw;
+    }
+    throw message + format(" The change was stored in '{1}'.", stored);
+  } catch (...) {
+    cutBack();
+    throw;
+  }
+  try {
+    for (TF2* file : last) file->commit();
+  } catch (const std::string& message) {
+    throw message + " The change itself was stored.";
+  }
+}
+
+// A rewrite killed before its rename leaves its temporary copy (".pending.data.XXXXXX") behind.
+// Under the lock no other run is writing one, so every such copy is a leftover.
+void TDB2::removeLeftovers() {
+  const std::string folder = pending.folder();
+  DIR* stream = ::opendir(folder.c_str());
+  if (!stream) return;
+  static const char* const names[] = {".pending.data.", ".completed.data.", ".undo.data.",
+                                      ".backlog.data."};
+  while (const dirent* entry = ::readdir(stream)) {
+    const std::string_view name = entry->d_name;
+    for (const char* prefix : names) {
+      const std::string_view start = prefix;
+      if (name.size() == start.size() + 6 && name.substr(0, start.size()) == start) {
+        ::unlinkat(::dirfd(stream), entry->d_name, 0);
+        break;
+      }
+    }
+  }
+  ::closedir(stream);
 }
 
 // A crash between two files must never lose a task that garbage collection moves: the file
@@ -172,6 +257,8 @@ void TDB2::collectGarbage() {
   bool completedChanged = false;
 
   std::vector<std::size_t> movingOut;
+  std::vector<std::size_t> dropped;
+  std::vector<std::size_t> staying;
   HashFilter pendingHashes(pendingTasks.size());
   for (std::size_t i = 0; i < pendingTasks.size(); ++i) {
     Task& task = pendingTasks[i];
@@ -199,13 +286,28 @@ void TDB2::collectGarbage() {
   for (std::size_t i = 0; i < completedTasks.size(); ++i) {
     Task& task = completedTasks[i];
     const std::string& uuid = task.get_ref("uuid");
-    // A crash between the two files of a commit can leave a task in both; the copy in
-    // pending.data wins, as every lookup already finds it first.
-    if (pendingHashes.mayContain(std::hash<std::string>()(uuid)) &&
-        pending.findExact(uuid) != TF2::kNone) {
-      fates[i] = goes;
-      completedChanged = true;
-      continue;
+    // A crash between the two files of a commit can leave a task in both.
+    if (pendingHashes.mayContain(std::hash<std::string>()(uuid))) {
+      const std::size_t twin = pending.findExact(uuid);
+      if (twin != TF2::kNone) {
+        completedChanged = true;
+        if (keepsCompletedCopy(pendingTasks[twin], task)) {
+          if (isClosed(task)) {
+            // The pending copy goes and this one stays.
+            dropped.push_back(twin);
+            pendingChanged = true;
+            continue;
+          }
+          const int id = pendingTasks[twin].id;
+          pendingTasks[twin] = task;
+          pendingTasks[twin].id = id;
+          if (std::binary_search(movingOut.begin(), movingOut.end(), twin)) staying.push_back(twin);
+          _movedToPending.insert(uuid);
+          pendingChanged = true;
+        }
+        fates[i] = goes;
+        continue;
+      }
     }
     const std::string& status = task.get_ref("status");
     if (status == "pending" || status == "recurring" || status == "waiting") {
@@ -216,6 +318,24 @@ void TDB2::collectGarbage() {
     }
   }
 
+  // Pending copies that lost to a completed twin: a closed winner stays in completed.data and
+  // the copy leaves pending.data; an open winner took the copy's place, which then stays.
+  std::vector<std::size_t> skipped = movingOut;
+  if (!dropped.empty() || !staying.empty()) {
+    std::sort(dropped.begin(), dropped.end());
+    std::sort(staying.begin(), staying.end());
+    std::vector<std::size_t> leaving;
+    std::set_union(dropped.begin(), dropped.end(), staying.begin(), staying.end(),
+                   std::back_inserter(leaving));
+    std::vector<std::size_t> moving;
+    std::set_difference(movingOut.begin(), movingOut.end(), leaving.begin(), leaving.end(),
+                        std::back_inserter(moving));
+    movingOut = std::move(moving);
+    skipped.clear();
+    std::set_union(movingOut.begin(), movingOut.end(), dropped.begin(), dropped.end(),
+                   std::back_inserter(skipped));
+  }
+
   if (completedChanged) {
     std::vector<Task> newCompleted;
     newCompleted.reserve(movingOut.size() + completedTasks.size());
@@ -224,10 +344,10 @@ void TDB2::collectGarbage() {
       if (fates[i] == stays) newCompleted.push_back(std::move(completedTasks[i]));
     if (pendingChanged) {
       std::vector<Task> newPending;
-      newPending.reserve(pendingTasks.size() - movingOut.size() + _movedToPending.size());
+      newPending.reserve(pendingTasks.size() - skipped.size() + _movedToPending.size());
       std::size_t next = 0;
       for (std::size_t i = 0; i < pendingTasks.size(); ++i) {
-        if (next < movingOut.size() && movingOut[next] == i) {
+        if (next < skipped.size() && skipped[next] == i) {
           ++next;
           continue;
         }
@@ -377,6 +497,7 @@ void TDB2::clear() {
   nextId = 1;
   _movedToPending.clear();
   _movedToCompleted = false;
+  _afterCommit.clear();
 }
 
 DataLock TDB2::lock_data() {
