@@ -1,5 +1,7 @@
 #include "commands/CmdAdd.h"
 
+#include <string>
+
 #include "app/Context.h"
 #include "commands/feedback.h"
 #include "foundation/text.h"
@@ -13,10 +15,16 @@ int CmdAdd::execute(std::string& output) {
   task.modify(Task::modReplace, true);
   context.tdb2.add(task, true);
 
+  // Other runs may commit first: the id to give is the one the task has in the file as written,
+  // and nothing is said of a task that was not stored.
+  const std::string uuid = task.get("uuid");
   if (context.verbose("new-id") && task.id != 0)
-    output += format("Created task {1}.", task.id) + "\n";
+    context.tdb2.after_commit([&output, uuid]() {
+      output += format("Created task {1}.", context.tdb2.pending.id(uuid)) + "\n";
+    });
   else if (context.verbose("new-uuid"))
-    output += format("Created task {1}.", task.get("uuid")) + "\n";
+    context.tdb2.after_commit(
+        [&output, uuid]() { output += format("Created task {1}.", uuid) + "\n"; });
 
   if (context.verbose("project")) context.footnote(onProjectChange(task, true));
   return 0;

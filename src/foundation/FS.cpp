@@ -164,9 +164,16 @@ bool writeNamed(const std::string& path, const char* how, Writer writer) {
   return wrote && closed;
 }
 
-// A missing file is created empty; an existing one must allow both reading and writing.
+// A missing file is created empty, and private: what is opened for update is the user's data.
+// An existing one must allow both reading and writing.
 FILE* openForUpdate(const std::string& path) {
-  if (access(path.c_str(), F_OK) != 0) return std::fopen(path.c_str(), "w+");
+  if (access(path.c_str(), F_OK) != 0) {
+    const int descriptor = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (descriptor < 0) return nullptr;
+    FILE* stream = ::fdopen(descriptor, "w+");
+    if (!stream) ::close(descriptor);
+    return stream;
+  }
   if (access(path.c_str(), R_OK | W_OK) != 0)
     throw format("Orvane does not have the correct permissions for '{1}'.", path);
   return std::fopen(path.c_str(), "r+");

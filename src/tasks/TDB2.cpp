@@ -1,10 +1,18 @@
 #include "tasks/TDB2.h"
 
+#include <dirent.h>
+#include <fcntl.h>
 #include <string.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <charconv>
 #include <csignal>
 #include <cstring>
+#include <functional>
+#include <iterator>
+#include <string_view>
+#include <utility>
 
 #include "app/Context.h"
 #include "expressions/ISO8601.h"
@@ -32,6 +40,16 @@ bool unwait(Task& task, time_t when) {
 }
 
 std::string epochNow() { return ISO8601d().toEpochString(); }
+
+// Of two differing copies of one task, one in each task file, the one modified later is kept
+// (the pending copy when neither is later), and the user is told.
+bool keepsCompletedCopy(const Task& pendingCopy, const Task& completedCopy) {
+  if (pendingCopy == completedCopy) return false;
+  context.footnote(
+      format("Task {1} was stored twice, differently; the copy modified later is kept.",
+             completedCopy.get_ref("uuid")));
+  return completedCopy.get_date("modified") > pendingCopy.get_date("modified");
+}
 
 }  // namespace
 
@@ -104,13 +122,84 @@ void TDB2::update(Task& task, bool addToBacklog, bool addition) {
 void TDB2::commit() {
   SignalsIgnored quiet;
   dump();
-  ScopedTimer timing(context.timerCommit);
-  gather_changes();
-  // One lock over the whole commit: every re-read and every write of the four files.
-  DataLock lock(pending.folder(), context.config.getBoolean("locking"));
-  commitTaskFiles();
-  undo.commit();
-  backlog.commit();
+  try {
+    ScopedTimer timing(context.timerCommit);
+    gather_changes();
+    // One lock over the whole commit: every re-read and every write of the four files.
+    DataLock lock(pending.folder(), context.config.getBoolean("locking"));
+    const bool changing = pending.dirty || completed.dirty || undo.dirty || backlog.dirty;
+    if (lock.held() && changing) removeLeftovers();
+    commitFiles();
+  } catch (...) {
+    _afterCommit.clear();
+    throw;
+  }
+  std::vector<std::function<void()>> steps = std::move(_afterCommit);
+  _afterCommit.clear();
+  for (const auto& step : steps) step();
+}
+
+void TDB2::after_commit(std::function<void()> step) { _afterCommit.push_back(std::move(step)); }
+
+// The record of a change is written first, as appends to undo.data and backlog.data that are
+// cut back should the task files fail: a change is then never stored without its undo record
+// or its backlog line, and a failure before the task files leaves nothing changed. Rewrites of
+// those two files cannot be cut back and follow the task files.
+void TDB2::commitFiles() {
+  for (TF2* file : {&pending, &completed, &undo, &backlog}) {
+    file->_written = false;
+    file->_appendedAt = -1;
+  }
+  std::vector<TF2*> first;
+  std::vector<TF2*> last;
+  for (TF2* file : {&undo, &backlog})
+    if (file->dirty) (file->appends() ? first : last).push_back(file);
+
+  auto cutBack = [&first]() {
+    for (TF2* file : first) file->cut_back();
+  };
+  try {
+    for (TF2* file : first) file->commit();
+    commitTaskFiles();
+  } catch (const std::string& message) {
+    std::string stored;
+    for (const TF2* file : {&pending, &completed})
+      if (file->_written) stored = file->file.expanded;
+    if (stored.empty()) {
+      cutBack();
+      throw;
+    }
+    throw message + format(" The change was stored in '{1}'.", stored);
+  } catch (...) {
+    cutBack();
+    throw;
+  }
+  try {
+    for (TF2* file : last) file->commit();
+  } catch (const std::string& message) {
+    throw message + " The change itself was stored.";
+  }
+}
+
+// A rewrite killed before its rename leaves its temporary copy (".pending.data.XXXXXX") behind.
+// Under the lock no other run is writing one, so every such copy is a leftover.
+void TDB2::removeLeftovers() {
+  const std::string folder = pending.folder();
+  DIR* stream = ::opendir(folder.c_str());
+  if (!stream) return;
+  static const char* const names[] = {".pending.data.", ".completed.data.", ".undo.data.",
+                                      ".backlog.data."};
+  while (const dirent* entry = ::readdir(stream)) {
+    const std::string_view name = entry->d_name;
+    for (const char* prefix : names) {
+      const std::string_view start = prefix;
+      if (name.size() == start.size() + 6 && name.substr(0, start.size()) == start) {
+        ::unlinkat(::dirfd(stream), entry->d_name, 0);
+        break;
+      }
+    }
+  }
+  ::closedir(stream);
 }
 
 // A crash between two files must never lose a task that garbage collection moves: the file
@@ -196,19 +285,36 @@ void TDB2::classifyCompleted(GcPlan& plan, const HashFilter& pendingHashes, time
   // Parsing completed.data is most of the cost of a run, and collection rarely needs it: only
   // when a task leaves pending.data, or when a raw line shows a task that could move back.
   if (plan.movingOut.empty() && !completed.tasksLoaded && !completedMayMove(pendingHashes)) return;
+  std::vector<Task>& pendingTasks = pending.get_tasks();
   std::vector<Task>& completedTasks = completed.get_tasks();
   plan.completedTasks = &completedTasks;
   plan.fates.assign(completedTasks.size(), GcPlan::stays);
   for (std::size_t i = 0; i < completedTasks.size(); ++i) {
     Task& task = completedTasks[i];
     const std::string& uuid = task.get_ref("uuid");
-    // A crash between the two files of a commit can leave a task in both; the copy in
-    // pending.data wins, as every lookup already finds it first.
-    if (pendingHashes.mayContain(std::hash<std::string>()(uuid)) &&
-        pending.findExact(uuid) != TF2::kNone) {
-      plan.fates[i] = GcPlan::goes;
-      plan.completedChanged = true;
-      continue;
+    // A crash between the two files of a commit can leave a task in both.
+    if (pendingHashes.mayContain(std::hash<std::string>()(uuid))) {
+      const std::size_t twin = pending.findExact(uuid);
+      if (twin != TF2::kNone) {
+        plan.completedChanged = true;
+        if (keepsCompletedCopy(pendingTasks[twin], task)) {
+          if (isClosed(task)) {
+            // The pending copy goes and this one stays.
+            plan.dropped.push_back(twin);
+            plan.pendingChanged = true;
+            continue;
+          }
+          const int id = pendingTasks[twin].id;
+          pendingTasks[twin] = task;
+          pendingTasks[twin].id = id;
+          if (std::binary_search(plan.movingOut.begin(), plan.movingOut.end(), twin))
+            plan.staying.push_back(twin);
+          _movedToPending.insert(uuid);
+          plan.pendingChanged = true;
+        }
+        plan.fates[i] = GcPlan::goes;
+        continue;
+      }
     }
     const std::string& status = task.get_ref("status");
     if (status == "pending" || status == "recurring" || status == "waiting") {
@@ -220,8 +326,29 @@ void TDB2::classifyCompleted(GcPlan& plan, const HashFilter& pendingHashes, time
   }
 }
 
+// Pending copies that lost to a completed twin: a closed winner stays in completed.data and
+// the copy leaves pending.data; an open winner took the copy's place, which then stays. The
+// result is the sorted positions that leave pending.data.
+std::vector<std::size_t> TDB2::settleTwins(GcPlan& plan) {
+  if (plan.dropped.empty() && plan.staying.empty()) return plan.movingOut;
+  std::sort(plan.dropped.begin(), plan.dropped.end());
+  std::sort(plan.staying.begin(), plan.staying.end());
+  std::vector<std::size_t> leaving;
+  std::set_union(plan.dropped.begin(), plan.dropped.end(), plan.staying.begin(), plan.staying.end(),
+                 std::back_inserter(leaving));
+  std::vector<std::size_t> moving;
+  std::set_difference(plan.movingOut.begin(), plan.movingOut.end(), leaving.begin(), leaving.end(),
+                      std::back_inserter(moving));
+  plan.movingOut = std::move(moving);
+  std::vector<std::size_t> skipped;
+  std::set_union(plan.movingOut.begin(), plan.movingOut.end(), plan.dropped.begin(),
+                 plan.dropped.end(), std::back_inserter(skipped));
+  return skipped;
+}
+
 void TDB2::rebuild(GcPlan& plan) {
   std::vector<Task>& pendingTasks = pending.get_tasks();
+  const std::vector<std::size_t> skipped = settleTwins(plan);
   // A change to completed.data means a task left pending.data or the file was classified, so
   // its tasks are loaded.
   if (plan.completedChanged) {
@@ -233,10 +360,10 @@ void TDB2::rebuild(GcPlan& plan) {
       if (plan.fates[i] == GcPlan::stays) newCompleted.push_back(std::move(completedTasks[i]));
     if (plan.pendingChanged) {
       std::vector<Task> newPending;
-      newPending.reserve(pendingTasks.size() - plan.movingOut.size() + _movedToPending.size());
+      newPending.reserve(pendingTasks.size() - skipped.size() + _movedToPending.size());
       std::size_t next = 0;
       for (std::size_t i = 0; i < pendingTasks.size(); ++i) {
-        if (next < plan.movingOut.size() && plan.movingOut[next] == i) {
+        if (next < skipped.size() && skipped[next] == i) {
           ++next;
           continue;
         }
@@ -404,6 +531,7 @@ void TDB2::clear() {
   nextId = 1;
   _movedToPending.clear();
   _movedToCompleted = false;
+  _afterCommit.clear();
 }
 
 DataLock TDB2::lock_data() {

@@ -202,6 +202,24 @@ class TF2 {
   void load_lines();
   /// Sets the blocked and blocking flags of the loaded tasks.
   void dependency_scan();
+  /// True while lines of a data file are being parsed into tasks: the stored dependencies are
+  /// taken as they are, and nothing may look tasks up (that would load the file again).
+  static bool reading();
+  /// The names of the attributes that hold dates, sorted, for `readStored`.
+  static std::vector<std::string> dateNames();
+  /// Reads one stored line into `task`; false for a blank line, which holds no task. A line this
+  /// program could not have written (unreadable, a name the writer refuses, a date that is not
+  /// one) is refused as damaged.
+  static bool readStored(const std::string& line, const std::vector<std::string>& dates,
+                         Task& task);
+  /// Marks a parse of stored lines for `reading` while it lives; nests.
+  class Reading {
+   public:
+    Reading() { ++_readingDepth; }
+    ~Reading() { --_readingDepth; }
+    Reading(const Reading&) = delete;
+    Reading& operator=(const Reading&) = delete;
+  };
 
   /// One coloured status line for the database's debug output.
   std::string dump();
@@ -216,7 +234,12 @@ class TF2 {
   static void write_safely(const std::string& path, const std::vector<std::string>& lines);
   /// Adds the text at the end of `path` (created when missing) and syncs it. Throws a text when
   /// any step fails, cutting the file back to its old length first.
-  static void append_safely(const std::string& path, const std::string& text);
+  /// Returns the length the file had before.
+  static off_t append_safely(const std::string& path, const std::string& text);
+  /// True when the next commit appends (only additions queued) rather than rewrites.
+  bool appends() const;
+  /// Cuts the file back to its length before this run's append, if it appended.
+  void cut_back();
 
   /// The file exists and is not writable.
   bool readOnly{false};
@@ -257,6 +280,8 @@ class TF2 {
 
   static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
 
+  static int _readingDepth;
+
   int nextWorkingId();
   std::string folder() const;
   void readLines();
@@ -274,6 +299,8 @@ class TF2 {
   void reapplyOntoCurrent();
   void writeRewrite();
   void writeAppend();
+  bool takesId(const std::string& line);
+  void renumberAdded(int before, const std::vector<Task>& list);
 
   // The database whose id counter this file draws from; none for a file on its own, which then
   // uses the context's database.
@@ -284,6 +311,9 @@ class TF2 {
   std::size_t _fileLineCount{0};
   // Garbage collection replaced the task list, so the commit must rewrite the file.
   bool _replaced{false};
+  // The length before this run's append, or -1; and whether a commit wrote the file.
+  off_t _appendedAt{-1};
+  bool _written{false};
   // First position of each uuid (lower-cased, at most 36 characters) in `tasks`.
   std::unordered_map<std::string, std::size_t> _positions;
   std::size_t _indexedCount{0};
@@ -367,6 +397,9 @@ class TDB2 {
   void update(Task& task, bool addToBacklog, bool addition);
   /// Writes the four files; signals that would interrupt it are ignored meanwhile.
   void commit();
+  /// Runs the step once the next commit has written every file (not when it fails), for what
+  /// may only be said of a stored change, such as the id the file gave a new task.
+  void after_commit(std::function<void()> step);
   /// Fills `changes` with this run's additions and changes.
   void gather_changes();
   /// Replaces `out` by `changes`.
@@ -459,6 +492,10 @@ class TDB2 {
   struct GcPlan {
     enum Fate : char { stays, movesIn, goes };
     std::vector<std::size_t> movingOut;
+    // Pending copies of a uuid that completed.data holds too and whose completed copy wins:
+    // dropped when that copy is closed, staying (not moving out) when it is open.
+    std::vector<std::size_t> dropped;
+    std::vector<std::size_t> staying;
     // The tasks of completed.data; null when collection does not need to read that file.
     std::vector<Task>* completedTasks{nullptr};
     std::vector<char> fates;
@@ -471,9 +508,16 @@ class TDB2 {
   void classifyPending(GcPlan& plan, HashFilter& pendingHashes, time_t when);
   // Decides each completed task's fate, reading completed.data only when a task may move.
   void classifyCompleted(GcPlan& plan, const HashFilter& pendingHashes, time_t when);
+  // Settles the pending copies that lost to a completed twin; the positions that leave.
+  std::vector<std::size_t> settleTwins(GcPlan& plan);
   // Moves the tasks into their new lists and renumbers pending.data when it changed.
   void rebuild(GcPlan& plan);
+  void commitFiles();
   void commitTaskFiles();
+  void removeLeftovers();
+
+  // Steps run once the commit has written every file.
+  std::vector<std::function<void()>> _afterCommit;
 
   // Uuids of tasks that garbage collection moved from completed.data into pending.data; they
   // must stay in completed.data until pending.data holds them.

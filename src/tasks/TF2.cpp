@@ -28,7 +28,64 @@ void makeKey(std::string& key, const std::string& uuid) {
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
 }
 
+bool isBlank(const std::string& line) {
+  for (char c : line)
+    if (c != ' ' && c != '\t' && c != '\r') return false;
+  return true;
+}
+
+// The rule the writer holds every name to.
+bool writableName(const std::string& name) {
+  if (name.empty()) return false;
+  for (char c : name)
+    if (c == ':' || c == '"' || c == ' ' || c == '[' || c == ']' ||
+        static_cast<unsigned char>(c) < 0x20)
+      return false;
+  return true;
+}
+
+// Dates are stored as epoch seconds.
+bool isEpoch(const std::string& value) {
+  std::size_t i = !value.empty() && value[0] == '-' ? 1 : 0;
+  if (i == value.size()) return false;
+  for (; i < value.size(); ++i)
+    if (value[i] < '0' || value[i] > '9') return false;
+  return true;
+}
+
+[[noreturn]] void refuseDamaged(const std::string& problem) {
+  throw "This task line is damaged: " + problem;
+}
+
 }  // namespace
+
+std::vector<std::string> TF2::dateNames() {
+  std::vector<std::string> names;
+  for (const auto& [name, type] : Task::attributes)
+    if (type == "date") names.push_back(name);
+  return names;
+}
+
+bool TF2::readStored(const std::string& line, const std::vector<std::string>& dates, Task& task) {
+  if (isBlank(line)) return false;
+  try {
+    task.parse(line);
+  } catch (const std::string&) {
+    // Only the other characters open the lines of the old formats.
+    if (line[0] == '[' || line[0] == '{')
+      throw std::string("This task line is damaged and cannot be read");
+    throw;
+  }
+  // Both lists are in name order, so one walk finds the dates.
+  auto date = dates.begin();
+  for (const auto& [name, value] : task.data) {
+    if (!writableName(name)) refuseDamaged(format("'{1}' is not an attribute name", name));
+    while (date != dates.end() && *date < name) ++date;
+    if (date != dates.end() && *date == name && !value.empty() && !isEpoch(value))
+      refuseDamaged(format("the {1} date '{2}' is not a date", name, value));
+  }
+  return true;
+}
 
 TF2::~TF2() {
   if (dirty && TDB2::debug_mode)
@@ -162,8 +219,13 @@ void TF2::clear_lines() {
   dirty = true;
 }
 
+int TF2::_readingDepth = 0;
+
+bool TF2::reading() { return _readingDepth > 0; }
+
 void TF2::load_tasks() {
   ScopedTimer timing(context.timerLoad);
+  Reading parsing;
   if (!linesLoaded) {
     readLines();
     lines.insert(lines.end(), addedLines.begin(), addedLines.end());
@@ -182,9 +244,11 @@ void TF2::load_tasks() {
       hashes.reserve(tasks.capacity());
       for (std::size_t i = 0; i < tasks.size(); ++i) noteForScan(i, hashes, dependents);
     }
+    const std::vector<std::string> dates = dateNames();
     for (const auto& line : lines) {
       ++lineNumber;
-      Task task(line);
+      Task task;
+      if (!readStored(line, dates, task)) continue;
       if (assignsIds && (!gcRuns || !isClosed(task))) task.id = nextWorkingId();
       const std::string& uuid = task.get_ref("uuid");
       if (import) tasksByUuid.emplace(uuid, task);
@@ -292,6 +356,8 @@ void TF2::clear() {
   _stamp = FileStamp();
   _fileLineCount = 0;
   _replaced = false;
+  _appendedAt = -1;
+  _written = false;
   forgetIndex();
 }
 

@@ -9,8 +9,11 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
+#include <unordered_set>
 
 #include "app/Context.h"
 #include "foundation/text.h"
@@ -100,11 +103,8 @@ class ChunkedOutput {
   std::string _buffer;
 };
 
-mode_t newFileMode() {
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  return 0666 & ~mask;
-}
+// Data files are private whatever the umask: the data folder also holds the hook scripts.
+constexpr mode_t kNewFileMode = 0600;
 
 std::string parentOf(const std::string& path) {
   const auto slash = path.rfind('/');
@@ -153,7 +153,7 @@ void replaceFile(const std::string& path, Fill fill) {
     discard();
     throw failure(path, error);
   };
-  if (::fchmod(descriptor, existed ? (old.st_mode & 07777) : newFileMode()) != 0) fail(errno);
+  if (::fchmod(descriptor, existed ? (old.st_mode & 07777) : kNewFileMode) != 0) fail(errno);
   int error = 0;
   try {
     ChunkedOutput out(descriptor);
@@ -184,7 +184,7 @@ DataLock::DataLock(const std::string& folder, bool enabled) : _folder(folder) {
     return;
   }
   const std::string path = folder + "/.lock";
-  const int descriptor = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+  const int descriptor = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, kNewFileMode);
   if (descriptor < 0) return;
   struct flock lock {};
   lock.l_type = F_WRLCK;
@@ -229,24 +229,50 @@ bool FileStamp::operator==(const FileStamp& other) const {
 void TF2::commit() {
   if (!dirty) return;
   DataLock lock(folder(), context.config.getBoolean("locking"));
-  // Opening keeps the permissions check and the "cannot open" outcome; the write goes elsewhere.
-  if (!file.open()) return;
+  // Opening keeps the permissions check; the write goes elsewhere. A file that cannot be
+  // opened (a folder in its place, a dangling link) cannot take the change either.
+  errno = 0;
+  if (!file.open()) throw failure(file.expanded, errno ? errno : EIO);
   file.close();
 
-  if (_rewrite) {
+#ifdef ORV_TEST_CLOCK
+  // Test builds can make the write of one file fail, as a full disk would.
+  if (const char* failing = std::getenv("ORV_TEST_FAIL_WRITE"))
+    if (file.name() == failing) throw failure(file.expanded, ENOSPC);
+#endif
+
+  if (_rewrite)
     writeRewritten();
-  } else {
-    const bool rewrite =
-        _replaced || !modifiedTasks.empty() || (addedTasks.empty() && addedLines.empty());
-    if (rewrite)
-      writeRewrite();
-    else
-      writeAppend();
-  }
+  else if (appends())
+    writeAppend();
+  else
+    writeRewrite();
 
   addedLines.clear();
   dirty = false;
   _replaced = false;
+  _written = true;
+
+#ifdef ORV_TEST_CLOCK
+  // Test builds can be killed right after writing one file, to show what a kill there leaves.
+  if (const char* killing = std::getenv("ORV_TEST_KILL_AFTER"))
+    if (file.name() == killing) ::kill(::getpid(), SIGKILL);
+#endif
+}
+
+bool TF2::appends() const {
+  return !_rewrite && !_replaced && modifiedTasks.empty() &&
+         (!addedTasks.empty() || !addedLines.empty());
+}
+
+void TF2::cut_back() {
+  if (_appendedAt < 0) return;
+  const int descriptor = ::open(file.expanded.c_str(), O_WRONLY | O_CLOEXEC);
+  if (descriptor >= 0) {
+    if (::ftruncate(descriptor, _appendedAt) == 0) ::fsync(descriptor);
+    ::close(descriptor);
+  }
+  _appendedAt = -1;
 }
 
 void TF2::rewrite_at_commit(
@@ -281,8 +307,9 @@ void TF2::write_safely(const std::string& path, const std::vector<std::string>& 
   });
 }
 
-void TF2::append_safely(const std::string& path, const std::string& text) {
-  const int descriptor = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+off_t TF2::append_safely(const std::string& path, const std::string& text) {
+  const int descriptor =
+      ::open(path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, kNewFileMode);
   if (descriptor < 0) throw failure(path, errno);
   struct stat status;
   if (::fstat(descriptor, &status) != 0) {
@@ -290,8 +317,18 @@ void TF2::append_safely(const std::string& path, const std::string& text) {
     ::close(descriptor);
     throw failure(path, error);
   }
+  // A last line without its newline (a hand edit, a cut line) must not run into the first one
+  // added.
+  char last = '\n';
+  if (status.st_size > 0 && ::pread(descriptor, &last, 1, status.st_size - 1) != 1) {
+    const int error = errno ? errno : EIO;
+    ::close(descriptor);
+    throw failure(path, error);
+  }
+  const std::string ended = last == '\n' || text.empty() ? std::string() : std::string("\n");
   // A partly written append would leave a cut line behind; cut the file back to where it was.
-  if (!writeAll(descriptor, text.data(), text.size()) || ::fsync(descriptor) != 0) {
+  if (!writeAll(descriptor, ended.data(), ended.size()) ||
+      !writeAll(descriptor, text.data(), text.size()) || ::fsync(descriptor) != 0) {
     const int error = errno;
     if (::ftruncate(descriptor, status.st_size) == 0) ::fsync(descriptor);
     ::close(descriptor);
@@ -302,12 +339,16 @@ void TF2::append_safely(const std::string& path, const std::string& text) {
     ::truncate(path.c_str(), status.st_size);
     throw failure(path, error);
   }
+  return status.st_size;
 }
 
 void TF2::writeRewrite() {
   // Under the lock: a task file that another run committed since this run read it gets this
   // run's changes applied to its current content, rather than a stale list written over it.
-  if (tasksLoaded && linesLoaded && FileStamp::of(file.expanded) != _stamp) reapplyOntoCurrent();
+  if (tasksLoaded && linesLoaded && FileStamp::of(file.expanded) != _stamp) {
+    reapplyOntoCurrent();
+    renumberAdded(0, tasks);
+  }
 
   replaceFile(file.expanded, [this](ChunkedOutput& out) {
     for (const auto& task : tasks) {
@@ -326,8 +367,42 @@ void TF2::writeAppend() {
     contents += '\n';
   }
   for (const auto& line : addedLines) contents += line;
-  append_safely(file.expanded, contents);
+  // Another run appended since this one read the file: the added tasks follow its lines.
+  int before = -1;
+  if (assignsIds && !addedTasks.empty() && FileStamp::of(file.expanded) != _stamp) {
+    std::vector<std::string> current;
+    File::read(file.expanded, current);
+    before = 0;
+    for (const auto& line : current)
+      if (takesId(line)) ++before;
+  }
+  _appendedAt = append_safely(file.expanded, contents);
+  if (before >= 0) renumberAdded(before, addedTasks);
   addedTasks.clear();
+}
+
+bool TF2::takesId(const std::string& line) {
+  if (line.find_first_not_of(" \t\r") == std::string::npos) return false;
+  if (!context.runGc) return true;
+  std::string_view status;
+  return !fieldValue(line, "status", status) || (status != "completed" && status != "deleted");
+}
+
+// Loading gives ids in file order; `before` ids go to the lines in front of `list`.
+void TF2::renumberAdded(int before, const std::vector<Task>& list) {
+  if (!assignsIds || addedTasks.empty()) return;
+  std::unordered_set<std::string> added;
+  for (const auto& task : addedTasks) added.insert(task.get_ref("uuid"));
+  const bool gcRuns = context.runGc;
+  int next = before;
+  for (const auto& task : list) {
+    const std::string& status = task.get_ref("status");
+    if (gcRuns && (status == "completed" || status == "deleted")) continue;
+    ++next;
+    if (!added.count(task.get_ref("uuid"))) continue;
+    // Only tasks that received an id when added are numbered again.
+    if (ids.id(task.get_ref("uuid")) != 0) ids.set(next, task.get_ref("uuid"));
+  }
 }
 
 namespace {
@@ -335,15 +410,76 @@ namespace {
 // Parses lines into tasks, naming the file and line of a failure as loading does.
 std::vector<Task> parseAll(const std::vector<std::string>& lines, std::size_t count,
                            const std::string& path) {
+  TF2::Reading parsing;
   std::vector<Task> parsed;
   parsed.reserve(count);
+  const std::vector<std::string> dates = TF2::dateNames();
   std::size_t number = 0;
   try {
-    for (; number < count; ++number) parsed.emplace_back(lines[number]);
+    for (; number < count; ++number) {
+      Task task;
+      if (TF2::readStored(lines[number], dates, task)) parsed.push_back(std::move(task));
+    }
   } catch (const std::string& message) {
     throw message + format(" in {1} at line {2}", path, static_cast<unsigned long>(number + 1));
   }
   return parsed;
+}
+
+// The comma-separated list `stored` with the items that went from `was` to `now` applied:
+// those `was` had and `now` lacks removed, those `now` added appended.
+std::string mergeList(const std::string& stored, const std::string& was, const std::string& now) {
+  std::vector<std::string> items;
+  std::vector<std::string> before;
+  std::vector<std::string> after;
+  split(items, stored, ',');
+  split(before, was, ',');
+  split(after, now, ',');
+  const std::unordered_set<std::string> had(before.begin(), before.end());
+  const std::unordered_set<std::string> has(after.begin(), after.end());
+  std::vector<std::string> merged;
+  std::unordered_set<std::string> kept;
+  for (auto& item : items)
+    if (!item.empty() && (!had.count(item) || has.count(item)) && kept.insert(item).second)
+      merged.push_back(std::move(item));
+  for (auto& item : after)
+    if (!item.empty() && !had.count(item) && kept.insert(item).second)
+      merged.push_back(std::move(item));
+  std::string joined;
+  join(joined, ",", merged);
+  return joined;
+}
+
+// Applies what this run changed in a task, from `was` (as read) to `now`, onto `stored` (as
+// another run committed it): each attribute set or removed here, and tags and dependencies
+// added or removed one by one. Where both runs set an attribute, this later commit wins.
+void mergeChange(const Task& was, const Task& now, Task& stored) {
+  static const std::string none;
+  auto a = was.data.begin();
+  auto b = now.data.begin();
+  while (a != was.data.end() || b != now.data.end()) {
+    const bool takeA = b == now.data.end() || (a != was.data.end() && a->first <= b->first);
+    const bool takeB = a == was.data.end() || (b != now.data.end() && b->first <= a->first);
+    const std::string& name = takeA ? a->first : b->first;
+    const std::string& before = takeA ? a->second : none;
+    const std::string& after = takeB ? b->second : none;
+    if (before != after) {
+      std::string value = name == "tags" || name == "depends"
+                              ? mergeList(stored.get_ref(name), before, after)
+                              : after;
+      if (value.empty())
+        stored.remove(name);
+      else
+        stored.setRaw(name, value);
+    }
+    if (takeA) ++a;
+    if (takeB) ++b;
+  }
+  int annotations = 0;
+  for (const auto& entry : stored.data)
+    if (entry.first.compare(0, 11, "annotation_") == 0) ++annotations;
+  stored.annotationCount = annotations;
+  stored.urgencyStale = true;
 }
 
 }  // namespace
@@ -384,7 +520,14 @@ void TF2::reapplyOntoCurrent() {
       continue;
     }
     if (!placed.insert(uuid).second) continue;
-    merged.push_back(changedHere(*mine->second) ? *mine->second : std::move(task));
+    if (changedHere(*mine->second)) {
+      auto old = before.find(uuid);
+      if (old == before.end())
+        task = *mine->second;
+      else
+        mergeChange(*old->second, *mine->second, task);
+    }
+    merged.push_back(std::move(task));
   }
   for (const auto& task : tasks) {
     const std::string& uuid = task.get_ref("uuid");

@@ -196,6 +196,9 @@ void dependencyGetBlocking(const Task& task, std::vector<Task>& out) {
 }
 
 bool dependencyIsCircular(const Task& task) {
+  // A stored task's links were checked when they were made; looking tasks up while a file is
+  // being read would read it again, without end.
+  if (TF2::reading()) return false;
   const std::string start = task.get("uuid");
   std::vector<Task> stack{task};
   std::unordered_set<std::string> expanded;

@@ -322,6 +322,50 @@ TEST_F(TDB2Test, TaskLeftInBothFilesKeepsThePendingCopy) {
   EXPECT_EQ(readFile(path("completed.data")), moving.composeF4() + "\n");
 }
 
+// Two differing copies of one task: the one modified later is kept, in the file its status
+// belongs to, and a footnote names the task; equal copies merge silently.
+TEST_F(TDB2Test, TaskInBothFilesKeepsTheCopyModifiedLater) {
+  auto copy = [](const std::string& status, const std::string& modified) {
+    Task task = newTask(1, status);
+    task.setRaw("modified", modified);
+    if (status == "pending") task.remove("end");
+    return task.composeF4();
+  };
+  struct Case {
+    std::string pendingCopy;
+    std::string completedCopy;
+    std::string pendingAfter;
+    std::string completedAfter;
+    bool footnote;
+  };
+  const std::string early = "1700000000";
+  const std::string late = "1700000500";
+  const std::vector<Case> cases = {
+      {copy("pending", early), copy("completed", late), "", copy("completed", late), true},
+      {copy("completed", early), copy("pending", late), copy("pending", late), "", true},
+      {copy("pending", late), copy("completed", early), copy("pending", late), "", true},
+      {copy("completed", late), copy("pending", early), "", copy("completed", late), true},
+      {copy("pending", early), copy("pending", early), copy("pending", early), "", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.pendingCopy + " / " + c.completedCopy);
+    resetContext();
+    context.config.set("gc", "on");
+    TDB2 fresh;
+    fresh.set_location(dir.path());
+    writeFile(path("pending.data"), c.pendingCopy + "\n");
+    writeFile(path("completed.data"), c.completedCopy + "\n");
+    fresh.gc();
+    fresh.commit();
+    EXPECT_EQ(readFile(path("pending.data")), c.pendingAfter.empty() ? "" : c.pendingAfter + "\n");
+    EXPECT_EQ(readFile(path("completed.data")),
+              c.completedAfter.empty() ? "" : c.completedAfter + "\n");
+    const std::vector<std::string> expected = {
+        "Task " + uuidOf(1) + " was stored twice, differently; the copy modified later is kept."};
+    EXPECT_EQ(context.footnotes, c.footnote ? expected : std::vector<std::string>());
+  }
+}
+
 TEST_F(TDB2Test, MovesBothWaysKeepEveryTaskInItsFile) {
   context.config.set("gc", "on");
   writeFile(path("pending.data"), lines({taskLine(1, "pending"), taskLine(2, "completed")}));

@@ -303,16 +303,60 @@ TEST_F(TF2Test, WorkingIdsFollowFileOrderAndSkipClosedTasksWhenGcRuns) {
 }
 
 TEST_F(TF2Test, MalformedLineNamesFileAndLine) {
-  const std::string bad = "[broken";
-  const std::string parserMessage = thrown([&] { Task task(bad); });
-  ASSERT_FALSE(parserMessage.empty());
-
-  writeFile(pendingPath(),
-            taskLine(1, "pending") + "\n" + bad + "\n" + taskLine(3, "pending") + "\n");
+  writeFile(pendingPath(), taskLine(1, "pending") + "\n[broken\n" + taskLine(3, "pending") + "\n");
   EXPECT_EQ(thrown([&] { db.pending.get_tasks(); }),
-            parserMessage + " in " + pendingPath() + " at line 2");
+            "This task line is damaged and cannot be read in " + pendingPath() + " at line 2");
   EXPECT_FALSE(db.pending.tasksLoaded);
   EXPECT_TRUE(db.pending.linesLoaded);
+}
+
+// A line this program could not have written is refused, naming the fault, the file and the
+// line; a line of an old format keeps its own message, and blank lines hold no task.
+TEST_F(TF2Test, DamagedLinesAreRefusedAndBlankLinesSkipped) {
+  const auto savedAttributes = Task::attributes;
+  const std::string u = "uuid:\"" + uuidOf(2) + "\"";
+  struct Case {
+    std::string line;
+    std::string message;
+  };
+  const std::vector<Case> cases = {
+      // A due value cut short in the middle of a line: its quotes still pair up.
+      {"[description:\"x\" due:\"17983 entry:\"1700000000\" status:\"pending\" " + u + "]",
+       "This task line is damaged: '1700000000\" status' is not an attribute name"},
+      {"[description:\"x\" due:\"tomorrow\" status:\"pending\" " + u + "]",
+       "This task line is damaged: the due date 'tomorrow' is not a date"},
+      {"[a:\"1\"  " + u + "]", "This task line is damaged: ' uuid' is not an attribute name"},
+      {"{\"description\":\"x\",\"uu", "This task line is damaged and cannot be read"},
+      {"[]", "This task line is damaged and cannot be read"},
+      {uuidOf(2) + " X [tag] [due:1] description",
+       "Orvane no longer supports file format 2, originally used between 1 January 2008 and 12 "
+       "April 2009."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    resetContext();
+    Task::attributes = {{"due", "date"}, {"entry", "date"}, {"description", "string"}};
+    TDB2 fresh;
+    fresh.set_location(dir.path());
+    writeFile(pendingPath(), taskLine(1, "pending") + "\n" + c.line + "\n");
+    try {
+      fresh.pending.get_tasks();
+      ADD_FAILURE() << "no failure";
+    } catch (const std::string& message) {
+      EXPECT_EQ(message, c.message + " in " + pendingPath() + " at line 2");
+    }
+  }
+
+  resetContext();
+  TDB2 fresh;
+  fresh.set_location(dir.path());
+  writeFile(pendingPath(),
+            "\n" + taskLine(1, "pending") + "\n  \t\n" + taskLine(2, "pending") + "\n\n");
+  const auto& tasks = fresh.pending.get_tasks();
+  ASSERT_EQ(tasks.size(), 2u);
+  EXPECT_EQ(tasks[1].id, 2);
+  EXPECT_EQ(tasks[1].get("uuid"), uuidOf(2));
+  Task::attributes = savedAttributes;
 }
 
 TEST_F(TF2Test, GetByIdSearchesOnlyValidIds) {

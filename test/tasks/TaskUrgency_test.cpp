@@ -457,7 +457,7 @@ class TaskUrgencyInheritTest : public TaskUrgencyTest {
 };
 
 std::string own(const std::string& value) { return "u:\"" + value + "\""; }
-std::string dependsOn(int n) { return "depends:\"" + uuidOf(n) + "\" "; }
+std::string dependsOn(int n) { return "depends:\"" + uuidOf(n) + "\""; }
 
 TEST_F(TaskUrgencyInheritTest, BlockingTaskTakesTheHighestBlockedUrgency) {
   load({taskLine(1, "pending", "", own("2")), taskLine(2, "pending", dependsOn(1), own("9")),
@@ -483,7 +483,7 @@ TEST_F(TaskUrgencyInheritTest, NegativeBlockedUrgenciesInheritTheFloor) {
 
 TEST_F(TaskUrgencyInheritTest, ClosedAndRecurringTasksAreNotInherited) {
   load({taskLine(1, "pending", "", own("2")),
-        taskLine(2, "recurring", dependsOn(1) + "due:\"1700000000\" ",
+        taskLine(2, "recurring", dependsOn(1) + " due:\"1700000000\"",
                  own("9") + " recur:\"weekly\""),
         taskLine(3, "waiting", dependsOn(1), own("5"))});
   EXPECT_FLOAT_EQ(tasks()[0].urgency_c(), 5.01f);
@@ -525,7 +525,7 @@ TEST_F(TaskUrgencyInheritTest, ADiamondIsWalkedOnce) {
   // 2 and 3 depend on 1; 4 depends on 2 and 3.
   load({taskLine(1, "pending", "", own("-1")), taskLine(2, "pending", dependsOn(1), own("2")),
         taskLine(3, "pending", dependsOn(1), own("5")),
-        taskLine(4, "pending", "depends:\"" + uuidOf(2) + "," + uuidOf(3) + "\" ", own("9"))});
+        taskLine(4, "pending", "depends:\"" + uuidOf(2) + "," + uuidOf(3) + "\"", own("9"))});
   EXPECT_FLOAT_EQ(tasks()[0].urgency_c(), 9.02f);
 }
 
