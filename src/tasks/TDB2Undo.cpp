@@ -1,5 +1,9 @@
 // The undo command's side of the task database: taking the last transaction off undo.data,
 // showing it, and putting the prior line back into the data files.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <csignal>
 #include <cstddef>
@@ -47,10 +51,29 @@ bool belongsInPending(const std::string& line) {
          (status == "pending" || status == "waiting" || status == "recurring");
 }
 
-void revertPendingLines(std::vector<std::string>& pendingLines, const std::string& uuid,
+// Cuts the file to the bytes of its first lines as given and syncs it; false, leaving the file
+// as it was, when it is shorter than they are or cannot be opened.
+bool cutAfter(const std::string& path, const std::vector<std::string>& lines) {
+  off_t length = 0;
+  for (const auto& line : lines) length += static_cast<off_t>(line.size() + 1);
+  const int descriptor = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+  if (descriptor < 0) return false;
+  struct stat status;
+  if (::fstat(descriptor, &status) != 0 || status.st_size < length) {
+    ::close(descriptor);
+    return false;
+  }
+  const bool cut = ::ftruncate(descriptor, length) == 0 && ::fsync(descriptor) == 0;
+  ::close(descriptor);
+  if (!cut) throw format("Could not write '{1}': {2}.", path, std::strerror(errno));
+  return true;
+}
+
+// True when the lines changed.
+bool revertPendingLines(std::vector<std::string>& pendingLines, const std::string& uuid,
                         const std::string& prior, std::ostream& out) {
   const std::size_t found = firstHolding(pendingLines, uuid);
-  if (found == std::string::npos) return;
+  if (found == std::string::npos) return false;
   context.debug("TDB::revert - task found in pending.data");
   if (!prior.empty()) {
     pendingLines[found] = prior;
@@ -59,13 +82,15 @@ void revertPendingLines(std::vector<std::string>& pendingLines, const std::strin
     pendingLines.erase(pendingLines.begin() + static_cast<std::ptrdiff_t>(found));
     out << "Task removed.\n";
   }
+  return true;
 }
 
-void revertCompletedLines(std::vector<std::string>& pendingLines,
+// True when the completed lines changed.
+bool revertCompletedLines(std::vector<std::string>& pendingLines,
                           std::vector<std::string>& completedLines, const std::string& uuid,
                           const std::string& prior, std::ostream& out) {
   const std::size_t found = firstHolding(completedLines, uuid);
-  if (found == std::string::npos) return;
+  if (found == std::string::npos) return false;
   context.debug("TDB::revert_completed - task found in completed.data");
   const auto position = completedLines.begin() + static_cast<std::ptrdiff_t>(found);
   if (prior.empty()) {
@@ -83,6 +108,7 @@ void revertCompletedLines(std::vector<std::string>& pendingLines,
     context.debug("TDB::revert_completed - task belongs in pending.data");
   }
   out << "Undo complete.\n";
+  return true;
 }
 
 // Refuses a last transaction that is not "time", an optional "old", "new" and "---".
@@ -179,12 +205,20 @@ void TDB2::revert() {
 
   // Lines read earlier in this run, outside the lock, may be out of date by now; a file with
   // queued changes keeps them, as the commit that follows would.
+  // The lines are taken from a file that has none queued, and read again should anything
+  // later need them: copies of the larger files cost more than the rest of an undo.
   auto copyOf = [](TF2& file) {
     if (!file.linesLoaded) file.load_lines();
-    if (file.dirty || FileStamp::of(file.file.expanded) == file._stamp) return file.lines;
-    std::vector<std::string> fresh;
-    File::read(file.file.expanded, fresh);
-    return fresh;
+    if (file.dirty) return file.lines;
+    if (FileStamp::of(file.file.expanded) != file._stamp) {
+      std::vector<std::string> fresh;
+      File::read(file.file.expanded, fresh);
+      return fresh;
+    }
+    std::vector<std::string> taken = std::move(file.lines);
+    file.lines.clear();
+    file.linesLoaded = false;
+    return taken;
   };
 
   std::vector<std::string> undoLines = copyOf(undo);
@@ -207,9 +241,12 @@ void TDB2::revert() {
   // finished undo.
   std::ostringstream results;
   std::vector<std::string> pendingLines = copyOf(pending);
-  revertPendingLines(pendingLines, uuid, prior, results);
+  bool pendingChanged = revertPendingLines(pendingLines, uuid, prior, results);
   std::vector<std::string> completedLines = copyOf(completed);
-  revertCompletedLines(pendingLines, completedLines, uuid, prior, results);
+  const std::size_t pendingCount = pendingLines.size();
+  const bool completedChanged =
+      revertCompletedLines(pendingLines, completedLines, uuid, prior, results);
+  if (pendingLines.size() != pendingCount) pendingChanged = true;
   std::vector<std::string> backlogLines = copyOf(backlog);
   revert_backlog(backlogLines, uuid, current, prior);
 
@@ -223,11 +260,16 @@ void TDB2::revert() {
   {
     // pending.data first, as it receives a task that leaves completed.data; undo.data last, so
     // that an interrupted undo keeps its transaction and can be run again.
+    // A file the undo leaves as it is is not written: completed.data alone is most of the
+    // data, and a rewrite of it costs a copy and an fsync.
     SignalsIgnored quiet;
-    TF2::write_safely(pending.file.expanded, pendingLines);
-    TF2::write_safely(completed.file.expanded, completedLines);
+    if (pendingChanged) TF2::write_safely(pending.file.expanded, pendingLines);
+    if (completedChanged) TF2::write_safely(completed.file.expanded, completedLines);
     TF2::write_safely(backlog.file.expanded, backlogLines);
-    TF2::write_safely(undo.file.expanded, undoLines);
+    // The lines that stay are the file's first lines, read under the lock: cutting the file
+    // there is one step, where a rewrite would copy the whole history.
+    if (undo.dirty || !cutAfter(undo.file.expanded, undoLines))
+      TF2::write_safely(undo.file.expanded, undoLines);
   }
   std::cout << results.str();
 }

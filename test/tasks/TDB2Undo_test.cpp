@@ -198,17 +198,47 @@ TEST_F(UndoTest, SynchronisedChangeIsRefusedAndNothingIsWritten) {
 }
 
 TEST_F(UndoTest, FailedWriteKeepsTheTransactionAndPrintsNoResult) {
+  // A completion that garbage collection moved: the undo must rewrite completed.data.
   writeStart();
-  change(2, [](Task& task) { task.setRaw("description", "changed"); });
+  change(1, [](Task& task) {
+    task.setStatus(Task::completed);
+    task.setRaw("end", "1700000500");
+  });
+  nextRun();
+  context.runGc = true;
+  db.gc();
+  db.commit();
+  context.runGc = false;
+  // completed.data is read, then cannot be replaced.
+  const std::string completed = read("completed.data");
+  ASSERT_EQ(unlink(path("completed.data").c_str()), 0);
   ASSERT_EQ(mkdir(path("completed.data").c_str(), 0755), 0);
+  writeFile(path("completed.data/x"), "");
   const std::string undoBefore = read("undo.data");
 
   nextRun();
+  db.completed.lines = {completed.substr(0, completed.size() - 1)};
+  db.completed.linesLoaded = true;
+  db.completed.dirty = true;
   testing::internal::CaptureStdout();
   EXPECT_EQ(thrown([&] { db.revert(); }), "Could not write '" + path("completed.data") +
                                               "': Is a directory. The file is unchanged.");
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
   EXPECT_EQ(read("undo.data"), undoBefore);
+}
+
+TEST_F(UndoTest, FilesTheUndoLeavesAsTheyAreAreNotWritten) {
+  writeStart();
+  change(2, [](Task& task) { task.setRaw("description", "changed"); });
+  // completed.data cannot be replaced: an undo that needs no change to it must not try.
+  unlink(path("completed.data").c_str());
+  ASSERT_EQ(mkdir(path("completed.data").c_str(), 0755), 0);
+
+  nextRun();
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(thrown([&] { db.revert(); }), "");
+  testing::internal::GetCapturedStdout();
+  EXPECT_EQ(read("undo.data"), earlier());
 }
 
 TEST_F(UndoTest, ReadOnlyFileIsRefusedBeforeAnyWrite) {
