@@ -114,7 +114,10 @@ int CmdCustom::execute(std::string& output) {
     sequence = orderByTypedUuids(filtered);
   } else {
     for (std::size_t i = 0; i < filtered.size(); ++i) sequence.push_back(static_cast<int>(i));
-    if (!sortOrder.empty()) sort_tasks(filtered, sequence, reportSort);
+    // The fields as mapped from their legacy names, not as the setting spells them.
+    std::string mappedSort;
+    join(mappedSort, ",", sortOrder);
+    if (!sortOrder.empty()) sort_tasks(filtered, sequence, mappedSort);
   }
 
   ViewTask view;
