@@ -3,6 +3,8 @@
 // Filter text added to the command line, and the rewriting of the filter words into one infix
 // expression: ids and uuids, pairs, tags, patterns and bare words, with the implied "and".
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "app/Config.h"
 #include "app/Context.h"
@@ -221,6 +223,12 @@ void appendComparison(std::vector<A2>& args, const std::string& name, const std:
   }
   A2 rhs = filterArg(rightOperand(rule.operand, value), Lexer::Type::string);
   if (Lexer::isDOM(rhs.attribute("raw"))) rhs._lexer_type = Lexer::Type::dom;
+  // A number against a numeric attribute stays a number: as text, 9 would sort above 10.
+  const bool ordered = std::string(rule.op).find('~') == std::string::npos;
+  if (ordered && rule.operand == Operand::value && values.size() == 1 &&
+      values[0]._lexer_type == Lexer::Type::number && column != context.columns.end() &&
+      column->second && column->second->type() == "numeric")
+    rhs._lexer_type = Lexer::Type::number;
   args.push_back(std::move(rhs));
 }
 

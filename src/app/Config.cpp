@@ -77,6 +77,26 @@ Config::Config(const std::string& file) {
   load(file, 1);
 }
 
+namespace {
+
+// Names Path would resolve against the working folder: "./x" and any name of two or more
+// characters that begins with neither "." nor "/" (a leading "~" is the home folder).
+bool isRelativeInclude(const std::string& name) {
+  if (name.empty() || name[0] == '~' || name[0] == '/') return false;
+  if (name.compare(0, 2, "./") == 0) return true;
+  return name.size() >= 2 && name[0] != '.';
+}
+
+// The absolute folder of a configuration file, or the empty text when it has none.
+std::string folderOf(const std::string& file) {
+  const std::string& expanded = Path(file).expanded;
+  const auto slash = expanded.rfind('/');
+  if (expanded.empty() || expanded[0] != '/' || slash == std::string::npos) return "";
+  return expanded.substr(0, slash == 0 ? 1 : slash);
+}
+
+}  // namespace
+
 void Config::clear() { std::map<std::string, std::string>::clear(); }
 
 void Config::setDefaults() { parse(_defaults, 1); }
@@ -94,10 +114,12 @@ void Config::load(const std::string& file, int nest) {
   }
 
   std::string contents;
-  if (File::read(file, contents) && !contents.empty()) parse(contents, nest);
+  if (File::read(file, contents) && !contents.empty()) parseIn(contents, nest, folderOf(file));
 }
 
-void Config::parse(const std::string& input, int nest) {
+void Config::parse(const std::string& input, int nest) { parseIn(input, nest, ""); }
+
+void Config::parseIn(const std::string& input, int nest, const std::string& folder) {
   if (input.empty()) return;
 
   std::string::size_type start = 0;
@@ -123,9 +145,12 @@ void Config::parse(const std::string& input, int nest) {
     auto include = line.find("include");
     if (include == std::string::npos) throw format("Malformed entry '{1}' in config file.", line);
 
-    // A relative name would be resolved against whatever folder orv happens to run in, so only
-    // absolute names and names under a home directory are accepted.
-    const std::string name = trim(line.substr(include + 7), " \t");
+    // A relative name is read beside the file that names it, never in whatever folder orv
+    // happens to run in; text parsed without a file has nowhere to resolve it.
+    std::string name = trim(line.substr(include + 7), " \t");
+    if (!folder.empty() && isRelativeInclude(name))
+      name = folder + (folder.back() == '/' ? "" : "/") +
+             (name.compare(0, 2, "./") == 0 ? name.substr(2) : name);
     if (name.empty() || (name[0] != '/' && name[0] != '~'))
       throw format("Can only include files with absolute paths, not '{1}'", name);
     Path included(name);

@@ -58,4 +58,8 @@ class Config : public std::map<std::string, std::string> {
 
   /// The built-in default settings in configuration-file syntax.
   static const std::string _defaults;
+
+ private:
+  // parse, with the folder that relative include names are read from (empty: refused).
+  void parseIn(const std::string& input, int nest, const std::string& folder);
 };

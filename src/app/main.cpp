@@ -15,6 +15,22 @@
 #include "foundation/version.h"
 #include "tasks/TDB2.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#define ORV_LEAK_CHECK 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ORV_LEAK_CHECK 1
+#endif
+#endif
+#ifdef ORV_LEAK_CHECK
+#include <sanitizer/lsan_interface.h>
+#endif
+
+#ifdef ORV_LEAK_CHECK
+// The sanitizer build always looks for leaks, whatever the platform's default.
+extern "C" const char* __asan_default_options() { return "detect_leaks=1"; }
+#endif
+
 namespace {
 
 // Loading tens of thousands of tasks touches tens or hundreds of megabytes of fresh heap; in
@@ -57,6 +73,10 @@ void preferLargePages() {
   std::fflush(nullptr);
   // In debug mode the database's destructors report unwritten changes, so they must run.
   if (TDB2::debug_mode) std::exit(status);
+#ifdef ORV_LEAK_CHECK
+  // _Exit skips the sanitizer's exit-time leak check; what is still held is reachable.
+  __lsan_do_leak_check();
+#endif
   std::_Exit(status);
 }
 

@@ -1,6 +1,7 @@
 #include "commands/CmdAdd.h"
 
 #include <string>
+#include <vector>
 
 #include "app/Context.h"
 #include "commands/feedback.h"
@@ -8,11 +9,25 @@
 #include "tasks/TDB2.h"
 #include "tasks/Task.h"
 
+namespace {
+
+// A new task has nothing to clear, so an empty value sets nothing: "re:" must not leave a
+// present but empty recur that would make the task recurring.
+void dropEmptyAttributes(Task& task) {
+  std::vector<std::string> empty;
+  for (const auto& [name, value] : task.data)
+    if (value.empty()) empty.push_back(name);
+  for (const auto& name : empty) task.remove(name);
+}
+
+}  // namespace
+
 CmdAdd::CmdAdd() : Command("add") {}
 
 int CmdAdd::execute(std::string& output) {
   Task task;
   task.modify(Task::modReplace, true);
+  dropEmptyAttributes(task);
   context.tdb2.add(task, true);
 
   // Other runs may commit first: the id to give is the one the task has in the file as written,
@@ -35,6 +50,7 @@ CmdLog::CmdLog() : Command("log") {}
 int CmdLog::execute(std::string& output) {
   Task task;
   task.modify(Task::modReplace, true);
+  dropEmptyAttributes(task);
   task.setStatus(Task::completed);
 
   // Checked after the modifications, so they see exactly what the command line set.

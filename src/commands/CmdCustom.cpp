@@ -128,7 +128,10 @@ std::vector<int> CmdCustom::order(Settings& settings, std::vector<Task*>& filter
     sequence = orderByTypedUuids(filtered);
   } else {
     for (std::size_t i = 0; i < filtered.size(); ++i) sequence.push_back(static_cast<int>(i));
-    if (!settings.sortOrder.empty()) sort_tasks(filtered, sequence, settings.sort);
+    // The fields as mapped from their legacy names, not as the setting spells them.
+    std::string mappedSort;
+    join(mappedSort, ",", settings.sortOrder);
+    if (!settings.sortOrder.empty()) sort_tasks(filtered, sequence, mappedSort);
   }
   return sequence;
 }

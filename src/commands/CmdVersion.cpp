@@ -4,6 +4,7 @@
 
 #include "app/Context.h"
 #include "foundation/text.h"
+#include "views/Color.h"
 
 namespace {
 
@@ -39,7 +40,14 @@ std::string layOut(const std::string& text, int available) {
 CmdVersion::CmdVersion() : Command("version") {}
 
 int CmdVersion::execute(std::string& output) {
-  output = "\n" + format("{1} {2} built for ", kProgram, kVersion) + kPlatform + "\n\n" +
+  std::string name = kProgram;
+  std::string version = kVersion;
+  if (context.color()) {
+    const Color bold("bold");
+    name = bold.colorize(name);
+    version = bold.colorize(version);
+  }
+  output = "\n" + format("{1} {2} built for ", name, version) + kPlatform + "\n\n" +
            layOut(kNote, context.getWidth()) + "\n";
   return 0;
 }

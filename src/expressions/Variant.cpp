@@ -9,6 +9,7 @@
 #include "expressions/ISO8601.h"
 #include "expressions/Lexer.h"
 #include "foundation/clock.h"
+#include "foundation/text.h"
 
 std::string Variant::dateFormat;
 bool Variant::searchCaseSensitive = true;
@@ -278,7 +279,10 @@ time_t Variant::textToDate(const std::string& text) {
     return when;
   }
 
-  if (!dateFormat.empty()) return ISO8601d(text, dateFormat).toEpoch();
+  // The parse above already read as much of the text as is a date: a text that is only partly
+  // a date ("2027-01-15 banana") is refused rather than taken for its first part.
+  if (!dateFormat.empty())
+    throw format("'{1}' is not a valid date in the '{2}' format.", text, dateFormat);
   return 0;
 }
 

@@ -47,13 +47,14 @@ int longestRun(const std::string& input, unsigned int separator) {
     const unsigned int c = utf8_next_char(input, offset);
     if (offset == before) ++offset;  // an embedded NUL byte takes no column
     if (c == separator) {
+      // A run is measured whole: a trailing control character lowers its width.
+      if (run > longest) longest = run;
       run = 0;
       continue;
     }
     run += mk_wcwidth(static_cast<wchar_t>(c));
-    if (run > longest) longest = run;
   }
-  return longest;
+  return run > longest ? run : longest;
 }
 
 template <typename Container>

@@ -8,6 +8,7 @@
 #include "app/Context.h"
 #include "foundation/Timer.h"
 #include "foundation/text.h"
+#include "views/Color.h"
 
 namespace {
 
@@ -324,18 +325,25 @@ void TF2::scanDependencies(const std::vector<std::size_t>& hashes,
 }
 
 std::string TF2::dump() {
+  // Built once: the dump runs for every file of every debug run.
+  static const Color red("rgb500 on rgb100");
+  static const Color green("rgb050 on rgb010");
+  static const Color yellow("rgb550 on rgb220");
+
   const std::string& path = file.expanded;
   const auto slash = path.rfind('/');
   const std::string name = slash == std::string::npos ? std::string() : path.substr(slash + 1);
   std::string permissions = file.readable() ? "r" : "-";
   permissions += file.writable() ? "w" : "-";
+  const Color& permissionColor = permissions == "r-" ? red : (permissions == "rw" ? green : yellow);
 
-  std::string line = rightJustify(name, 14) + " " + permissions + " " + (dirty ? "O" : "-") + " T" +
-                     rightJustifyZero(static_cast<int>(tasks.size()), 4) + "+" +
-                     rightJustifyZero(static_cast<int>(addedTasks.size()), 3) + "~" +
-                     rightJustifyZero(static_cast<int>(modifiedTasks.size()), 3) + " L" +
-                     rightJustifyZero(static_cast<int>(lines.size()), 4) + "+" +
-                     rightJustifyZero(static_cast<int>(addedLines.size()), 3);
+  std::string line = rightJustify(name, 14) + " " + permissionColor.colorize(permissions) + " " +
+                     (dirty ? red.colorize("O") : green.colorize("-")) + " T" +
+                     green.colorize(rightJustifyZero(static_cast<int>(tasks.size()), 4)) + "+" +
+                     red.colorize(rightJustifyZero(static_cast<int>(addedTasks.size()), 3)) + "~" +
+                     yellow.colorize(rightJustifyZero(static_cast<int>(modifiedTasks.size()), 3)) +
+                     " L" + green.colorize(rightJustifyZero(static_cast<int>(lines.size()), 4)) +
+                     "+" + red.colorize(rightJustifyZero(static_cast<int>(addedLines.size()), 3));
   if (line.size() > 255) line.resize(255);
   return line;
 }

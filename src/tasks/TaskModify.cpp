@@ -1,5 +1,6 @@
 // Modification from the command line: the MODIFICATION arguments of the analysed command line
 // become attribute values, tag changes, substitutions and description or annotation text.
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -66,6 +67,14 @@ void storeText(Task& task, const std::string& name, const std::string& text,
     task.setRaw(name, text);
 }
 
+// An epoch number beyond 32 bits would be clamped on its way to a date and land in 2038.
+void refuseOversizedEpoch(const std::string& value) {
+  if (!Lexer::isAllDigits(value)) return;
+  const std::string digits = value.substr(std::min(value.find_first_not_of('0'), value.size()));
+  if (digits.size() > 10 || (digits.size() == 10 && digits > "2147483647"))
+    throw format("'{1}' is not a valid date in the '{2}' format.", value, Variant::dateFormat);
+}
+
 void modifyDependencies(Task& task, const std::string& value) {
   std::vector<std::string> elements;
   split(elements, value, ',');
@@ -108,6 +117,7 @@ void modifyTags(Task& task, const std::string& value) {
 // The store steps of modifyAttribute, one per attribute type: each checks the evaluated value
 // and stores it; `value` is the text as given, for messages.
 void storeDate(Task& task, const std::string& name, Variant evaluated, const std::string& value) {
+  refuseOversizedEpoch(value);
   if (evaluated.type() == Variant::type_duration) {
     trace(name + " <-- '" + std::to_string(evaluated.get_duration()) + "' <-- '" +
           std::string(evaluated) + "' <-- '" + value + "'");

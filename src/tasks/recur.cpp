@@ -1,6 +1,7 @@
 #include "tasks/recur.h"
 
 #include <cstdlib>
+#include <string>
 #include <utility>
 
 #include "app/Context.h"
@@ -89,6 +90,11 @@ ISO8601d addYears(const ISO8601d& current, int years) {
 
 // Deletes the task (read fresh, so that changes made earlier in this run survive) and queues
 // the expiry footnote.
+// The working id where the task has one, else its uuid.
+std::string describeTask(const Task& task) {
+  return task.id != 0 ? std::to_string(task.id) : task.get("uuid");
+}
+
 void expire(const Task& task) {
   Task stored;
   if (!context.tdb2.get(task.get_ref("uuid"), stored)) stored = task;
@@ -155,7 +161,17 @@ void handleRecurrence() {
     const char status = statusLetter(task);
     if (status == 'r') {
       Task templ = task;
-      if (!generateDueDates(templ, dates)) {
+      bool live = false;
+      // One template with a bad period or until date must not stop every report: it is named
+      // and left as it is.
+      try {
+        live = generateDueDates(templ, dates);
+      } catch (const std::string& message) {
+        context.error(format("Task {1} '{2}' is left as it is: {3}", describeTask(templ),
+                             templ.get_ref("description"), message));
+        continue;
+      }
+      if (!live) {
         expire(templ);
         continue;
       }

@@ -3,6 +3,7 @@
 // take their colour from the colour rules, and a change of a break attribute starts a group.
 #pragma once
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,8 +28,8 @@ class ViewTask {
   void addBreak(const std::string& attribute) { _breaks.push_back(attribute); }
   /// Sets the available width; 0 means unlimited.
   void setWidth(int width) { _width = width; }
-  /// Sets the spaces of left margin before every line.
-  void setIndent(int indent) { _indent = indent; }
+  /// Sets the spaces of left margin before every line; a negative value counts as 0.
+  void setIndent(int indent) { _indent = std::max(indent, 0); }
   /// Sets the header colour of ordinary columns.
   void setHeaderColor(const Color& color) { _headerColor = color; }
   /// Sets the header colour of the columns the report sorts by.
@@ -37,12 +38,12 @@ class ViewTask {
   void setOddRowColor(const Color& color) { _oddColor = color; }
   /// Sets the base colour of the rows at even positions.
   void setEvenRowColor(const Color& color) { _evenColor = color; }
-  /// Sets the spaces between adjacent columns.
-  void setColumnPadding(int padding) { _columnPadding = padding; }
+  /// Sets the spaces between adjacent columns; a negative value counts as 0.
+  void setColumnPadding(int padding) { _columnPadding = std::max(padding, 0); }
   /// Sets the colours of the spaces between columns on odd and on even rows.
   void setColumnPaddingColors(const Color& odd, const Color& even);
-  /// Sets the spaces at both ends of every line.
-  void setRowPadding(int padding) { _rowPadding = padding; }
+  /// Sets the spaces at both ends of every line; a negative value counts as 0.
+  void setRowPadding(int padding) { _rowPadding = std::max(padding, 0); }
   /// Sets the colours of the row padding on odd and on even rows.
   void setRowPaddingColors(const Color& odd, const Color& even);
   /// Sets the most lines, header and group lines included; 0 means no limit.

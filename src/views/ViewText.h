@@ -3,6 +3,7 @@
 // commands that print a table go through it; the task table reuses its layout helpers.
 #pragma once
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -70,20 +71,20 @@ class ViewText {
   void addColumn(Column* column);
   /// Sets the available width in display columns.
   void setWidth(int width) { _width = width; }
-  /// Sets the spaces of left margin before every line.
-  void setIndent(int indent) { _indent = indent; }
+  /// Sets the spaces of left margin before every line; a negative value counts as 0.
+  void setIndent(int indent) { _indent = std::max(indent, 0); }
   /// Sets the colour the column headers are drawn in.
   void setHeaderColor(const Color& color) { _headerColor = color; }
   /// Sets the base colour of rows 1, 3, 5 ...
   void setOddRowColor(const Color& color) { _oddColor = color; }
   /// Sets the base colour of rows 0, 2, 4 ...
   void setEvenRowColor(const Color& color) { _evenColor = color; }
-  /// Sets the spaces between adjacent columns.
-  void setColumnPadding(int padding) { _columnPadding = padding; }
+  /// Sets the spaces between adjacent columns; a negative value counts as 0.
+  void setColumnPadding(int padding) { _columnPadding = std::max(padding, 0); }
   /// Sets the colours of the spaces between columns on odd and on even rows.
   void setColumnPaddingColors(const Color& odd, const Color& even);
-  /// Sets the spaces at both ends of every line, inside the margin.
-  void setRowPadding(int padding) { _rowPadding = padding; }
+  /// Sets the spaces at both ends of every line, inside the margin; a negative value counts as 0.
+  void setRowPadding(int padding) { _rowPadding = std::max(padding, 0); }
   /// Sets the colours of the row padding on odd and on even rows.
   void setRowPaddingColors(const Color& odd, const Color& even);
   /// Sets the most lines to produce, header lines included; 0 means no limit.

@@ -5,12 +5,15 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string>
 #include <vector>
 
 #include "foundation/FS.h"
 #include "foundation/clock.h"
+#include "foundation/text.h"
 #include "support/TestEnv.h"
 #include "support/Thrown.h"
 
@@ -98,6 +101,40 @@ TEST(Config, IncludesTakeEffectWhereTheyStand) {
   EXPECT_EQ(config.get("x"), "inner");
   EXPECT_EQ(config.get("y"), "outer");
   EXPECT_EQ(config.loadedFile, dir.file("outer.rc"));
+}
+
+// Relative names are read beside the including file, whatever the working folder; the names
+// that stay relative still fail.
+TEST(Config, RelativeIncludesAreReadBesideTheIncludingFile) {
+  ScratchDir dir;
+  ScratchDir elsewhere;
+  ASSERT_EQ(::mkdir(dir.file("sub").c_str(), 0700), 0);
+  writeFile(dir.file("sub/theme.rc"), "a=sub\ninclude ./deeper.rc\n");
+  writeFile(dir.file("sub/deeper.rc"), "b=deeper\n");
+  writeFile(dir.file("dot.rc"), "c=dot\n");
+  writeFile(elsewhere.file("dot.rc"), "c=elsewhere\n");
+  writeFile(dir.file("rc"), "include sub/theme.rc\ninclude ./dot.rc\n");
+  const std::string cwd = std::filesystem::current_path();
+  std::filesystem::current_path(elsewhere.path());
+  Config config;
+  config.load(dir.file("rc"));
+  std::filesystem::current_path(cwd);
+  EXPECT_EQ(config.get("a"), "sub");
+  EXPECT_EQ(config.get("b"), "deeper");
+  EXPECT_EQ(config.get("c"), "dot");
+
+  for (const char* line : {"include ../x.rc", "include x"}) {
+    SCOPED_TRACE(line);
+    writeFile(dir.file("bad.rc"), std::string(line) + "\n");
+    Config refused;
+    try {
+      refused.load(dir.file("bad.rc"));
+      FAIL() << "no error";
+    } catch (const std::string& error) {
+      EXPECT_EQ(error, format("Can only include files with absolute paths, not '{1}'",
+                              std::string(line).substr(8)));
+    }
+  }
 }
 
 TEST(Config, IncludeUnderTheHomeDirectory) {

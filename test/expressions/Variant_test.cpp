@@ -11,6 +11,7 @@
 
 #include "foundation/RX.h"
 #include "foundation/clock.h"
+#include "foundation/text.h"
 #include "support/Thrown.h"
 #include "tasks/Task.h"
 
@@ -335,6 +336,19 @@ TEST_F(VariantTest, CastOfUnreadableStringToDateThrowsAndStaysString) {
   unformatted.cast(Variant::type_date);
   EXPECT_EQ(Variant::type_date, unformatted.type());
   EXPECT_EQ(0, unformatted.get_date());
+}
+
+// A text that only begins with a date is refused, not taken for its first part.
+TEST_F(VariantTest, CastOfPartlyDateStringToDateThrows) {
+  for (const char* text : {"2015-03-07 10:30", "2015-03-07 banana", "2015-03-07x", "3days later"}) {
+    SCOPED_TRACE(text);
+    Variant value(text);
+    EXPECT_EQ(format("'{1}' is not a valid date in the 'Y-M-D' format.", text), describe([&] {
+                value.cast(Variant::type_date);
+                return value;
+              }));
+    EXPECT_EQ(Variant::type_string, value.type());
+  }
 }
 
 TEST_F(VariantTest, CastOfStringToDuration) {

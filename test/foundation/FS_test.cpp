@@ -377,17 +377,25 @@ TEST_F(FSTest, MissingFolderFailsToOpen) {
 }
 
 TEST_F(FSTest, ReadOnlyFileThrowsPermissionMessage) {
-  if (geteuid() == 0) GTEST_SKIP() << "root may open any file";
-  const std::string path = scratch.file("ro");
-  writeRaw(path, "x");
-  ASSERT_EQ(chmod(path.c_str(), 0400), 0);
-  const std::string message = "Orvane does not have the correct permissions for '" + path + "'.";
-  for (const auto& attempt : std::vector<std::function<void(File&)>>{
-           [](File& f) { f.open(); }, [](File& f) { f.openAndLock(); },
-           [](File& f) { f.create(0600); }}) {
-    File file(path);
-    EXPECT_EQ(thrown([&] { attempt(file); }), message);
-    EXPECT_EQ(file.handle, nullptr);
+  // A read-only kernel setting stays unwritable even for root; a file's mode bits do not.
+  std::vector<std::string> paths{"/proc/sys/kernel/ostype"};
+  ASSERT_EQ(access(paths[0].c_str(), R_OK), 0);
+  ASSERT_NE(access(paths[0].c_str(), W_OK), 0);
+  if (geteuid() != 0) {
+    paths.push_back(scratch.file("ro"));
+    writeRaw(paths.back(), "x");
+    ASSERT_EQ(chmod(paths.back().c_str(), 0400), 0);
+  }
+  for (const auto& path : paths) {
+    SCOPED_TRACE(path);
+    const std::string message = "Orvane does not have the correct permissions for '" + path + "'.";
+    for (const auto& attempt : std::vector<std::function<void(File&)>>{
+             [](File& f) { f.open(); }, [](File& f) { f.openAndLock(); },
+             [](File& f) { f.create(0600); }}) {
+      File file(path);
+      EXPECT_EQ(thrown([&] { attempt(file); }), message);
+      EXPECT_EQ(file.handle, nullptr);
+    }
   }
 }
 

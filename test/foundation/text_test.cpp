@@ -300,6 +300,16 @@ TEST(text, LongestWordAndLine) {
   EXPECT_EQ(longestLine(""), 0);
 }
 
+// A run is measured whole, so control characters at its end lower its width too.
+TEST(text, LongestRunEndingInControlCharacters) {
+  EXPECT_EQ(longestWord("abc\t"), 2);
+  EXPECT_EQ(longestWord("abcd\t\t x"), 2);
+  EXPECT_EQ(longestWord("abc\t de"), 2);
+  EXPECT_EQ(longestWord("\t\t"), 0);
+  EXPECT_EQ(longestLine("abc\t\nx"), 2);
+  EXPECT_EQ(longestLine("abc\r"), 2);
+}
+
 TEST(text, Nontrivial) {
   EXPECT_FALSE(nontrivial(""));
   EXPECT_FALSE(nontrivial("  \t\n"));

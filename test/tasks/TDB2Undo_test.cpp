@@ -1,7 +1,9 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <linux/fs.h>
 #include <sched.h>
 #include <stdio_ext.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -9,6 +11,7 @@
 #include <cstdio>
 #include <iostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/Config.h"
@@ -241,15 +244,49 @@ TEST_F(UndoTest, FilesTheUndoLeavesAsTheyAreAreNotWritten) {
   EXPECT_EQ(read("undo.data"), earlier());
 }
 
+// Makes a file unwritable for as long as it lives: by its mode for an ordinary user, by the
+// immutable flag for root, whom the mode does not stop.
+class Unwritable {
+ public:
+  explicit Unwritable(std::string path) : _path(std::move(path)) {
+    made = geteuid() == 0 ? immutable(true) : chmod(_path.c_str(), 0444) == 0;
+  }
+  ~Unwritable() {
+    if (made && geteuid() == 0) immutable(false);
+  }
+  Unwritable(const Unwritable&) = delete;
+  Unwritable& operator=(const Unwritable&) = delete;
+
+  bool made = false;
+
+ private:
+  bool immutable(bool on) const {
+    const int descriptor = ::open(_path.c_str(), O_RDONLY);
+    if (descriptor < 0) return false;
+    int flags = 0;
+    bool done = ioctl(descriptor, FS_IOC_GETFLAGS, &flags) == 0;
+    if (done) {
+      flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+      done = ioctl(descriptor, FS_IOC_SETFLAGS, &flags) == 0;
+    }
+    ::close(descriptor);
+    return done;
+  }
+
+  std::string _path;
+};
+
 TEST_F(UndoTest, ReadOnlyFileIsRefusedBeforeAnyWrite) {
-  if (geteuid() == 0) GTEST_SKIP() << "root may write any file";
   writeStart();
   change(2, [](Task& task) { task.setRaw("description", "changed"); });
-  ASSERT_EQ(chmod(path("backlog.data").c_str(), 0444), 0);
+  Unwritable guard(path("backlog.data"));
+  if (!guard.made) GTEST_SKIP() << "this file system keeps no immutable flag";
+  ASSERT_NE(access(path("backlog.data").c_str(), W_OK), 0);
   const Files before = files();
 
-  EXPECT_EQ(thrown([&] { revertCapturing(); }), "Could not write '" + path("backlog.data") +
-                                                    "': Permission denied. The file is unchanged.");
+  // The file is read again, as it changed, and reading already refuses it.
+  EXPECT_EQ(thrown([&] { revertCapturing(); }),
+            "Orvane does not have the correct permissions for '" + path("backlog.data") + "'.");
   expectUnchanged(before);
 }
 

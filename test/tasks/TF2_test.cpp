@@ -22,6 +22,7 @@
 #include "support/TestEnv.h"
 #include "support/Thrown.h"
 #include "tasks/TDB2.h"
+#include "views/Color.h"
 
 namespace {
 
@@ -523,8 +524,26 @@ TEST_F(TF2Test, DumpDescribesTheFile) {
   db.pending.get_tasks();
   Task added = newTask(3);
   db.pending.add_task(added);
-  EXPECT_EQ(db.pending.dump(), "  pending.data rw O T0003+001~000 L0002+000");
-  EXPECT_EQ(db.backlog.dump(), "  backlog.data -- - T0000+000~000 L0000+000");
+  EXPECT_EQ(Color::strip(db.pending.dump()), "  pending.data rw O T0003+001~000 L0002+000");
+  EXPECT_EQ(Color::strip(db.backlog.dump()), "  backlog.data -- - T0000+000~000 L0000+000");
+}
+
+TEST_F(TF2Test, DumpColoursEachField) {
+  const Color red("rgb500 on rgb100");
+  const Color green("rgb050 on rgb010");
+  const Color yellow("rgb550 on rgb220");
+  writePending(2);
+  db.pending.get_tasks();
+  Task added = newTask(3);
+  db.pending.add_task(added);
+  EXPECT_EQ(db.pending.dump(), "  pending.data " + green.colorize("rw") + " " + red.colorize("O") +
+                                   " T" + green.colorize("0003") + "+" + red.colorize("001") + "~" +
+                                   yellow.colorize("000") + " L" + green.colorize("0002") + "+" +
+                                   red.colorize("000"));
+  EXPECT_EQ(db.backlog.dump(), "  backlog.data " + yellow.colorize("--") + " " +
+                                   green.colorize("-") + " T" + green.colorize("0000") + "+" +
+                                   red.colorize("000") + "~" + yellow.colorize("000") + " L" +
+                                   green.colorize("0000") + "+" + red.colorize("000"));
 }
 
 TEST_F(TF2Test, DestructionInDebugModeNotesUnwrittenChanges) {

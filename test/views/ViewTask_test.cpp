@@ -251,6 +251,21 @@ TEST_F(ViewTaskTest, MarginsAndPaddingCountInTheOverhead) {
   EXPECT_EQ(lines[1], "   ----------   -----");
 }
 
+TEST_F(ViewTaskTest, NegativeMarginsAndPaddingCountAsNone) {
+  ViewTask view;
+  view.addColumn(new Probe("description", "A", 10, 30), false);
+  view.addColumn(new Probe("description", "B", 5, 5), false);
+  view.setIndent(-2);
+  view.setRowPadding(-1);
+  view.setColumnPadding(-3);
+  view.setWidth(20);
+  const auto lines = linesOf(view.render(tasks, {0}));
+  EXPECT_EQ(context.debugMessages,
+            std::vector<std::string>{"ViewTask::render min=15 ideal=35 overage=5 width=20"});
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[1], std::string(20, '-'));
+}
+
 TEST_F(ViewTaskTest, LimitsBoundWhatIsMeasured) {
   std::vector<Task> list{task("A", "one"), task("A", "two"), task("A", std::string(60, 'z'))};
   struct Case {

@@ -150,6 +150,26 @@ TEST_F(ViewTextTest, FitsColumnsBetweenMinimumAndIdeal) {
   EXPECT_TRUE(context.errors.empty());
 }
 
+TEST_F(ViewTextTest, NegativeMarginsAndPaddingCountAsNone) {
+  ViewText view;
+  auto* a = new Probe("A", 10, 30);
+  auto* b = new Probe("B", 5, 5);
+  view.addColumn(a);
+  view.addColumn(b);
+  const int row = view.addRow();
+  view.set(row, 0, "x");
+  view.set(row, 1, "y");
+  view.setWidth(20);
+  view.setIndent(-4);
+  view.setRowPadding(-2);
+  view.setColumnPadding(-3);
+  const auto lines = linesOf(view.render());
+  EXPECT_EQ(a->drawnWidth, 15);
+  EXPECT_EQ(b->drawnWidth, 5);
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[1], std::string(20, '-'));
+}
+
 TEST_F(ViewTextTest, LinesCarryNoTrailingSpaces) {
   ViewText view;
   fill(view, {{"alpha", ""}, {"", "7"}, {"", ""}, {"b", "12"}});
