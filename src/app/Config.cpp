@@ -38,21 +38,6 @@ constexpr const char* kThemes[] = {
 };
 static_assert(std::size(kThemes) == 14, "every shipped theme is offered in a first-run file");
 
-bool writeAll(int descriptor, const std::string& text) {
-  const char* next = text.data();
-  std::size_t left = text.size();
-  while (left > 0) {
-    const ssize_t written = ::write(descriptor, next, left);
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    next += written;
-    left -= static_cast<std::size_t>(written);
-  }
-  return true;
-}
-
 // The configuration file is where sync credentials end up, so it is born owner-only (mkstemp
 // creates 0600 whatever the umask) and renamed into place only once complete: no moment exists
 // at which it is readable by others or holds half its text.
@@ -62,8 +47,8 @@ bool writePrivately(const std::string& path, const std::string& text) {
   temporary.push_back('\0');
   const int descriptor = mkstemp(temporary.data());
   if (descriptor == -1) return false;
-  bool ok = fchmod(descriptor, S_IRUSR | S_IWUSR) == 0 && writeAll(descriptor, text) &&
-            fsync(descriptor) == 0;
+  bool ok = fchmod(descriptor, S_IRUSR | S_IWUSR) == 0 &&
+            writeAll(descriptor, text.data(), text.size()) && fsync(descriptor) == 0;
   ok = ::close(descriptor) == 0 && ok;
   if (ok && std::rename(temporary.data(), path.c_str()) == 0) return true;
   ::unlink(temporary.data());

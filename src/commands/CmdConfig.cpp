@@ -57,21 +57,6 @@ std::vector<std::string> readLines(const std::string& path) {
   return lines;
 }
 
-bool writeAll(int descriptor, const std::string& text) {
-  const char* next = text.data();
-  std::size_t left = text.size();
-  while (left > 0) {
-    const ssize_t written = ::write(descriptor, next, left);
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    next += written;
-    left -= static_cast<std::size_t>(written);
-  }
-  return true;
-}
-
 // The file may hold sync credentials and users keep it under version control through links,
 // so it is replaced the way the data files are: a complete, synced copy renamed over the file
 // a link names, with the old permissions (owner-only for a new file). Until the rename the
@@ -104,7 +89,7 @@ void writeLines(const std::string& path, const std::vector<std::string>& lines) 
 
   int error = 0;
   if (::fchmod(descriptor, existed ? (old.st_mode & 07777) : (S_IRUSR | S_IWUSR)) != 0 ||
-      !writeAll(descriptor, text) || ::fsync(descriptor) != 0)
+      !writeAll(descriptor, text.data(), text.size()) || ::fsync(descriptor) != 0)
     error = errno;
   if (::close(descriptor) != 0 && error == 0) error = errno;
   if (error == 0 && ::rename(name.data(), target.c_str()) != 0) error = errno;

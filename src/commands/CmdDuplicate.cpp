@@ -7,7 +7,6 @@
 
 #include "app/Context.h"
 #include "commands/feedback.h"
-#include "expressions/Filter.h"
 #include "foundation/text.h"
 #include "foundation/util.h"
 #include "tasks/TDB2.h"
@@ -38,12 +37,7 @@ std::string CmdDuplicate::makeCopy(const Task& source, Task& copy) {
 
 int CmdDuplicate::execute(std::string&) {
   std::vector<Task> filtered;
-  Filter filter;
-  filter.subset(filtered);
-  if (filtered.empty()) {
-    context.footnote("No tasks specified.");
-    return 1;
-  }
+  if (!selectTasks(filtered)) return 1;
 
   int rc = 0;
   int count = 0;

@@ -5,7 +5,6 @@
 
 #include "app/Context.h"
 #include "commands/feedback.h"
-#include "expressions/Filter.h"
 #include "foundation/text.h"
 #include "foundation/util.h"
 #include "tasks/TDB2.h"
@@ -36,12 +35,7 @@ CmdModify::CmdModify() : Command("modify") {}
 
 int CmdModify::execute(std::string&) {
   std::vector<Task> filtered;
-  Filter filter;
-  filter.subset(filtered);
-  if (filtered.empty()) {
-    context.footnote("No tasks specified.");
-    return 1;
-  }
+  if (!selectTasks(filtered)) return 1;
 
   int rc = 0;
   int count = 0;

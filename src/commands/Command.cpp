@@ -3,7 +3,9 @@
 #include <iostream>
 
 #include "app/Context.h"
+#include "expressions/Filter.h"
 #include "foundation/util.h"
+#include "tasks/Task.h"
 
 const std::map<Command::Category, std::string> Command::categoryNames = {
     {Category::unassigned, "unassigned"},
@@ -49,4 +51,12 @@ bool Command::permission(const std::string& question, unsigned int quantity) {
     default:
       return false;
   }
+}
+
+bool selectTasks(std::vector<Task>& selected) {
+  Filter filter;
+  filter.subset(selected);
+  if (!selected.empty()) return true;
+  context.footnote("No tasks specified.");
+  return false;
 }

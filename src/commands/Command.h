@@ -6,6 +6,9 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
+
+class Task;
 
 class Command {
  public:
@@ -111,3 +114,7 @@ class Command {
   /// No four-way question has been asked yet.
   bool first_prompt{true};
 };
+
+/// Fills `selected` with copies of the tasks the command line's filter selects; false, with the
+/// footnote "No tasks specified.", when there are none. Throws what the filter throws.
+bool selectTasks(std::vector<Task>& selected);

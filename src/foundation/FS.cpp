@@ -573,3 +573,16 @@ bool Directory::up() {
 }
 
 bool Directory::cd() const { return chdir(expanded.c_str()) == 0; }
+
+bool writeAll(int descriptor, const char* data, std::size_t size) {
+  while (size > 0) {
+    const ssize_t wrote = ::write(descriptor, data, size);
+    if (wrote < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    data += wrote;
+    size -= static_cast<std::size_t>(wrote);
+  }
+  return true;
+}

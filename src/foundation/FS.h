@@ -4,6 +4,7 @@
 // the file system at the moment of the call.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <ctime>
@@ -205,3 +206,7 @@ class Directory : public File {
   /// Changes the working directory to this path; true on success.
   bool cd() const;
 };
+
+/// Writes every byte to the descriptor, again after an interruption; false on an error, with
+/// errno telling which.
+bool writeAll(int descriptor, const char* data, std::size_t size);

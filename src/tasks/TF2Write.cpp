@@ -16,6 +16,7 @@
 #include <unordered_set>
 
 #include "app/Context.h"
+#include "foundation/FS.h"
 #include "foundation/text.h"
 
 namespace {
@@ -47,19 +48,6 @@ FileStamp stampOf(const struct stat& status) {
 
 std::string failure(const std::string& path, int error) {
   return format("Could not write '{1}': {2}. The file is unchanged.", path, std::strerror(error));
-}
-
-bool writeAll(int descriptor, const char* data, std::size_t left) {
-  while (left > 0) {
-    const ssize_t wrote = ::write(descriptor, data, left);
-    if (wrote < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    data += wrote;
-    left -= static_cast<std::size_t>(wrote);
-  }
-  return true;
 }
 
 // Gathers text and writes it in large chunks, so that a long file is never held whole in

@@ -6,17 +6,9 @@
 #include <string>
 #include <vector>
 
-namespace {
+#include "support/Thrown.h"
 
-template <typename F>
-std::string thrownText(F&& run) {
-  try {
-    run();
-  } catch (const std::string& message) {
-    return message;
-  }
-  return "";
-}
+namespace {
 
 using Headers = std::map<std::string, std::string>;
 
@@ -83,7 +75,7 @@ TEST(MsgTest, MalformedTextsAreRefused) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
     Msg message;
-    EXPECT_EQ(thrownText([&] { message.parse(c.text); }), c.message);
+    EXPECT_EQ(thrown([&] { message.parse(c.text); }), c.message);
     EXPECT_EQ(message.payload, "");
   }
 }

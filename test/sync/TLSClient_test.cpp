@@ -7,17 +7,9 @@
 
 #include <string>
 
-namespace {
+#include "support/Thrown.h"
 
-template <typename F>
-std::string thrownText(F&& run) {
-  try {
-    run();
-  } catch (const std::string& message) {
-    return message;
-  }
-  return "";
-}
+namespace {
 
 // A port on the loopback address that nothing listens on: bound, then released.
 std::string closedPort() {
@@ -47,13 +39,12 @@ TEST(TLSClientTest, EmptyPrioritiesBecomeNormal) {
 TEST(TLSClientTest, SetUpFailuresNameTheStep) {
   {
     TLSClient client;
-    EXPECT_EQ(
-        thrownText([&] { client.init("/nonexistent/ca.pem", "", ""); }).rfind("Bad CA file. ", 0),
-        0u);
+    EXPECT_EQ(thrown([&] { client.init("/nonexistent/ca.pem", "", ""); }).rfind("Bad CA file. ", 0),
+              0u);
   }
   {
     TLSClient client;
-    EXPECT_EQ(thrownText([&] {
+    EXPECT_EQ(thrown([&] {
                 client.init("", "/nonexistent/c.pem", "/nonexistent/k.pem");
               }).rfind("Bad CERT file. ", 0),
               0u);
@@ -61,14 +52,13 @@ TEST(TLSClientTest, SetUpFailuresNameTheStep) {
   {
     TLSClient client;
     client.ciphers("NOT-A-PRIORITY");
-    EXPECT_EQ(thrownText([&] { client.init("", "", ""); }).rfind("Error initializing TLS. ", 0),
-              0u);
+    EXPECT_EQ(thrown([&] { client.init("", "", ""); }).rfind("Error initializing TLS. ", 0), 0u);
   }
 }
 
 TEST(TLSClientTest, HalfAClientCertificateLoadsNothingAndReportsNothing) {
   TLSClient client;
-  EXPECT_EQ(thrownText([&] { client.init("", "/nonexistent/c.pem", ""); }), "");
+  EXPECT_EQ(thrown([&] { client.init("", "/nonexistent/c.pem", ""); }), "");
 }
 
 TEST(TLSClientTest, ConnectFailuresNameTheHostAndPortOrTheResolver) {
@@ -76,14 +66,13 @@ TEST(TLSClientTest, ConnectFailuresNameTheHostAndPortOrTheResolver) {
     TLSClient client;
     client.init("", "", "");
     const std::string port = closedPort();
-    EXPECT_EQ(thrownText([&] { client.connect("127.0.0.1", port); }),
+    EXPECT_EQ(thrown([&] { client.connect("127.0.0.1", port); }),
               "Could not connect to 127.0.0.1 " + port);
   }
   {
     TLSClient client;
     client.init("", "", "");
-    const std::string message =
-        thrownText([&] { client.connect("no-such-host.invalid", "53589"); });
+    const std::string message = thrown([&] { client.connect("no-such-host.invalid", "53589"); });
     EXPECT_FALSE(message.empty());
     EXPECT_EQ(message.find("Could not connect"), std::string::npos);
   }
