@@ -118,6 +118,11 @@ int ViewText::addRow() {
   return static_cast<int>(_cells.size()) - 1;
 }
 
+void ViewText::clearRows() {
+  _cells.clear();
+  _cellColors.clear();
+}
+
 void ViewText::set(int row, int col, const std::string& value, Color color) {
   assert(row >= 0 && static_cast<std::size_t>(row) < _cells.size());
   assert(col >= 0 && static_cast<std::size_t>(col) < _columns.size());
