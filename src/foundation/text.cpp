@@ -233,6 +233,61 @@ int longestWord(const std::string& input) { return longestRun(input, ' '); }
 
 int longestLine(const std::string& input) { return longestRun(input, '\n'); }
 
+void strippedLongestWordAndLine(const std::string& input, int& word, int& line) {
+  word = line = 0;
+  int wordRun = 0;
+  int lineRun = 0;
+  bool inEscape = false;
+  for (const char ch : input) {
+    const auto byte = static_cast<unsigned char>(ch);
+    // Past ASCII, stripping can join the bytes of a character: strip first, then decode.
+    if (byte >= 0x80) {
+      std::string stripped;
+      stripped.reserve(input.size());
+      bool escaped = false;
+      for (const char c : input) {
+        if (escaped)
+          escaped = c != 'm';
+        else if (static_cast<unsigned char>(c) == kEscape)
+          escaped = true;
+        else
+          stripped += c;
+      }
+      word = longestWord(stripped);
+      line = longestLine(stripped);
+      return;
+    }
+    if (inEscape) {
+      inEscape = byte != 'm';
+      continue;
+    }
+    if (byte == kEscape) {
+      inEscape = true;
+      continue;
+    }
+    // As mk_wcwidth counts ASCII: NUL nothing, other control characters -1.
+    const int width = byte == 0 ? 0 : (byte < 0x20 || byte == 0x7F) ? -1 : 1;
+    if (byte == ' ') {
+      wordRun = 0;
+    } else {
+      wordRun += width;
+      if (wordRun > word) word = wordRun;
+    }
+    if (byte == '\n') {
+      lineRun = 0;
+    } else {
+      lineRun += width;
+      if (lineRun > line) line = lineRun;
+    }
+  }
+}
+
+int printableWidth(const std::string& input) {
+  for (const char ch : input)
+    if (ch < 0x20 || ch > 0x7E) return -1;
+  return static_cast<int>(input.size());
+}
+
 bool nontrivial(const std::string& input) {
   std::size_t offset = 0;
   while (offset < input.size()) {

@@ -1,5 +1,7 @@
 #include "views/columns/ColString.h"
 
+#include <cstddef>
+
 #include "app/Context.h"
 #include "foundation/text.h"
 #include "views/Color.h"
@@ -22,9 +24,11 @@ void ColumnString::setReport(const std::string& report) {
 
 void ColumnString::measure(const std::string& value, unsigned int& minimum, unsigned int& ideal) {
   if (_style == "default" || _style == "left" || _style == "right") {
-    const std::string stripped = Color::strip(value);
-    minimum = static_cast<unsigned int>(longestWord(stripped));
-    ideal = static_cast<unsigned int>(longestLine(stripped));
+    int word = 0;
+    int line = 0;
+    strippedLongestWordAndLine(value, word, line);
+    minimum = static_cast<unsigned int>(word);
+    ideal = static_cast<unsigned int>(line);
   } else if (_style == "left_fixed" || _style == "right_fixed") {
     minimum = ideal = static_cast<unsigned int>(strippedLength(value));
   } else {
@@ -36,6 +40,13 @@ void ColumnString::render(std::vector<std::string>& lines, const std::string& va
                           Color& color) {
   const bool left = _style == "default" || _style == "left";
   if (left || _style == "right") {
+    // Most cells are one short line of plain text, which wrapping would give back whole.
+    const int plain = printableWidth(value);
+    if (plain > 0 && plain <= width) {
+      const std::string blanks(static_cast<std::size_t>(width - plain), ' ');
+      lines.push_back(color.colorize(left ? value + blanks : blanks + value));
+      return;
+    }
     std::vector<std::string> wrapped;
     wrapText(wrapped, value, width, _hyphenate);
     for (const auto& line : wrapped)
