@@ -2,6 +2,7 @@
 
 #include <strings.h>
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -235,6 +236,18 @@ int longestLine(const std::string& input) { return longestRun(input, '\n'); }
 
 void strippedLongestWordAndLine(const std::string& input, int& word, int& line) {
   word = line = 0;
+  // One printable line: its length, and the longest stretch between blanks.
+  if (printableWidth(input) >= 0) {
+    line = static_cast<int>(input.size());
+    std::size_t from = 0;
+    for (std::size_t blank = input.find(' '); blank != std::string::npos;
+         blank = input.find(' ', from)) {
+      word = std::max(word, static_cast<int>(blank - from));
+      from = blank + 1;
+    }
+    word = std::max(word, static_cast<int>(input.size() - from));
+    return;
+  }
   int wordRun = 0;
   int lineRun = 0;
   bool inEscape = false;

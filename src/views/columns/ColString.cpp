@@ -1,6 +1,7 @@
 #include "views/columns/ColString.h"
 
 #include <cstddef>
+#include <utility>
 
 #include "app/Context.h"
 #include "foundation/text.h"
@@ -43,8 +44,12 @@ void ColumnString::render(std::vector<std::string>& lines, const std::string& va
     // Most cells are one short line of plain text, which wrapping would give back whole.
     const int plain = printableWidth(value);
     if (plain > 0 && plain <= width) {
-      const std::string blanks(static_cast<std::size_t>(width - plain), ' ');
-      lines.push_back(color.colorize(left ? value + blanks : blanks + value));
+      std::string line;
+      line.reserve(static_cast<std::size_t>(width));
+      if (!left) line.append(static_cast<std::size_t>(width - plain), ' ');
+      line += value;
+      if (left) line.append(static_cast<std::size_t>(width - plain), ' ');
+      lines.push_back(color.nontrivial() ? color.colorize(line) : std::move(line));
       return;
     }
     std::vector<std::string> wrapped;
