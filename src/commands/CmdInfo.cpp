@@ -278,29 +278,32 @@ int CmdInfo::execute(std::string& output) {
   if (annotationFormat.empty()) annotationFormat = dateFormat;
   const int annotationIndent = context.config.getInteger("indent.annotation");
 
+  // The three tables are built once and refilled for each task.
   const TableColors colors = tableColors();
+  ViewText information;
+  prepare(information, colors);
+  information.addColumn(Column::factory("string", "Name"));
+  information.addColumn(Column::factory("string", "Value"));
+  ViewText breakdown;
+  prepare(breakdown, colors);
+  for (int i = 0; i < 6; ++i) breakdown.addColumn(Column::factory("string", ""));
+  ViewText history;
+  prepare(history, colors);
+  history.addColumn(Column::factory("string", "Date"));
+  history.addColumn(Column::factory("string", "Modification"));
+
   std::vector<std::size_t> found;
   // Built aside and swapped in, so that a failure leaves output as it was.
   std::string out;
   for (Task* task : matches) {
-    ViewText information;
-    prepare(information, colors);
-    information.addColumn(Column::factory("string", "Name"));
-    information.addColumn(Column::factory("string", "Value"));
+    information.clearRows();
     informationTable(information, *task, dateFormat, annotationFormat, annotationIndent);
 
-    ViewText breakdown;
+    breakdown.clearRows();
     const float urgency = task->urgency();
-    if (urgency != 0.0f) {
-      prepare(breakdown, colors);
-      for (int i = 0; i < 6; ++i) breakdown.addColumn(Column::factory("string", ""));
-      urgencyBreakdown(breakdown, *task, urgency);
-    }
+    if (urgency != 0.0f) urgencyBreakdown(breakdown, *task, urgency);
 
-    ViewText history;
-    prepare(history, colors);
-    history.addColumn(Column::factory("string", "Date"));
-    history.addColumn(Column::factory("string", "Modification"));
+    history.clearRows();
     const int historyRows = journal ? journalRows(history, *journal, *task, dateFormat, found) : 0;
 
     out += optionalBlankLine();

@@ -2,6 +2,7 @@
 
 #include <strings.h>
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -233,6 +234,76 @@ std::string::size_type find(const std::string& text, const std::string& pattern,
 int longestWord(const std::string& input) { return longestRun(input, ' '); }
 
 int longestLine(const std::string& input) { return longestRun(input, '\n'); }
+
+void strippedLongestWordAndLine(const std::string& input, int& word, int& line) {
+  word = line = 0;
+  // One printable line: its length, and the longest stretch between blanks.
+  if (printableWidth(input) >= 0) {
+    line = static_cast<int>(input.size());
+    std::size_t from = 0;
+    for (std::size_t blank = input.find(' '); blank != std::string::npos;
+         blank = input.find(' ', from)) {
+      word = std::max(word, static_cast<int>(blank - from));
+      from = blank + 1;
+    }
+    word = std::max(word, static_cast<int>(input.size() - from));
+    return;
+  }
+  int wordRun = 0;
+  int lineRun = 0;
+  bool inEscape = false;
+  for (const char ch : input) {
+    const auto byte = static_cast<unsigned char>(ch);
+    // Past ASCII, stripping can join the bytes of a character: strip first, then decode.
+    if (byte >= 0x80) {
+      std::string stripped;
+      stripped.reserve(input.size());
+      bool escaped = false;
+      for (const char c : input) {
+        if (escaped)
+          escaped = c != 'm';
+        else if (static_cast<unsigned char>(c) == kEscape)
+          escaped = true;
+        else
+          stripped += c;
+      }
+      word = longestWord(stripped);
+      line = longestLine(stripped);
+      return;
+    }
+    if (inEscape) {
+      inEscape = byte != 'm';
+      continue;
+    }
+    if (byte == kEscape) {
+      inEscape = true;
+      continue;
+    }
+    // As mk_wcwidth counts ASCII: NUL nothing, other control characters -1.
+    const int width = byte == 0 ? 0 : (byte < 0x20 || byte == 0x7F) ? -1 : 1;
+    // A run counts as a whole, so control characters at its end lower its width.
+    if (byte == ' ') {
+      word = std::max(word, wordRun);
+      wordRun = 0;
+    } else {
+      wordRun += width;
+    }
+    if (byte == '\n') {
+      line = std::max(line, lineRun);
+      lineRun = 0;
+    } else {
+      lineRun += width;
+    }
+  }
+  word = std::max(word, wordRun);
+  line = std::max(line, lineRun);
+}
+
+int printableWidth(const std::string& input) {
+  for (const char ch : input)
+    if (ch < 0x20 || ch > 0x7E) return -1;
+  return static_cast<int>(input.size());
+}
 
 bool nontrivial(const std::string& input) {
   std::size_t offset = 0;

@@ -117,6 +117,11 @@ std::string::size_type find(const std::string& text, const std::string& pattern,
 int longestWord(const std::string& input);
 /// The largest display width of a line.
 int longestLine(const std::string& input);
+/// longestWord and longestLine of the text without its colour escapes (ESC up to and
+/// including the next "m"), taken in one pass.
+void strippedLongestWordAndLine(const std::string& input, int& word, int& line);
+/// The width of the text when it is one line of printable ASCII characters, else -1.
+int printableWidth(const std::string& input);
 /// True when the text holds a code point that is not white space.
 bool nontrivial(const std::string& input);
 

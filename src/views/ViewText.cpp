@@ -79,19 +79,25 @@ bool appendRow(std::string& out, const std::vector<std::vector<std::string>>& ce
 
   const std::string gap =
       rowColor.nontrivial() ? rowColor.colorize(padding.column) : padding.columnByParity[parity];
-  std::string line;
+  // Each line is put together in place at the end of the output, then trimmed there.
   for (std::size_t l = 0; l < height; ++l) {
-    line = padding.margin;
-    line += padding.rowByParity[parity];
+    const std::size_t start = out.size();
+    out += padding.margin;
+    out += padding.rowByParity[parity];
     for (std::size_t c = 0; c < cells.size(); ++c) {
-      if (c > 0) line += gap;
+      if (c > 0) out += gap;
       if (l < cells[c].size())
-        line += cells[c][l];
+        out += cells[c][l];
+      else if (fill[c].nontrivial())
+        out += fill[c].colorize(std::string(static_cast<std::size_t>(widths[c]), ' '));
       else
-        line += fill[c].colorize(std::string(static_cast<std::size_t>(widths[c]), ' '));
+        out.append(static_cast<std::size_t>(std::max(widths[c], 0)), ' ');
     }
-    line += padding.rowByParity[parity];
-    appendLine(out, line);
+    out += padding.rowByParity[parity];
+    std::size_t end = out.size();
+    while (end > start && out[end - 1] == ' ') --end;
+    out.resize(end);
+    out += '\n';
     ++lines;
     if (lineLimit > 0 && lines >= lineLimit) return false;
   }
@@ -116,6 +122,11 @@ int ViewText::addRow() {
   _cells.emplace_back(_columns.size());
   _cellColors.emplace_back(_columns.size());
   return static_cast<int>(_cells.size()) - 1;
+}
+
+void ViewText::clearRows() {
+  _cells.clear();
+  _cellColors.clear();
 }
 
 void ViewText::set(int row, int col, const std::string& value, Color color) {

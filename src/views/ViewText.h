@@ -94,6 +94,9 @@ class ViewText {
 
   /// Appends a row of empty cells and returns its index.
   int addRow();
+  /// Drops every row, keeping the columns and settings, so that one table can be filled and
+  /// rendered again without building its columns anew.
+  void clearRows();
   /// Stores a cell's text, and its colour when that is non-empty and colour output is on.
   void set(int row, int col, const std::string& value, Color color = Color());
   /// Stores a cell's colour under the same condition.

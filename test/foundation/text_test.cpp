@@ -8,6 +8,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/Config.h"
@@ -308,6 +309,64 @@ TEST(text, LongestRunEndingInControlCharacters) {
   EXPECT_EQ(longestWord("\t\t"), 0);
   EXPECT_EQ(longestLine("abc\t\nx"), 2);
   EXPECT_EQ(longestLine("abc\r"), 2);
+  // The one-pass measure of table cells agrees.
+  for (const std::string text : {"abc\t", "abcd\t\t x", "abc\t de", "\t\t", "abc\t\nx", "abc\r"}) {
+    SCOPED_TRACE(text);
+    int word = -1;
+    int line = -1;
+    strippedLongestWordAndLine(text, word, line);
+    EXPECT_EQ(word, longestWord(text));
+    EXPECT_EQ(line, longestLine(text));
+  }
+}
+
+// The one-pass measure must agree with measuring the text after stripping its escapes: each
+// case gives the stripped text too, measured the long way round as a check on the figures.
+TEST(text, StrippedLongestWordAndLine) {
+  const std::string red = kEsc + "[31m";
+  const std::string reset = kEsc + "[0m";
+  struct Case {
+    std::string text;
+    std::string stripped;
+    int word;
+    int line;
+  } cases[] = {
+      {"", "", 0, 0},
+      {"ab cde f", "ab cde f", 3, 8},
+      {"ab\ncdef", "ab\ncdef", 5, 4},  // the newline belongs to the word and counts -1
+      {"abc\tdef g", "abc\tdef g", 5, 7},
+      {"a\177bc", "a\177bc", 2, 2},
+      {std::string("a\0b c", 5), std::string("a\0b c", 5), 2, 4},
+      {red + "red" + reset + " word", "red word", 4, 8},
+      {red + "ab" + reset + "\ncd e", "ab\ncd e", 3, 4},
+      {red, "", 0, 0},
+      {"ab" + kEsc + "[31", "ab", 2, 2},  // an escape left open runs to the end
+      {"caf\xc3\xa9 \xe6\xbc\xa2\xe5\xad\x97", "caf\xc3\xa9 \xe6\xbc\xa2\xe5\xad\x97", 4, 9},
+      {"x" + kEsc + "[\xc3\xa9m y", "x y", 1, 3},
+      {red + "\xe6\xbc\xa2" + reset + "\n\xe6\xbc\xa2 a", "\xe6\xbc\xa2\n\xe6\xbc\xa2 a", 3, 4},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(longestWord(c.stripped), c.word);
+    EXPECT_EQ(longestLine(c.stripped), c.line);
+    int word = -1;
+    int line = -1;
+    strippedLongestWordAndLine(c.text, word, line);
+    EXPECT_EQ(word, c.word);
+    EXPECT_EQ(line, c.line);
+  }
+}
+
+TEST(text, PrintableWidth) {
+  const std::pair<std::string, int> cases[] = {
+      {"", 0},      {"abc", 3},          {" ~ ", 3},
+      {"a\tb", -1}, {"a\n", -1},         {"\x7f", -1},
+      {kEsc, -1},   {"caf\xc3\xa9", -1}, {std::string("a\0", 2), -1},
+  };
+  for (const auto& [text, width] : cases) {
+    SCOPED_TRACE(text);
+    EXPECT_EQ(printableWidth(text), width);
+  }
 }
 
 TEST(text, Nontrivial) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/Config.h"
@@ -349,4 +350,73 @@ TEST_F(ViewTextTest, LaysOutTheGenericTextColumns) {
             "------- -----\n"
             "Home       12\n"
             "Work        7\n");
+}
+
+// Lines are assembled and trimmed in the output itself: trailing blanks of the last cells go,
+// blanks inside a line stay, and a line of nothing but blanks is left empty.
+TEST_F(ViewTextTest, LaysOutWrappedAndPlainCellsOfTheTextColumns) {
+  context.verbosity = {"nothing"};
+  struct Case {
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> rows;
+    int width;
+    int indent;
+    std::string expected;
+    const char* second = "string";
+  } cases[] = {
+      {"plain cells that fit", {{"ab", "x"}, {"a", "xyz"}}, 80, 0, "ab x\na  xyz\n"},
+      {"a right column", {{"a", "1"}, {"b", "22"}}, 80, 0, "a  1\nb 22\n", "string.right"},
+      {"a wrapped first cell", {{"aa bb", "1"}}, 4, 0, "aa 1\nbb\n"},
+      {"a wrapped last cell", {{"a", "bb cc"}}, 4, 0, "a bb\n  cc\n"},
+      {"an empty first cell", {{"", "x"}, {"abc", "y"}}, 80, 0, "    x\nabc y\n"},
+      {"a row without lines", {{"", ""}, {"a", "b"}}, 80, 0, "a b\n"},
+      {"a margin", {{"a", "b"}}, 80, 3, "   a b\n"},
+      {"blanks of a cell's own", {{" a ", "b  "}}, 80, 0, " a  b\n"},
+      {"lines of their own", {{"a\nbb", "1\n2\n3"}}, 80, 0, "a  1\nbb 2\n   3\n"},
+      {"wide characters",
+       {{"\xe6\xbc\xa2\xe5\xad\x97", "x"}, {"a", "y"}},
+       80,
+       0,
+       "\xe6\xbc\xa2\xe5\xad\x97 x\na    y\n"},
+      {"a tab", {{"a\tb", "x"}, {"abc", "y"}}, 80, 0, "a\tb   x\nabc y\n"},  // a tab counts -1
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ViewText view;
+    view.addColumn(Column::factory("string", "A"));
+    view.addColumn(Column::factory(c.second, "B"));
+    for (const auto& [a, b] : c.rows) {
+      const int row = view.addRow();
+      view.set(row, 0, a);
+      view.set(row, 1, b);
+    }
+    view.setWidth(c.width);
+    view.setIndent(c.indent);
+    EXPECT_EQ(view.render(), c.expected);
+  }
+}
+
+TEST_F(ViewTextTest, ClearedRowsLeaveTheColumnsForTheNextFilling) {
+  colour(true);
+  ViewText reused;
+  fill(reused, {{"a long name", "1"}, {"b", "2"}});
+  reused.setWidth(80);
+  reused.setOddRowColor(Color("on blue"));
+  reused.set(0, 1, Color("red"));
+  reused.render();
+
+  reused.clearRows();
+  EXPECT_EQ(reused.render(), "Name Size\n---- ----\n");
+  for (const auto& [name, size] :
+       std::vector<std::pair<std::string, std::string>>{{"c", "3"}, {"d", "4"}}) {
+    const int row = reused.addRow();
+    reused.set(row, 0, name);
+    reused.set(row, 1, size);
+  }
+
+  ViewText fresh;
+  fill(fresh, {{"c", "3"}, {"d", "4"}});
+  fresh.setWidth(80);
+  fresh.setOddRowColor(Color("on blue"));
+  EXPECT_EQ(reused.render(), fresh.render());
 }

@@ -1,5 +1,8 @@
 #include "views/columns/ColString.h"
 
+#include <cstddef>
+#include <utility>
+
 #include "app/Context.h"
 #include "foundation/text.h"
 #include "views/Color.h"
@@ -22,9 +25,11 @@ void ColumnString::setReport(const std::string& report) {
 
 void ColumnString::measure(const std::string& value, unsigned int& minimum, unsigned int& ideal) {
   if (_style == "default" || _style == "left" || _style == "right") {
-    const std::string stripped = Color::strip(value);
-    minimum = static_cast<unsigned int>(longestWord(stripped));
-    ideal = static_cast<unsigned int>(longestLine(stripped));
+    int word = 0;
+    int line = 0;
+    strippedLongestWordAndLine(value, word, line);
+    minimum = static_cast<unsigned int>(word);
+    ideal = static_cast<unsigned int>(line);
   } else if (_style == "left_fixed" || _style == "right_fixed") {
     minimum = ideal = static_cast<unsigned int>(strippedLength(value));
   } else {
@@ -36,6 +41,17 @@ void ColumnString::render(std::vector<std::string>& lines, const std::string& va
                           Color& color) {
   const bool left = _style == "default" || _style == "left";
   if (left || _style == "right") {
+    // Most cells are one short line of plain text, which wrapping would give back whole.
+    const int plain = printableWidth(value);
+    if (plain > 0 && plain <= width) {
+      std::string line;
+      line.reserve(static_cast<std::size_t>(width));
+      if (!left) line.append(static_cast<std::size_t>(width - plain), ' ');
+      line += value;
+      if (left) line.append(static_cast<std::size_t>(width - plain), ' ');
+      lines.push_back(color.nontrivial() ? color.colorize(line) : std::move(line));
+      return;
+    }
     std::vector<std::string> wrapped;
     wrapText(wrapped, value, width, _hyphenate);
     for (const auto& line : wrapped)

@@ -89,6 +89,19 @@ TEST_F(StringColumn, RenderPerStyle) {
       {"string.left_fixed", "Hello world", 5, {"Hello world"}},
       {"string.right_fixed", "Hello world", 5, {"Hello world"}},
       {"string.left", "", 5, {}},
+      // One plain line that fits is drawn whole; anything else is wrapped.
+      {"string.left", "Hello", 5, {"Hello"}},
+      {"string.right", "Hi", 5, {"   Hi"}},
+      {"string.left", " ab ", 5, {" ab  "}},
+      {"string.right", "ab ", 3, {"ab "}},
+      {"string.left", "Hello world", 11, {"Hello world"}},
+      {"string.left", "Hello world", 10, {"Hello     ", "world     "}},
+      {"string.right", "ab\ncd", 3, {" ab", " cd"}},
+      {"string.left", "ab\n", 3, {"ab "}},
+      {"string.left", "a\tb", 3, {"a\tb  "}},  // a tab counts -1
+      {"string.left", "caf\xc3\xa9", 5, {"caf\xc3\xa9 "}},
+      {"string.right", kRed + "ab", 12, {"       " + kRed + "ab"}},
+      {"string.left", "abcdef", 4, {"abc-", "def "}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.spec + std::string(" of ") + c.text);
