@@ -114,7 +114,8 @@ class Context {
   Timer timerHooks;
 
  private:
-  void printQueues(const std::string* output);
+  /// Prints the queues around the output; false when standard output could not be written.
+  bool printQueues(const std::string* output);
   void readVerbosity();
   bool querySize();
 

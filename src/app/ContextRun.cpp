@@ -1,7 +1,10 @@
 // The run sequence of one invocation: start-up, dispatch, commit, hooks and the print phase.
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <iostream>
 #include <new>
 
@@ -59,9 +62,20 @@ std::string performanceLine() {
   return line;
 }
 
+// Whatever reached standard output, earlier prompts and feedback included, is flushed and
+// checked: a full disk or a closed pipe must not pass for success.
+bool flushOutput(std::string& reason) {
+  errno = 0;
+  std::cout.flush();
+  const bool flushed = std::fflush(stdout) == 0;
+  if (std::cout && flushed && !std::ferror(stdout)) return true;
+  reason = errno ? std::strerror(errno) : "write error";
+  return false;
+}
+
 }  // namespace
 
-void Context::printQueues(const std::string* output) {
+bool Context::printQueues(const std::string* output) {
   const bool colour = color();
   if (config.getBoolean("debug"))
     for (const auto& message : debugMessages)
@@ -69,16 +83,20 @@ void Context::printQueues(const std::string* output) {
   if (verbose("header"))
     for (const auto& message : headers)
       std::cerr << (colour ? colorizeHeader(message) : message) << "\n";
+  bool written = true;
   if (output) {
     std::cerr.flush();
     std::cout << *output;
-    std::cout.flush();
+    std::string reason;
+    written = flushOutput(reason);
+    if (!written) error(format("Standard output could not be written: {1}.", reason));
   }
   if (verbose("footnote"))
     for (const auto& message : footnotes)
       std::cerr << (colour ? colorizeFootnote(message) : message) << "\n";
   for (const auto& message : errors)
     std::cerr << (colour ? colorizeError(message) : message) << "\n";
+  return written;
 }
 
 int Context::initialize(int argc, const char** argv) {
@@ -165,7 +183,8 @@ int Context::run() {
     debug(performanceLine());
     return result;
   });
-  printQueues(&output);
+  // The data is committed by now and stays so; only the status tells of the lost output.
+  if (!printQueues(&output) && status == 0) status = 2;
   return status;
 }
 
