@@ -15,6 +15,7 @@
 #include "expressions/Lexer.h"
 #include "expressions/Variant.h"
 #include "foundation/text.h"
+#include "foundation/utf8.h"
 #include "foundation/util.h"
 #include "foundation/version.h"
 #include "tasks/Task.h"
@@ -104,6 +105,11 @@ int Context::initialize(int argc, const char** argv) {
   timerInit.start();
 
   int status = guarded([&]() {
+    // Words become task text, settings and file contents: bytes that are not text stop here.
+    for (int i = 1; i < argc; ++i)
+      if (!utf8_valid(argv[i]))
+        throw format("The command line argument '{1}' is not valid UTF-8 text.",
+                     utf8_repaired(argv[i]));
     CLI2::getOverride(argc, argv, homeDir, rcFile);
 
     // An empty variable is treated as unset: it names no file.

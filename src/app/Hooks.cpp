@@ -12,6 +12,7 @@
 #include "foundation/JSON.h"
 #include "foundation/Timer.h"
 #include "foundation/text.h"
+#include "foundation/utf8.h"
 #include "foundation/util.h"
 #include "foundation/version.h"
 #include "tasks/Task.h"
@@ -54,6 +55,7 @@ void queueFootnotes(const std::vector<std::string>& feedback) {
 Task readBack(const std::string& line) {
   try {
     Task task(line);
+    task.validateText();
     task.validate(false);
     return task;
   } catch (const std::string& problem) {
@@ -279,6 +281,9 @@ int Hooks::callHookScript(const std::string& script, const std::vector<std::stri
     status = execute(script, args, inputText, outputText);
   }
 
+  // Its lines become tasks and messages: bytes that are not text must not get that far.
+  if (!utf8_valid(outputText))
+    fail(format("Hook Error: The output of hook script '{1}' is not valid UTF-8 text.", script));
   split(output, outputText, '\n');
 
   if (debugLevel > 1) {

@@ -123,6 +123,7 @@ int CmdImport::import(const std::string& text) {
 
 void CmdImport::importSingleTask(const json::object* object) {
   Task task(object);
+  task.validateText();
   const bool hadEntry = task.has("entry");
   const bool hadEnd = task.has("end");
   task.validate(true);
