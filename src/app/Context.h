@@ -116,6 +116,8 @@ class Context {
  private:
   /// Prints the queues around the output; false when standard output could not be written.
   bool printQueues(const std::string* output);
+  /// Whether files can be created in the data folder, as every commit needs.
+  bool dataFolderWritable() const;
   void readVerbosity();
   bool querySize();
 

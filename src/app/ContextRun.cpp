@@ -202,7 +202,11 @@ int Context::dispatch(std::string& output) {
   updateVerbosity();
 
   Command* command = commands.at(keyword);
-  if (command->needs_gc() && !tdb2.read_only()) {
+  const bool folderWritable = dataFolderWritable();
+  if (!command->read_only() && !folderWritable)
+    throw format("Orvane does not have the correct permissions for '{1}'.", dataDir.expanded);
+  // Like read-only files, a folder that takes no new files leaves reports to run uncollected.
+  if (command->needs_gc() && !tdb2.read_only() && folderWritable) {
     runGc = config.getBoolean("gc");
     tdb2.gc();
   } else {
@@ -220,6 +224,12 @@ int Context::dispatch(std::string& output) {
   }
 
   return command->execute(output);
+}
+
+// Every commit writes a new copy beside each file and renames it over the old one: without the
+// right to create files in the folder, a change would be announced and then fail to be stored.
+bool Context::dataFolderWritable() const {
+  return access(dataDir.expanded.c_str(), W_OK | X_OK) == 0;
 }
 
 void Context::createDefaultConfig() {
