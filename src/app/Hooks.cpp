@@ -278,7 +278,11 @@ int Hooks::callHookScript(const std::string& script, const std::vector<std::stri
     // The stopwatch queues its line when it goes out of scope, right after the script ends.
     std::optional<Timer> timer;
     if (debugLevel > 1) timer.emplace("Hooks::execute (" + script + ")");
-    status = execute(script, args, inputText, outputText);
+    std::string notStarted;
+    status = execute(script, args, inputText, outputText, &notStarted);
+    if (!notStarted.empty())
+      fail(format("Hook Error: The hook script '{1}' could not be started: {2}.", script,
+                  notStarted));
   }
 
   // Its lines become tasks and messages: bytes that are not text must not get that far.
