@@ -81,9 +81,12 @@ bool Context::printQueues(const std::string* output) {
   if (config.getBoolean("debug"))
     for (const auto& message : debugMessages)
       std::cerr << (colour ? colorizeDebug(message) : message) << "\n";
+  // Messages quote task text, which may hold terminal commands; debug lines are left whole.
   if (verbose("header"))
-    for (const auto& message : headers)
+    for (const auto& queued : headers) {
+      const std::string message = visibleControls(queued);
       std::cerr << (colour ? colorizeHeader(message) : message) << "\n";
+    }
   bool written = true;
   if (output) {
     std::cerr.flush();
@@ -93,10 +96,14 @@ bool Context::printQueues(const std::string* output) {
     if (!written) error(format("Standard output could not be written: {1}.", reason));
   }
   if (verbose("footnote"))
-    for (const auto& message : footnotes)
+    for (const auto& queued : footnotes) {
+      const std::string message = visibleControls(queued);
       std::cerr << (colour ? colorizeFootnote(message) : message) << "\n";
-  for (const auto& message : errors)
+    }
+  for (const auto& queued : errors) {
+    const std::string message = visibleControls(queued);
     std::cerr << (colour ? colorizeError(message) : message) << "\n";
+  }
   return written;
 }
 

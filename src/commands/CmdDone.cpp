@@ -39,13 +39,14 @@ int runLifecycle(Command& command, const LifecycleSteps& steps) {
   for (Task& task : filtered) {
     refresh(task);
     if (!steps.precheck(task)) {
-      std::cout << format(steps.refusal, task.id, task.get("description")) << "\n";
+      std::cout << format(steps.refusal, task.id, visibleControls(task.get("description"))) << "\n";
       rc = 1;
       continue;
     }
 
     Task before = task;
-    std::string question = format(steps.question, task.id, task.get("description"));
+    std::string question =
+        format(steps.question, task.id, visibleControls(task.get("description")));
     task.modify(Task::modAnnotate);
     steps.change(task);
 

@@ -161,5 +161,5 @@ void CmdImport::importSingleTask(const json::object* object) {
     context.tdb2.add(task, true);
   }
 
-  std::cout << tag << uuid << " " << task.get("description") << "\n";
+  std::cout << tag << uuid << " " << visibleControls(task.get("description")) << "\n";
 }

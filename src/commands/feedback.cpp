@@ -59,7 +59,7 @@ void feedback_affected(const std::string& effect, int quantity) {
 
 void feedback_affected(const std::string& effect, const Task& task) {
   if (context.verbose("affected"))
-    std::cout << format(effect, taskName(task), task.get("description")) << "\n";
+    std::cout << format(effect, taskName(task), visibleControls(task.get("description"))) << "\n";
 }
 
 void feedback_unblocked(const Task& task) {
@@ -70,7 +70,8 @@ void feedback_unblocked(const Task& task) {
     std::vector<Task> blocking;
     dependencyGetBlocking(dependent, blocking);
     if (blocking.empty())
-      std::cout << format("Unblocked {1} '{2}'.", taskName(dependent), dependent.get("description"))
+      std::cout << format("Unblocked {1} '{2}'.", taskName(dependent),
+                          visibleControls(dependent.get("description")))
                 << "\n";
   }
 }
@@ -110,14 +111,16 @@ void feedback_special_tags(const Task&, const std::string& tag) {
 
 std::string onExpiration(Task& task) {
   if (!context.verbose("affected")) return "";
-  return format("Task {1} '{2}' expired and was deleted.", task.id, task.get("description"));
+  return format("Task {1} '{2}' expired and was deleted.", task.id,
+                visibleControls(task.get("description")));
 }
 
 std::string renderAttribute(const std::string& name, const std::string& value,
                             const std::string& dateFormat) {
   auto column = context.columns.find(name);
+  // The value is shown, in questions and change lists: task text is made safe for a terminal.
   if (column == context.columns.end() || column->second->type() != "date" || value.empty())
-    return value;
+    return visibleControls(value);
   ISO8601d date(static_cast<time_t>(std::strtoll(value.c_str(), nullptr, 10)));
   return date.toString(dateFormat.empty() ? context.config.get("dateformat") : dateFormat);
 }
@@ -127,7 +130,8 @@ std::string onProjectChange(Task& task, bool scope) {
   if (project.empty()) return "";
 
   std::string text;
-  if (scope) text = format("The project '{1}' has changed.", project) + "  ";
+  const std::string shown = visibleControls(project);
+  if (scope) text = format("The project '{1}' has changed.", shown) + "  ";
 
   int remaining = 0;
   int done = 0;
@@ -142,7 +146,7 @@ std::string onProjectChange(Task& task, bool scope) {
 
   int percentage = 0;
   if (done) percentage = remaining ? done * 100 / (remaining + done) : 100;
-  text += format("Project '{1}' is {2}% complete", project, percentage) + " ";
+  text += format("Project '{1}' is {2}% complete", shown, percentage) + " ";
   if (remaining == 1 && done == 0)
     text += format("({1} task remaining).", 1);
   else
@@ -207,7 +211,7 @@ std::string taskInfoDifferences(const Task& before, const Task& after,
     if (name == "depends")
       out += format("Dependencies '{1}' deleted.", dependencyIds(before));
     else if (isAnnotation(name))
-      out += format("Annotation '{1}' deleted.", before.get(name));
+      out += format("Annotation '{1}' deleted.", visibleControls(before.get(name)));
     else if (name == "start")
       out +=
           format("{1} deleted (duration: {2}).", "Start", ISO8601p(timestamp - lastStart).format());
@@ -220,7 +224,7 @@ std::string taskInfoDifferences(const Task& before, const Task& after,
     if (name == "depends") {
       out += format("Dependencies set to '{1}'.", dependencyIds(after));
     } else if (isAnnotation(name)) {
-      out += format("Annotation of '{1}' added.", after.get(name));
+      out += format("Annotation of '{1}' added.", visibleControls(after.get(name)));
     } else {
       if (name == "start") lastStart = timestamp;
       out += format("{1} set to '{2}'.", ucFirst(name),
@@ -237,7 +241,7 @@ std::string taskInfoDifferences(const Task& before, const Task& after,
       out += format("Dependencies changed from '{1}' to '{2}'.", dependencyIds(before),
                     dependencyIds(after));
     else if (isAnnotation(name))
-      out += format("Annotation changed to '{1}'.", later);
+      out += format("Annotation changed to '{1}'.", visibleControls(later));
     else
       out += format("{1} changed from '{2}' to '{3}'.", ucFirst(name),
                     renderAttribute(name, value, dateformat),
