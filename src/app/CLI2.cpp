@@ -48,6 +48,15 @@ bool startsWith(const std::string& text, const char* prefix, std::string::size_t
   return text.compare(0, length, prefix) == 0;
 }
 
+// An override argument as the debug dumps may show it: the value of a secret setting masked.
+std::string maskedArgument(const std::string& raw) {
+  if (raw.size() <= 3 || !startsWith(raw, "rc.", 3)) return raw;
+  auto separator = raw.find('=', 3);
+  if (separator == std::string::npos) separator = raw.find(':', 3);
+  if (separator == std::string::npos || !secretSetting(raw.substr(3, separator - 3))) return raw;
+  return raw.substr(0, separator + 1) + "********";
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -120,8 +129,13 @@ void A2::decompose() {
 
 std::string A2::dump() const {
   std::string out = Lexer::typeToString(_lexer_type);
-  for (const auto& attribute : _attributes)
-    out += " " + attribute.first + "='\033[33m" + attribute.second + "\033[0m'";
+  const bool secret = attribute("name") == "rc" && secretSetting(attribute("modifier"));
+  for (const auto& [name, value] : _attributes) {
+    const std::string shown = name == "raw"               ? maskedArgument(value)
+                              : secret && name == "value" ? "********"
+                                                          : value;
+    out += " " + name + "='\033[33m" + shown + "\033[0m'";
+  }
   for (const auto& tag : _tags)
     out += std::string(" \033[") + tagColour(tag) + "m" + tag + "\033[0m";
   return out;
@@ -219,7 +233,7 @@ std::string CLI2::dump(const std::string& title) const {
   for (const auto& arg : _original_args) {
     if (!first) out += ' ';
     first = false;
-    const std::string& raw = arg.attribute("raw");
+    const std::string raw = maskedArgument(arg.attribute("raw"));
     out += arg.hasTag("ORIGINAL") ? userColour(raw) : insertedColour(raw);
   }
   out += '\n';

@@ -133,7 +133,10 @@ class Context {
   void loadSettings(int argc, const char** argv);
   void loadRegistries();
   void analyzeCommandLine(int argc, const char** argv);
-  void printQueues(const std::string* output);
+  /// Prints the queues around the output; false when standard output could not be written.
+  bool printQueues(const std::string* output);
+  /// Whether files can be created in the data folder, as every commit needs.
+  bool dataFolderWritable() const;
   void readVerbosity();
   bool querySize();
 

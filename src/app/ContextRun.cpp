@@ -1,7 +1,10 @@
 // The run sequence of one invocation: start-up, dispatch, commit, hooks and the print phase.
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <iostream>
 #include <new>
 
@@ -17,6 +20,7 @@
 #include "foundation/FS.h"
 #include "foundation/Timer.h"
 #include "foundation/text.h"
+#include "foundation/utf8.h"
 #include "foundation/util.h"
 #include "foundation/version.h"
 #include "tasks/TDB2.h"
@@ -65,32 +69,59 @@ std::string performanceLine() {
   return line;
 }
 
+// Whatever reached standard output, earlier prompts and feedback included, is flushed and
+// checked: a full disk or a closed pipe must not pass for success.
+bool flushOutput(std::string& reason) {
+  errno = 0;
+  std::cout.flush();
+  const bool flushed = std::fflush(stdout) == 0;
+  if (std::cout && flushed && !std::ferror(stdout)) return true;
+  reason = errno ? std::strerror(errno) : "write error";
+  return false;
+}
+
 }  // namespace
 
-void Context::printQueues(const std::string* output) {
+bool Context::printQueues(const std::string* output) {
   const bool colour = color();
   if (config.getBoolean("debug"))
     for (const auto& message : debugMessages)
       std::cerr << (colour ? colorizeDebug(message) : message) << "\n";
+  // Messages quote task text, which may hold terminal commands; debug lines are left whole.
   if (verbose("header"))
-    for (const auto& message : headers)
+    for (const auto& queued : headers) {
+      const std::string message = visibleControls(queued);
       std::cerr << (colour ? colorizeHeader(message) : message) << "\n";
+    }
+  bool written = true;
   if (output) {
     std::cerr.flush();
     std::cout << *output;
-    std::cout.flush();
+    std::string reason;
+    written = flushOutput(reason);
+    if (!written) error(format("Standard output could not be written: {1}.", reason));
   }
   if (verbose("footnote"))
-    for (const auto& message : footnotes)
+    for (const auto& queued : footnotes) {
+      const std::string message = visibleControls(queued);
       std::cerr << (colour ? colorizeFootnote(message) : message) << "\n";
-  for (const auto& message : errors)
+    }
+  for (const auto& queued : errors) {
+    const std::string message = visibleControls(queued);
     std::cerr << (colour ? colorizeError(message) : message) << "\n";
+  }
+  return written;
 }
 
 int Context::initialize(int argc, const char** argv) {
   timerTotal.start();
   ScopedTimer timing(timerInit);
   int status = guarded([&]() {
+    // Words become task text, settings and file contents: bytes that are not text stop here.
+    for (int i = 1; i < argc; ++i)
+      if (!utf8_valid(argv[i]))
+        throw format("The command line argument '{1}' is not valid UTF-8 text.",
+                     utf8_repaired(argv[i]));
     loadSettings(argc, argv);
     loadRegistries();
     analyzeCommandLine(argc, argv);
@@ -174,7 +205,8 @@ int Context::run() {
     debug(performanceLine());
     return result;
   });
-  printQueues(&output);
+  // The data is committed by now and stays so; only the status tells of the lost output.
+  if (!printQueues(&output) && status == 0) status = 2;
   return status;
 }
 
@@ -186,7 +218,11 @@ int Context::dispatch(std::string& output) {
   updateVerbosity();
 
   Command* command = commands.at(keyword);
-  if (command->needs_gc() && !tdb2.read_only()) {
+  const bool folderWritable = dataFolderWritable();
+  if (!command->read_only() && !folderWritable)
+    throw format("Orvane does not have the correct permissions for '{1}'.", dataDir.expanded);
+  // Like read-only files, a folder that takes no new files leaves reports to run uncollected.
+  if (command->needs_gc() && !tdb2.read_only() && folderWritable) {
     runGc = config.getBoolean("gc");
     tdb2.gc();
   } else {
@@ -204,6 +240,12 @@ int Context::dispatch(std::string& output) {
   }
 
   return command->execute(output);
+}
+
+// Every commit writes a new copy beside each file and renames it over the old one: without the
+// right to create files in the folder, a change would be announced and then fail to be stored.
+bool Context::dataFolderWritable() const {
+  return access(dataDir.expanded.c_str(), W_OK | X_OK) == 0;
 }
 
 void Context::createDefaultConfig() {

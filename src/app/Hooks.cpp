@@ -15,6 +15,7 @@
 #include "foundation/JSON.h"
 #include "foundation/Timer.h"
 #include "foundation/text.h"
+#include "foundation/utf8.h"
 #include "foundation/util.h"
 #include "foundation/version.h"
 #include "tasks/TDB2.h"
@@ -58,6 +59,7 @@ void queueFootnotes(const std::vector<std::string>& feedback) {
 Task readBack(const std::string& line) {
   try {
     Task task(line);
+    task.validateText();
     task.validate(false);
     return task;
   } catch (const std::string& problem) {
@@ -276,9 +278,16 @@ int Hooks::callHookScript(const std::string& script, const std::vector<std::stri
     // The stopwatch queues its line when it goes out of scope, right after the script ends.
     std::optional<Timer> timer;
     if (debugLevel > 1) timer.emplace("Hooks::execute (" + script + ")");
-    status = execute(script, args, inputText, outputText);
+    std::string notStarted;
+    status = execute(script, args, inputText, outputText, &notStarted);
+    if (!notStarted.empty())
+      fail(format("Hook Error: The hook script '{1}' could not be started: {2}.", script,
+                  notStarted));
   }
 
+  // Its lines become tasks and messages: bytes that are not text must not get that far.
+  if (!utf8_valid(outputText))
+    fail(format("Hook Error: The output of hook script '{1}' is not valid UTF-8 text.", script));
   split(output, outputText, '\n');
 
   if (debugLevel > 1) {

@@ -2,6 +2,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -86,7 +87,10 @@ int main(int argc, const char** argv) {
   // Answered before anything else, so it works even without a readable configuration.
   if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
     std::cout << kVersion << "\n";
-    return 0;
+    std::cout.flush();
+    if (std::cout && std::fflush(stdout) == 0) return 0;
+    std::cerr << "Standard output could not be written: " << std::strerror(errno) << ".\n";
+    return 2;
   }
 
   preferLargePages();

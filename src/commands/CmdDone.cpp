@@ -38,15 +38,16 @@ int runLifecycle(Command& command, const LifecycleSteps& steps) {
     if (changed.count(task.get("uuid"))) continue;
     refresh(task);
     if (steps.precheck && !steps.precheck(task)) {
-      std::cout << format(steps.refusal, task.id, task.get("description")) << "\n";
+      std::cout << format(steps.refusal, task.id, visibleControls(task.get("description"))) << "\n";
       rc = 1;
       continue;
     }
 
     Task before = task;
-    std::string question = steps.uuidWhenNoId && !task.id
-                               ? format(steps.question, task.get("uuid"), task.get("description"))
-                               : format(steps.question, task.id, task.get("description"));
+    std::string question =
+        steps.uuidWhenNoId && !task.id
+            ? format(steps.question, task.get("uuid"), visibleControls(task.get("description")))
+            : format(steps.question, task.id, visibleControls(task.get("description")));
     task.modify(steps.mode, steps.textRequired);
     if (steps.change) steps.change(task);
     if (!steps.unchanged.empty() && task.data == before.data) {

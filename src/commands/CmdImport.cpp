@@ -122,6 +122,7 @@ int CmdImport::import(const std::string& text) {
 
 void CmdImport::importSingleTask(const json::object* object) {
   Task task(object);
+  task.validateText();
   const bool hadEntry = task.has("entry");
   const bool hadEnd = task.has("end");
   task.validate(true);
@@ -159,5 +160,5 @@ void CmdImport::importSingleTask(const json::object* object) {
     context.tdb2.add(task, true);
   }
 
-  std::cout << tag << uuid << " " << task.get("description") << "\n";
+  std::cout << tag << uuid << " " << visibleControls(task.get("description")) << "\n";
 }

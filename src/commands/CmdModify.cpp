@@ -47,9 +47,10 @@ int CmdModify::execute(std::string&) {
     if (task.data == before.data) continue;
 
     checkConsistency(before, task);
-    std::string question =
-        task.id ? format("Modify task {1} '{2}'?", task.id, task.get("description"))
-                : format("Modify task {1} '{2}'?", task.get("uuid"), task.get("description"));
+    std::string question = task.id ? format("Modify task {1} '{2}'?", task.id,
+                                            visibleControls(task.get("description")))
+                                   : format("Modify task {1} '{2}'?", task.get("uuid"),
+                                            visibleControls(task.get("description")));
 
     if (permission(taskDifferences(before, task) + question,
                    static_cast<unsigned int>(filtered.size()))) {

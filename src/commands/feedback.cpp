@@ -49,7 +49,7 @@ void feedback_affected(const std::string& effect, int quantity) {
 
 void feedback_affected(const std::string& effect, const Task& task) {
   if (context.verbose("affected"))
-    std::cout << format(effect, taskName(task), task.get("description")) << "\n";
+    std::cout << format(effect, taskName(task), visibleControls(task.get("description"))) << "\n";
 }
 
 void feedback_unblocked(const Task& task) {
@@ -60,7 +60,8 @@ void feedback_unblocked(const Task& task) {
     std::vector<Task> blocking;
     dependencyGetBlocking(dependent, blocking);
     if (blocking.empty())
-      std::cout << format("Unblocked {1} '{2}'.", taskName(dependent), dependent.get("description"))
+      std::cout << format("Unblocked {1} '{2}'.", taskName(dependent),
+                          visibleControls(dependent.get("description")))
                 << "\n";
   }
 }
@@ -80,7 +81,8 @@ std::string onProjectChange(Task& task, bool scope) {
   if (project.empty()) return "";
 
   std::string text;
-  if (scope) text = format("The project '{1}' has changed.", project) + "  ";
+  const std::string shown = visibleControls(project);
+  if (scope) text = format("The project '{1}' has changed.", shown) + "  ";
 
   int remaining = 0;
   int done = 0;
@@ -95,7 +97,7 @@ std::string onProjectChange(Task& task, bool scope) {
 
   int percentage = 0;
   if (done) percentage = remaining ? done * 100 / (remaining + done) : 100;
-  text += format("Project '{1}' is {2}% complete", project, percentage) + " ";
+  text += format("Project '{1}' is {2}% complete", shown, percentage) + " ";
   if (remaining == 1 && done == 0)
     text += format("({1} task remaining).", 1);
   else
@@ -160,7 +162,7 @@ std::string taskInfoDifferences(const Task& before, const Task& after,
     if (name == "depends")
       out += format("Dependencies '{1}' deleted.", dependencyIds(before));
     else if (isAnnotation(name))
-      out += format("Annotation '{1}' deleted.", before.get(name));
+      out += format("Annotation '{1}' deleted.", visibleControls(before.get(name)));
     else if (name == "start")
       out +=
           format("{1} deleted (duration: {2}).", "Start", ISO8601p(timestamp - lastStart).format());
@@ -173,7 +175,7 @@ std::string taskInfoDifferences(const Task& before, const Task& after,
     if (name == "depends") {
       out += format("Dependencies set to '{1}'.", dependencyIds(after));
     } else if (isAnnotation(name)) {
-      out += format("Annotation of '{1}' added.", after.get(name));
+      out += format("Annotation of '{1}' added.", visibleControls(after.get(name)));
     } else {
       if (name == "start") lastStart = timestamp;
       out += format("{1} set to '{2}'.", ucFirst(name),
@@ -190,7 +192,7 @@ std::string taskInfoDifferences(const Task& before, const Task& after,
       out += format("Dependencies changed from '{1}' to '{2}'.", dependencyIds(before),
                     dependencyIds(after));
     else if (isAnnotation(name))
-      out += format("Annotation changed to '{1}'.", later);
+      out += format("Annotation changed to '{1}'.", visibleControls(later));
     else
       out += format("{1} changed from '{2}' to '{3}'.", ucFirst(name),
                     renderAttribute(name, value, dateformat),

@@ -336,10 +336,20 @@ std::string::size_type decodeUnicode(const std::string& text, std::string::size_
   return after;
 }
 
+void appendEscape(std::string& out, unsigned char byte, char letter) {
+  static const char kHex[] = "0123456789abcdef";
+  out += '\\';
+  out += letter;
+  if (letter == 'u') {
+    out += "00";
+    out += kHex[byte >> 4];
+    out += kHex[byte & 0xF];
+  }
+}
+
 }  // namespace
 
 void appendEncoded(std::string& out, std::string_view text) {
-  static const char kHex[] = "0123456789abcdef";
   const char* data = text.data();
   std::string::size_type run = 0;
   for (std::string::size_type i = 0; i < text.size(); ++i) {
@@ -347,14 +357,35 @@ void appendEncoded(std::string& out, std::string_view text) {
     const char letter = kEscapes.letter[byte];
     if (!letter) continue;
     out.append(data + run, i - run);
-    out += '\\';
-    out += letter;
-    if (letter == 'u') {
-      out += "00";
-      out += kHex[byte >> 4];
-      out += kHex[byte & 0xF];
-    }
+    appendEscape(out, byte, letter);
     run = i + 1;
+  }
+  out.append(data + run, text.size() - run);
+}
+
+void appendEncodedUTF8(std::string& out, std::string_view text) {
+  const char* data = text.data();
+  std::string::size_type run = 0;
+  for (std::string::size_type i = 0; i < text.size();) {
+    const unsigned char byte = static_cast<unsigned char>(data[i]);
+    if (byte >= 0x80) {
+      const std::size_t length = utf8_valid_sequence(text, i);
+      if (length) {
+        i += length;
+        continue;
+      }
+      out.append(data + run, i - run);
+      out += "\xEF\xBF\xBD";
+    } else {
+      const char letter = kEscapes.letter[byte];
+      if (!letter) {
+        ++i;
+        continue;
+      }
+      out.append(data + run, i - run);
+      appendEscape(out, byte, letter);
+    }
+    run = ++i;
   }
   out.append(data + run, text.size() - run);
 }

@@ -485,3 +485,75 @@ std::string obfuscateText(const std::string& input) {
   }
   return out;
 }
+
+namespace {
+
+// The length of the colour sequence at the offset (an ESC), or 0 when there is none.
+std::size_t colourSequence(std::string_view text, std::size_t offset) {
+  std::size_t i = offset + 1;
+  if (i >= text.size() || text[i] != '[') return 0;
+  for (++i; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == 'm') return i + 1 - offset;
+    if ((c < '0' || c > '9') && c != ';') return 0;
+  }
+  return 0;
+}
+
+// The length of the control character at the offset (1 or 2 bytes), or 0 when there is none;
+// `skip` is what to step over instead, a kept colour sequence.
+std::size_t controlAt(std::string_view text, std::size_t offset, bool keepColours,
+                      std::size_t& skip) {
+  const unsigned char c = static_cast<unsigned char>(text[offset]);
+  skip = 1;
+  if (c == 0x1b && keepColours) {
+    const std::size_t colour = colourSequence(text, offset);
+    if (colour) {
+      skip = colour;
+      return 0;
+    }
+  }
+  if ((c < 0x20 && c != '\n') || c == 0x7f) return 1;
+  if (c == 0xc2 && offset + 1 < text.size()) {
+    const unsigned char next = static_cast<unsigned char>(text[offset + 1]);
+    if (next >= 0x80 && next <= 0x9f) return 2;
+  }
+  return 0;
+}
+
+bool mayBeControl(unsigned char c) { return c < 0x20 || c == 0x7f || c == 0xc2; }
+
+}  // namespace
+
+bool hasControls(std::string_view text, bool keepColours) {
+  for (std::size_t i = 0; i < text.size();) {
+    if (!mayBeControl(static_cast<unsigned char>(text[i]))) {
+      ++i;
+      continue;
+    }
+    std::size_t skip;
+    if (controlAt(text, i, keepColours, skip)) return true;
+    i += skip;
+  }
+  return false;
+}
+
+std::string visibleControls(const std::string& text, bool keepColours) {
+  if (!hasControls(text, keepColours)) return text;
+  std::string out;
+  out.reserve(text.size() + 16);
+  for (std::size_t i = 0; i < text.size();) {
+    std::size_t skip = 1;
+    const std::size_t control = mayBeControl(static_cast<unsigned char>(text[i]))
+                                    ? controlAt(text, i, keepColours, skip)
+                                    : 0;
+    if (control) {
+      out += "\xef\xbf\xbd";
+      i += control;
+    } else {
+      out.append(text, i, skip);
+      i += skip;
+    }
+  }
+  return out;
+}

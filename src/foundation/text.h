@@ -6,6 +6,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 /// Replaces every occurrence of the placeholder in the text, in place, resuming the scan right
@@ -164,3 +165,12 @@ bool extractLine(std::string& line, const std::string& text, int width, bool hyp
 int strippedLength(const std::string& input);
 /// A copy with every code point outside escape sequences, other than a blank, made an "x".
 std::string obfuscateText(const std::string& input);
+
+/// Whether the text holds a control character that a terminal would act on: any C0 byte but
+/// the newline, DEL, or a C1 character (U+0080 to U+009F). With `keepColours`, complete colour
+/// sequences (ESC "[" digits and ";" then "m") do not count.
+bool hasControls(std::string_view text, bool keepColours = false);
+
+/// The text for a terminal: each control character that hasControls counts shown as U+FFFD.
+/// Callers on hot paths test hasControls first.
+std::string visibleControls(const std::string& text, bool keepColours = false);

@@ -187,3 +187,61 @@ bool unicodeWhitespace(int c) {
          (c >= 0x2000 && c <= 0x200D) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F ||
          c == 0x2060 || c == 0x3000;
 }
+
+std::size_t utf8_valid_sequence(std::string_view input, std::size_t offset) {
+  const std::size_t rest = input.size() - offset;
+  const auto at = [&](std::size_t i) { return static_cast<unsigned char>(input[offset + i]); };
+  const unsigned char lead = at(0);
+  if (lead < 0x80) return 1;
+  // The bounds of the second byte depend on the lead: they exclude overlong forms, surrogates
+  // and code points past U+10FFFF.
+  std::size_t length = 0;
+  unsigned char low = 0x80;
+  unsigned char high = 0xBF;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+    if (lead == 0xE0) low = 0xA0;
+    if (lead == 0xED) high = 0x9F;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+    if (lead == 0xF0) low = 0x90;
+    if (lead == 0xF4) high = 0x8F;
+  } else {
+    return 0;
+  }
+  if (rest < length || at(1) < low || at(1) > high) return 0;
+  for (std::size_t i = 2; i < length; ++i)
+    if ((at(i) & 0xC0) != 0x80) return 0;
+  return length;
+}
+
+bool utf8_valid(std::string_view input) {
+  for (std::size_t i = 0; i < input.size();) {
+    if (static_cast<unsigned char>(input[i]) < 0x80) {
+      ++i;
+      continue;
+    }
+    const std::size_t length = utf8_valid_sequence(input, i);
+    if (!length) return false;
+    i += length;
+  }
+  return true;
+}
+
+std::string utf8_repaired(std::string_view input) {
+  std::string out;
+  out.reserve(input.size() + 8);
+  for (std::size_t i = 0; i < input.size();) {
+    const std::size_t length = utf8_valid_sequence(input, i);
+    if (length) {
+      out.append(input, i, length);
+      i += length;
+    } else {
+      out += "\xEF\xBF\xBD";
+      ++i;
+    }
+  }
+  return out;
+}

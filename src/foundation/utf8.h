@@ -2,7 +2,9 @@
 // width in the program (justification, wrapping, table cells) is measured here.
 #pragma once
 
+#include <cstddef>
 #include <string>
+#include <string_view>
 
 /// The code point written as four hexadecimal digits, after a "U+" or "\u" prefix when the
 /// text is longer than five bytes; 0 for a text shorter than four bytes.
@@ -41,3 +43,14 @@ int mk_wcwidth(wchar_t ucs);
 /// True for the white-space code points: 9 to 13, blank, U+0085, U+00A0, U+1680, U+180E,
 /// U+2000 to U+200D, U+2028, U+2029, U+202F, U+205F, U+2060 and U+3000.
 bool unicodeWhitespace(int c);
+
+/// The length (1 to 4) of the well-formed UTF-8 sequence that starts at the offset, or 0 when
+/// the bytes there are not one: a stray continuation byte, a cut sequence, an overlong form, a
+/// surrogate or a code point above U+10FFFF.
+std::size_t utf8_valid_sequence(std::string_view input, std::size_t offset);
+
+/// Whether the whole text is well-formed UTF-8.
+bool utf8_valid(std::string_view input);
+
+/// The text with U+FFFD for every byte that is not part of a well-formed sequence.
+std::string utf8_repaired(std::string_view input);

@@ -93,7 +93,7 @@ class PipeSignalGuard {
 };
 
 [[noreturn]] void runChild(const std::string& program, const std::vector<std::string>& args,
-                           int toChild[2], int fromChild[2]) {
+                           int toChild[2], int fromChild[2], int failure) {
   ::close(toChild[1]);
   ::close(fromChild[0]);
   if (dup2(toChild[0], STDIN_FILENO) == -1 || dup2(fromChild[1], STDOUT_FILENO) == -1) _exit(255);
@@ -107,7 +107,21 @@ class PipeSignalGuard {
   argv.push_back(nullptr);
 
   execvp(program.c_str(), argv.data());
+  // The parent learns why through the pipe that a successful exec would have closed.
+  const int reason = errno;
+  ssize_t ignored = write(failure, &reason, sizeof reason);
+  (void)ignored;
   _exit(255);
+}
+
+// The errno that the child's exec failed with, or 0 when the program started.
+int startFailure(Descriptor& failure) {
+  int reason = 0;
+  ssize_t n;
+  do {
+    n = read(failure.get(), &reason, sizeof reason);
+  } while (n == -1 && errno == EINTR);
+  return n == static_cast<ssize_t>(sizeof reason) ? reason : 0;
 }
 
 // Feeds the input and drains the output in step, so a child that writes a lot before it has
@@ -223,8 +237,13 @@ int autoComplete(const std::string& partial, const std::vector<std::string>& lis
 }
 
 int execute(const std::string& program, const std::vector<std::string>& args,
-            const std::string& input, std::string& output) {
+            const std::string& input, std::string& output, std::string* notStarted) {
   PipeSignalGuard pipeSignal;
+
+  int failed[2];
+  if (pipe2(failed, O_CLOEXEC) == -1) throw errorText();
+  Descriptor failureReader(failed[0]);
+  Descriptor failureWriter(failed[1]);
 
   int toChild[2];
   int fromChild[2];
@@ -237,8 +256,9 @@ int execute(const std::string& program, const std::vector<std::string>& args,
 
   pid_t pid = fork();
   if (pid == -1) throw errorText();
-  if (pid == 0) runChild(program, args, toChild, fromChild);
+  if (pid == 0) runChild(program, args, toChild, fromChild, failed[1]);
 
+  failureWriter.close();
   childIn.close();
   childOut.close();
   if (input.empty()) writer.close();
@@ -254,6 +274,10 @@ int execute(const std::string& program, const std::vector<std::string>& args,
     if (errno != EINTR) throw errorText();
   }
   if (!WIFEXITED(status)) throw std::string("Error: Could not get Hook exit status!");
+  if (notStarted) {
+    const int reason = startFailure(failureReader);
+    notStarted->assign(reason ? std::strerror(reason) : "");
+  }
 
   pipeSignal.reset();
   return WEXITSTATUS(status);

@@ -31,10 +31,11 @@ int autoComplete(const std::string& partial, const std::vector<std::string>& lis
 
 /// Runs the program (searched in PATH) with the arguments, feeding it the input and replacing
 /// output with what it writes on standard output. Returns its exit status; 255 when it could
-/// not be started. Throws the system's error text when the process machinery fails, and
+/// not be started, and then the system's reason in `notStarted` when given (emptied otherwise).
+/// Throws the system's error text when the process machinery fails, and
 /// "Error: Could not get Hook exit status!" when the child was ended by a signal.
 int execute(const std::string& program, const std::vector<std::string>& args,
-            const std::string& input, std::string& output);
+            const std::string& input, std::string& output, std::string* notStarted = nullptr);
 
 /// A new random UUID: 36 lower-case characters in the 8-4-4-4-12 form.
 std::string uuid();

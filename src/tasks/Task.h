@@ -207,6 +207,9 @@ class Task {
   /// Completes and checks the task before it is stored, applying defaults when asked;
   /// throws a text for a refused task and may queue warning footnotes.
   void validate(bool applyDefaults = true);
+  /// Throws a text naming the task and the attribute when a name or value is not valid UTF-8.
+  /// For text from outside (imports, hook scripts); stored tasks are not held to it.
+  void validateText() const;
   /// Queues the date-order warning when the left date is after a non-zero right date.
   void validate_before(const std::string& left, const std::string& right) const;
   /// Applies the command line's MODIFICATION arguments; throws on the first refused one.

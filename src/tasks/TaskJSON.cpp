@@ -58,17 +58,19 @@ bool isJSONNumber(const std::string& text) {
   return i == size;
 }
 
+// Names and values are escaped and made valid UTF-8 alike: a damaged stored name or bytes that
+// are not UTF-8 must not make the output unreadable as JSON.
 void appendKey(std::string& out, bool& first, std::string_view key) {
   if (!first) out += ',';
   first = false;
   out += '"';
-  out += key;
+  json::appendEncodedUTF8(out, key);
   out += "\":";
 }
 
 void appendString(std::string& out, const std::string& text) {
   out += '"';
-  json::appendEncoded(out, text);
+  json::appendEncodedUTF8(out, text);
   out += '"';
 }
 

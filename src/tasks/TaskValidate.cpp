@@ -7,6 +7,7 @@
 #include "expressions/Lexer.h"
 #include "foundation/clock.h"
 #include "foundation/text.h"
+#include "foundation/utf8.h"
 #include "foundation/util.h"
 #include "tasks/Attribute.h"
 #include "tasks/Task.h"
@@ -132,4 +133,11 @@ void Task::validate(bool applyDefaults) {
   if (get_ref("description").empty()) throw std::string("Cannot add a task that is blank.");
 
   checkRecurrence(*this);
+}
+
+void Task::validateText() const {
+  for (const auto& [name, value] : data)
+    if (!utf8_valid(name) || !utf8_valid(value))
+      throw format("The attribute '{1}' of task {2} is not valid UTF-8 text.", utf8_repaired(name),
+                   utf8_repaired(get("uuid")));
 }

@@ -166,7 +166,7 @@ void appendTasks(const std::vector<std::size_t>& positions, std::vector<Task>& o
 
 void printTaskLines(const std::vector<Task>& tasks) {
   for (const auto& task : tasks)
-    std::cout << "  " << task.id << ' ' << task.get_ref("description") << "\n";
+    std::cout << "  " << task.id << ' ' << visibleControls(task.get_ref("description")) << "\n";
 }
 
 }  // namespace

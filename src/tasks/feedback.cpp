@@ -47,13 +47,15 @@ void feedback_special_tags(const Task&, const std::string& tag) {
 
 std::string onExpiration(Task& task) {
   if (!context.verbose("affected")) return "";
-  return format("Task {1} '{2}' expired and was deleted.", task.id, task.get("description"));
+  return format("Task {1} '{2}' expired and was deleted.", task.id,
+                visibleControls(task.get("description")));
 }
 
 std::string renderAttribute(const std::string& name, const std::string& value,
                             const std::string& dateFormat) {
   const Attribute* attribute = attributeCatalogue().find(name);
-  if (!attribute || attribute->type() != "date" || value.empty()) return value;
+  // The value is shown, in questions and change lists: task text is made safe for a terminal.
+  if (!attribute || attribute->type() != "date" || value.empty()) return visibleControls(value);
   ISO8601d date(static_cast<time_t>(std::strtoll(value.c_str(), nullptr, 10)));
   return date.toString(dateFormat.empty() ? context.config.get("dateformat") : dateFormat);
 }

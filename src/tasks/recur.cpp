@@ -62,6 +62,9 @@ bool isMonthsDesignator(const std::string& period) {
   return true;
 }
 
+// Longer than a daily recurrence could grow in thousands of years.
+constexpr long long kMaxMask = 1LL << 20;
+
 long long leadingNumber(const std::string& text, std::string::size_type from = 0) {
   return std::strtoll(text.c_str() + from, nullptr, 10);
 }
@@ -253,6 +256,11 @@ void updateRecurrenceMask(Task& task) {
 
   const long long position = leadingNumber(task.get_ref("imask"));
   if (position < 0) return;
+  // A hand-edited or imported position must not grow the template's mask without bound.
+  if (position >= kMaxMask)
+    throw format(
+        "The task {1} has an imask of '{2}', which is not a position in a recurrence mask.",
+        task.get_ref("uuid"), task.get_ref("imask"));
   std::string mask = templ.get("mask");
   setMaskCharacter(mask, static_cast<std::string::size_type>(position), maskCharacter(task));
   templ.setRaw("mask", mask);

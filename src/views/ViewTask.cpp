@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cassert>
+#include <deque>
+#include <vector>
 
 #include "app/Context.h"
 #include "foundation/Timer.h"
@@ -10,6 +12,34 @@
 #include "tasks/Task.h"
 #include "views/ViewText.h"
 #include "views/rules.h"
+
+namespace {
+
+bool holdsControls(const Task& task) {
+  for (const auto& attribute : task.data)
+    if (hasControls(attribute.second)) return true;
+  return false;
+}
+
+// The tasks to draw: a task whose text holds control characters is drawn from a copy with them
+// made visible, so that every column is covered and the stored task stays as it is. Tasks
+// without any, the usual case, are drawn from where they are.
+const std::vector<Task*>& displayable(const std::vector<Task*>& data,
+                                      const std::vector<int>& sequence, std::deque<Task>& copies,
+                                      std::vector<Task*>& replaced) {
+  for (int index : sequence) {
+    const Task& task = *data[static_cast<std::size_t>(index)];
+    if (!holdsControls(task)) continue;
+    if (replaced.empty()) replaced = data;
+    copies.push_back(task);
+    for (auto& attribute : copies.back().data)
+      if (hasControls(attribute.second)) attribute.second = visibleControls(attribute.second);
+    replaced[static_cast<std::size_t>(index)] = &copies.back();
+  }
+  return replaced.empty() ? data : replaced;
+}
+
+}  // namespace
 
 void ViewTask::addColumn(Column* column, bool sort) {
   _columns.emplace_back(column);
@@ -120,14 +150,17 @@ std::string ViewTask::render(std::vector<Task>& data, const std::vector<int>& se
   return render(tasks, sequence);
 }
 
-std::string ViewTask::render(const std::vector<Task*>& data, const std::vector<int>& sequence) {
+std::string ViewTask::render(const std::vector<Task*>& given, const std::vector<int>& sequence) {
   ScopedTimer timing(context.timerRender);
   const bool obfuscate = context.config.getBoolean("obfuscate");
   const bool printEmpty = context.config.getBoolean("print.empty.columns");
   const bool color = context.color();
-  assert(std::all_of(sequence.begin(), sequence.end(), [&data](int index) {
-    return index >= 0 && static_cast<std::size_t>(index) < data.size();
+  assert(std::all_of(sequence.begin(), sequence.end(), [&given](int index) {
+    return index >= 0 && static_cast<std::size_t>(index) < given.size();
   }));
+  std::deque<Task> copies;
+  std::vector<Task*> replaced;
+  const std::vector<Task*>& data = displayable(given, sequence, copies, replaced);
 
   const std::vector<int> widths = fitColumns(data, sequence, printEmpty);
   const std::size_t count = _columns.size();

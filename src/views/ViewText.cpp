@@ -132,7 +132,9 @@ void ViewText::clearRows() {
 void ViewText::set(int row, int col, const std::string& value, Color color) {
   assert(row >= 0 && static_cast<std::size_t>(row) < _cells.size());
   assert(col >= 0 && static_cast<std::size_t>(col) < _columns.size());
-  _cells[row][col] = value;
+  // Cells carry task text (a synced or imported task may hold terminal commands) and, from
+  // some callers, colour sequences of their own: only the colours pass.
+  _cells[row][col] = hasControls(value, true) ? visibleControls(value, true) : value;
   if (color.nontrivial() && context.color()) _cellColors[row][col] = color;
 }
 

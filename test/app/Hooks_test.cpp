@@ -401,12 +401,13 @@ TEST_F(HooksTest, JSONLineTest) {
   }
 }
 
-TEST_F(HooksTest, ScriptThatCannotStartFailsWithoutFeedback) {
+TEST_F(HooksTest, ScriptThatCannotStartIsReportedWithTheReason) {
   const std::string path = data + "/hooks/on-launch";
   writeFile(path, "#!/nonexistent/interpreter\n");
   chmod(path.c_str(), 0755);
   expectHookFailure([&] { found().onLaunch(); },
-                    {"Hook Error: Expected feedback from a failing hook script."});
+                    {"Hook Error: The hook script '" + path +
+                     "' could not be started: No such file or directory."});
 }
 
 TEST_F(HooksTest, ScriptEndedBySignalPassesTheTextOn) {

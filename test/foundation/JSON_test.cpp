@@ -211,6 +211,33 @@ TEST(JSON, Encode) {
   }
 }
 
+TEST(JSON, EncodeUTF8ReplacesEveryInvalidByte) {
+  struct Case {
+    std::string input;
+    std::string encoded;
+  };
+  const std::string r = "\xef\xbf\xbd";
+  const std::vector<Case> cases = {
+      {"Bad \xff bytes", "Bad " + r + " bytes"},
+      {"\xc3\xa9\xe2\x82\xac\xf0\x9f\x98\x80", "\xc3\xa9\xe2\x82\xac\xf0\x9f\x98\x80"},
+      {"\xc3", r},                          // cut short at the end
+      {"\xe2\x82\"", r + r + "\\\""},       // cut short before an escape
+      {"\xc0\xaf", r + r},                  // overlong
+      {"\xed\xa0\x80", r + r + r},          // surrogate
+      {"\xf4\x90\x80\x80", r + r + r + r},  // past U+10FFFF
+      {"\x80"
+       "a\x1b",
+       r + "a\\u001b"},  // stray continuation, control escaped
+      {"we\"ird", "we\\\"ird"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.encoded);
+    std::string out = "x";
+    json::appendEncodedUTF8(out, c.input);
+    EXPECT_EQ(out, "x" + c.encoded);
+  }
+}
+
 TEST(JSON, Decode) {
   struct Case {
     std::string input;

@@ -613,3 +613,35 @@ TEST(text, ObfuscateText) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(text, ControlsAreShownAsReplacementCharacters) {
+  struct Case {
+    std::string text;
+    bool colours;
+    std::string shown;
+  };
+  const std::string r = "\xef\xbf\xbd";
+  const std::vector<Case> cases = {
+      {"plain \xc3\xa9 text\nnext line", false, "plain \xc3\xa9 text\nnext line"},
+      {"\x1b]0;title\x07", false, r + "]0;title" + r},
+      {"\x1b[2J", false, r + "[2J"},
+      {"\x1b[31mred\x1b[0m", false, r + "[31mred" + r + "[0m"},
+      {"\x1b[31mred\x1b[0m", true, "\x1b[31mred\x1b[0m"},
+      {"\x1b[2J", true, r + "[2J"},
+      {"\x1b[31", true, r + "[31"},
+      {"tab\there\x7f", false, "tab" + r + "here" + r},
+      {"csi \xc2\x9b"
+       "2J, nbsp \xc2\xa0",
+       false, "csi " + r + "2J, nbsp \xc2\xa0"},
+      {"cut \xc2", false, "cut \xc2"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(hasControls(c.text, c.colours), c.shown != c.text);
+    EXPECT_EQ(visibleControls(c.text, c.colours), c.shown);
+  }
+}
+
+}  // namespace

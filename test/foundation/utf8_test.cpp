@@ -202,6 +202,45 @@ TEST(utf8, Substr) {
   EXPECT_EQ(utf8_substr("a\xE2\x82", 1, 1), "\xE2\x82");  // cut short: never past the end
 }
 
+TEST(utf8, ValidSequences) {
+  struct Case {
+    std::string text;
+    std::size_t length;
+  };
+  const std::vector<Case> cases = {
+      {"a", 1},
+      {"\xc2\x80", 2},
+      {"\xdf\xbf", 2},
+      {"\xe0\xa0\x80", 3},
+      {"\xed\x9f\xbf", 3},
+      {"\xef\xbf\xbd", 3},
+      {"\xf0\x90\x80\x80", 4},
+      {"\xf4\x8f\xbf\xbf", 4},
+      {"\x80", 0},
+      {"\xc1\xbf", 0},
+      {"\xe0\x9f\xbf", 0},
+      {"\xed\xa0\x80", 0},
+      {"\xf0\x8f\xbf\xbf", 0},
+      {"\xf4\x90\x80\x80", 0},
+      {"\xf5\x80\x80\x80", 0},
+      {"\xe2\x82", 0},
+      {"\xe2\x28\xa1", 0},
+      {"\xff", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(utf8_valid_sequence(c.text, 0), c.length);
+    EXPECT_EQ(utf8_valid(c.text), c.length == c.text.size());
+  }
+  EXPECT_TRUE(utf8_valid(""));
+  EXPECT_FALSE(utf8_valid("ok \xc3\xa9 then \xff"));
+  EXPECT_EQ(utf8_repaired("a\xff"
+                          "b\xe2\x82"),
+            "a\xef\xbf\xbd"
+            "b\xef\xbf\xbd\xef\xbf\xbd");
+  EXPECT_EQ(utf8_repaired("\xc3\xa9"), "\xc3\xa9");
+}
+
 TEST(utf8, UnicodeWhitespace) {
   for (int c : {9, 10, 11, 12, 13, 32, 0x85, 0xA0, 0x1680, 0x180E, 0x2000, 0x200D, 0x2028, 0x2029,
                 0x202F, 0x205F, 0x2060, 0x3000}) {

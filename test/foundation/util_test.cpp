@@ -256,6 +256,21 @@ TEST(util, ExecuteMissingProgramGives255) {
   EXPECT_EQ(execute("orv-no-such-program-in-path", {}, "", output), 255);
 }
 
+// A program that ran and chose 255 is told apart from one that never started.
+TEST(util, ExecuteTellsWhyAProgramDidNotStart) {
+  std::string output;
+  std::string reason = "stale";
+  EXPECT_EQ(execute("/nonexistent/orv-no-such-program", {}, "input", output, &reason), 255);
+  EXPECT_EQ(reason, "No such file or directory");
+  EXPECT_EQ(execute("/", {}, "", output, &reason), 255);
+  EXPECT_EQ(reason, "Permission denied");
+  EXPECT_EQ(execute("sh", {"-c", "exit 255"}, "", output, &reason), 255);
+  EXPECT_EQ(reason, "");
+  EXPECT_EQ(execute("sh", {"-c", "echo hi"}, "", output, &reason), 0);
+  EXPECT_EQ(output, "hi\n");
+  EXPECT_EQ(reason, "");
+}
+
 TEST(util, ExecuteChildKilledBySignalThrows) {
   std::string output;
   EXPECT_EQ(thrown([&] {

@@ -132,6 +132,22 @@ TEST_F(TaskJSONTest, HostileTextCannotInjectMembers) {
   EXPECT_EQ(decoded, (std::vector<std::string>{"x\"", "\"status\":\"deleted"}));
 }
 
+// What a damaged line or an older build stored must still come out as JSON a strict reader
+// takes: names escaped, bytes that are not UTF-8 replaced; the task itself is not changed.
+TEST_F(TaskJSONTest, ComposeAlwaysWritesValidJSON) {
+  Task task = taskWith({{"we\"ird", "v"},
+                        {"description", "Bad \xff bytes"},
+                        {"tags", "ok,\xc3"},
+                        {"n\xe9me", "\x1b]0;title\x07"}});
+  EXPECT_EQ(
+      task.composeJSON(),
+      "{\"description\":\"Bad \xef\xbf\xbd bytes\",\"n\xef\xbf\xbdme\":\"\\u001b]0;title\\u0007\","
+      "\"tags\":[\"ok\",\"\xef\xbf\xbd\"],\"we\\\"ird\":\"v\"}");
+  std::unique_ptr<json::value> root(json::parse(task.composeJSON()));
+  EXPECT_EQ(static_cast<json::object*>(root.get())->members.size(), 4u);
+  EXPECT_EQ(task.get("description"), "Bad \xff bytes");
+}
+
 TEST_F(TaskJSONTest, AnnotationsAreWrittenOnlyWhenCounted) {
   Task task = taskWith({{"description", "x"}, {"annotation_1700000000", "set directly"}});
   EXPECT_EQ(task.composeJSON(), "{\"description\":\"x\"}");

@@ -378,7 +378,13 @@ TEST_F(ViewTextTest, LaysOutWrappedAndPlainCellsOfTheTextColumns) {
        80,
        0,
        "\xe6\xbc\xa2\xe5\xad\x97 x\na    y\n"},
-      {"a tab", {{"a\tb", "x"}, {"abc", "y"}}, 80, 0, "a\tb   x\nabc y\n"},  // a tab counts -1
+      // A control character from task text is shown as U+FFFD, one column wide.
+      {"a tab",
+       {{"a\tb", "x"}, {"abc", "y"}},
+       80,
+       0,
+       "a\xef\xbf\xbd"
+       "b x\nabc y\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -39,3 +39,9 @@ $ orv rc.verbose=nothing _version
 2.5.0
 ! exit saw it
 [exit 4]
+# A script that cannot be started is reported as such, with the system's reason.
+$ printf '#!/nonexistent/interpreter\nexit 0\n' > data/hooks/on-launch-broken && chmod +x data/hooks/on-launch-broken
+$ orv rc.verbose=nothing _version
+! Hook Error: The hook script '{{.*}}/data/hooks/on-launch-broken' could not be started: No such file or directory.
+[exit 4]
+$ rm data/hooks/on-launch-broken
