@@ -1,0 +1,31 @@
+// Local period starts for many moments at once: the charts place every task's dates in days,
+// weeks, months or years, and the zone conversion back from a local midnight is the costly
+// half (the C library checks the zone file on every call), so it runs once per period here.
+#pragma once
+
+#include <cstdint>
+#include <ctime>
+#include <unordered_map>
+
+/// Starts of the local periods holding moments, equal to ISO8601d's startOfDay, startOfWeek,
+/// startOfMonth and startOfYear. The time zone must not change while an object is in use.
+class PeriodStarts {
+ public:
+  /// Local midnight of the day holding the moment.
+  time_t day(time_t when);
+  /// Local midnight of the Sunday that starts the week holding the moment.
+  time_t week(time_t when);
+  /// Local midnight of the first of the month holding the moment.
+  time_t month(time_t when);
+  /// Local midnight of the first of January of the year holding the moment.
+  time_t year(time_t when);
+  /// The start for a chart's period kind: 'D', 'W', else the month.
+  time_t of(char period, time_t when);
+
+ private:
+  /// The local midnight of a broken-down date whose day may lie outside its month (the week's
+  /// Sunday may be in the month before), converted once per distinct date.
+  time_t midnight(int year, int month, int day);
+
+  std::unordered_map<int64_t, time_t> _midnights;
+};
