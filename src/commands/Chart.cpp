@@ -135,9 +135,9 @@ void Chart::scan(std::vector<Task*>& tasks) {
     from = to;
   };
 
-  // Bars starting before now; the current one too unless it starts this very second.
+  // The bars that start before now: all of them, unless the current one starts this second.
   const time_t now = ISO8601d().toEpoch();
-  const std::size_t current = static_cast<std::size_t>(
+  const std::size_t untilNow = static_cast<std::size_t>(
       std::lower_bound(starts.begin(), starts.end(), now) - starts.begin());
   for (Task* task : tasks) {
     const time_t entry = task->get_date("entry");
@@ -151,9 +151,9 @@ void Chart::scan(std::vector<Task*>& tasks) {
     if (status == Task::pending || status == Task::waiting) {
       if (hasStart) {
         count(pending, from, start);
-        count(started, from, current);
+        count(started, from, untilNow);
       } else {
-        count(pending, from, current);
+        count(pending, from, untilNow);
       }
     } else if (status == Task::completed || status == Task::deleted) {
       const time_t ended = task->get_date("end");
@@ -171,7 +171,7 @@ void Chart::scan(std::vector<Task*>& tasks) {
       } else {
         count(pending, from, end);
       }
-      if (status == Task::completed) count(done, from, current);
+      if (status == Task::completed) count(done, from, untilNow);
     }
   }
 
