@@ -70,3 +70,20 @@ TEST(PeriodStarts, MatchTheUncachedStartsAcrossZoneChanges) {
     expectSameStarts(moments);
   }
 }
+
+// The dates come from arithmetic on the zone's offset wherever it holds for a whole UTC day:
+// it must agree with the library over two centuries, before 1970 too, around 29 February and
+// around the end of February in 1900 and 2100, which have none.
+TEST(PeriodStarts, MatchTheUncachedStartsOverTwoCenturies) {
+  for (const char* zone : {"UTC", kDaylightZone, "Europe/London", "Australia/Lord_Howe"}) {
+    SCOPED_TRACE(zone);
+    ZoneScope guard(zone);
+    std::vector<time_t> moments;
+    for (time_t when = -2208988800; when < 4102444800; when += 9 * kDay + 3 * 3600 + 17 * 60)
+      moments.push_back(when);
+    for (const time_t day :
+         {time_t{951782400}, time_t{-2077747200}, 4107542400 - 2 * kDay, -2203891200 - kDay})
+      for (time_t when = day - kDay; when < day + 3 * kDay; when += 1800) moments.push_back(when);
+    expectSameStarts(moments);
+  }
+}
