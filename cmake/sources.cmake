@@ -20,6 +20,7 @@ set(ORV_SOURCES
   src/expressions/ISO8601p.cpp
   src/expressions/Lexer.cpp
   src/expressions/LexerStatic.cpp
+  src/expressions/PeriodStarts.cpp
   src/expressions/Variant.cpp
   src/expressions/VariantArith.cpp
   src/expressions/VariantCompare.cpp
@@ -149,6 +150,7 @@ set(ORV_UNIT_TESTS
   test/expressions/ISO8601p_test.cpp
   test/expressions/Lexer_test.cpp
   test/expressions/LexerStatic_test.cpp
+  test/expressions/PeriodStarts_test.cpp
   test/expressions/Variant_test.cpp
 
   test/tasks/AttributeMap_test.cpp

@@ -1,12 +1,17 @@
 #include "commands/Chart.h"
 
 // The chart's data: the periods, the stepping between them and the counting of the tasks.
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdio>
+#include <ctime>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "app/Context.h"
+#include "expressions/ISO8601.h"
 #include "foundation/text.h"
 #include "tasks/Task.h"
 
@@ -82,7 +87,6 @@ ISO8601d Chart::decrement(const ISO8601d& date) const {
 
 void Chart::generateBars() {
   ISO8601d cursor = quantize(ISO8601d());
-  _current = cursor.toEpoch();
   for (int i = 0; i < estimated_bars; ++i) {
     Bar bar;
     bar.offset = i;
@@ -99,55 +103,84 @@ void Chart::generateBars() {
   }
 }
 
-// Periods outside the bars count nothing, so the walk starts at the oldest bar and ends after
-// the current one: a task years old costs no more than a new one.
-void Chart::count(int Bar::*field, ISO8601d& from, const ISO8601d& limit) {
-  if (bars.empty() || !(from < limit)) return;
-  if (from < earliest) from = earliest;
-  while (from < limit && from.toEpoch() <= _current) {
-    auto bar = bars.find(from.toEpoch());
-    if (bar != bars.end()) ++(bar->second.*field);
-    from = increment(from);
-  }
-}
-
 void Chart::scan(std::vector<Task*>& tasks) {
   generateBars();
-  const ISO8601d now;
 
+  // A task counts into a run of consecutive bars, so each run is marked at its two ends and
+  // the runs are summed once at the end: the cost per task does not grow with the bars.
+  std::vector<time_t> starts;
+  starts.reserve(bars.size());
+  for (const auto& entry : bars) starts.push_back(entry.first);
+  const std::size_t size = starts.size();
+  std::vector<int> pending(size + 1), started(size + 1), done(size + 1);
+
+  // The bars are the periods from the oldest to the current one, back to back, so a moment
+  // lies in the last bar starting at or before it: no zone conversion per task.
+  const time_t after = size ? increment(ISO8601d(starts.back())).toEpoch() : 0;
+  auto inside = [&](time_t when) { return size && starts.front() <= when && when < after; };
+  // The bar holding a moment: 0 before the oldest bar, size after the current one.
+  auto place = [&](time_t when) -> std::size_t {
+    if (!size || when < starts.front()) return 0;
+    if (when >= after) return size;
+    return static_cast<std::size_t>(std::upper_bound(starts.begin(), starts.end(), when) -
+                                    starts.begin()) -
+           1;
+  };
+  // Counts the bars from `from` up to the bar `to`, leaving `from` where it stopped.
+  auto count = [](std::vector<int>& field, std::size_t& from, std::size_t to) {
+    if (from >= to) return;
+    ++field[from];
+    --field[to];
+    from = to;
+  };
+
+  // The bars that start before now: all of them, unless the current one starts this second.
+  const time_t now = ISO8601d().toEpoch();
+  const std::size_t untilNow = static_cast<std::size_t>(
+      std::lower_bound(starts.begin(), starts.end(), now) - starts.begin());
   for (Task* task : tasks) {
-    ISO8601d from = quantize(ISO8601d(task->get_date("entry")));
-    auto entered = bars.find(from.toEpoch());
-    if (entered != bars.end()) ++entered->second.added;
+    const time_t entry = task->get_date("entry");
+    if (inside(entry)) ++bars[starts[place(entry)]].added;
+    std::size_t from = place(entry);
 
     const Task::status status = task->getStatus();
-    const bool started = task->has("start");
-    const ISO8601d start = started ? quantize(ISO8601d(task->get_date("start"))) : ISO8601d();
+    const bool hasStart = task->has("start");
+    const std::size_t start = hasStart ? place(task->get_date("start")) : 0;
 
     if (status == Task::pending || status == Task::waiting) {
-      if (started) {
-        count(&Bar::pending, from, start);
-        count(&Bar::started, from, now);
+      if (hasStart) {
+        count(pending, from, start);
+        count(started, from, untilNow);
       } else {
-        count(&Bar::pending, from, now);
+        count(pending, from, untilNow);
       }
     } else if (status == Task::completed || status == Task::deleted) {
-      const ISO8601d end = quantize(ISO8601d(task->get_date("end")));
-      auto removed = bars.find(end.toEpoch());
-      if (removed != bars.end()) ++removed->second.removed;
+      const time_t ended = task->get_date("end");
+      if (inside(ended)) ++bars[starts[place(ended)]].removed;
 
-      if (end < earliest) {
+      const bool carried = size ? ended < starts.front() : quantize(ISO8601d(ended)) < earliest;
+      if (carried) {
         if (status == Task::completed) ++carryover_done;
         continue;
       }
-      if (started) {
-        count(&Bar::pending, from, start);
-        count(&Bar::started, from, end);
+      const std::size_t end = place(ended);
+      if (hasStart) {
+        count(pending, from, start);
+        count(started, from, end);
       } else {
-        count(&Bar::pending, from, end);
+        count(pending, from, end);
       }
-      if (status == Task::completed) count(&Bar::done, from, now);
+      if (status == Task::completed) count(done, from, untilNow);
     }
+  }
+
+  int runningPending = 0, runningStarted = 0, runningDone = 0;
+  std::size_t index = 0;
+  for (auto& entry : bars) {
+    entry.second.pending = runningPending += pending[index];
+    entry.second.started = runningStarted += started[index];
+    entry.second.done = runningDone += done[index];
+    ++index;
   }
 
   maxima();

@@ -84,13 +84,8 @@ class Chart {
  private:
   void generateBars();
   void maxima();
-  /// Counts into field of the bars from `from` up to limit, leaving `from` where it stopped.
-  void count(int Bar::*field, ISO8601d& from, const ISO8601d& limit);
   /// Writes text at the position, cut at the end of its line and of the canvas.
   void write(int row, int column, const std::string& text);
   /// Replaces the bar and legend markers by colour blocks or marker characters.
   void replaceMarkers();
-
-  /// Start of the current period, fixed by generateBars.
-  long _current{0};
 };

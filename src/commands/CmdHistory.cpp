@@ -9,6 +9,7 @@
 #include "app/Context.h"
 #include "expressions/Filter.h"
 #include "expressions/ISO8601.h"
+#include "expressions/PeriodStarts.h"
 #include "foundation/text.h"
 #include "tasks/Task.h"
 #include "tasks/recur.h"
@@ -28,11 +29,6 @@ struct Tally {
 // zeros when only a recurring template was entered in it.
 using Periods = std::map<time_t, Tally>;
 
-time_t periodOf(time_t date, bool monthly) {
-  const ISO8601d when(date);
-  return (monthly ? when.startOfMonth() : when.startOfYear()).toEpoch();
-}
-
 Periods countPeriods(bool monthly) {
   handleRecurrence();
 
@@ -41,18 +37,22 @@ Periods countPeriods(bool monthly) {
   filter.subset(filtered);
 
   const time_t current = ISO8601d().toEpoch();
+  PeriodStarts starts;
+  auto periodOf = [&starts, monthly](time_t date) {
+    return monthly ? starts.month(date) : starts.year(date);
+  };
   Periods periods;
   for (const Task* task : filtered) {
     const time_t entry = task->get_date("entry");
     const time_t end = task->has("end") ? task->get_date("end") : current;
     const Task::status status = task->getStatus();
 
-    Tally& entered = periods[periodOf(entry, monthly)];
+    Tally& entered = periods[periodOf(entry)];
     if (status != Task::recurring) ++entered.added;
     if (status == Task::deleted)
-      ++periods[periodOf(end, monthly)].deleted;
+      ++periods[periodOf(end)].deleted;
     else if (status == Task::completed)
-      ++periods[periodOf(end, monthly)].completed;
+      ++periods[periodOf(end)].completed;
   }
   return periods;
 }

@@ -48,33 +48,42 @@ int64_t span(const std::vector<std::vector<Task>*>& files, int64_t start) {
 
 std::string dateFormat(const char* name) { return context.config.get(name); }
 
-void addRow(ViewText& view, Task& task) {
+// The settings every row needs, read once per run rather than once per task.
+struct RowSettings {
+  bool color{context.color()};
+  std::string dueFormat{dateFormat("dateformat.report")};
+  std::string annotationFormat{dateFormat("dateformat")};
+  std::string indent;
+
+  RowSettings() {
+    if (dueFormat.empty()) dueFormat = annotationFormat;
+    indent.assign(std::max(0, context.config.getInteger("indent.annotation")), ' ');
+  }
+};
+
+void addRow(ViewText& view, Task& task, const RowSettings& settings) {
   Color color;
-  if (context.color()) autoColorize(task, color);
+  if (settings.color) autoColorize(task, color);
 
   const int row = view.addRow();
   view.set(row, 1, task.get("project"), color);
 
-  if (task.has("due")) {
-    std::string format = dateFormat("dateformat.report");
-    if (format.empty()) format = dateFormat("dateformat");
-    view.set(row, 2, ISO8601d(task.get_date("due")).toString(format));
-  }
+  if (task.has("due"))
+    view.set(row, 2, ISO8601d(task.get_date("due")).toString(settings.dueFormat));
 
   std::string description = task.get("description");
   std::map<std::string, std::string> annotations;
   task.getAnnotations(annotations);
-  const std::string indent(std::max(0, context.config.getInteger("indent.annotation")), ' ');
-  const std::string annotationFormat = dateFormat("dateformat");
   for (const auto& [name, text] : annotations)
-    description += "\n" + indent +
+    description += "\n" + settings.indent +
                    ISO8601d(static_cast<time_t>(std::strtoll(name.c_str() + 11, nullptr, 10)))
-                       .toString(annotationFormat) +
+                       .toString(settings.annotationFormat) +
                    " " + text;
   view.set(row, 3, description, color);
 }
 
-std::string table(std::vector<Task*>& tasks, const char* title, const char* end) {
+std::string table(std::vector<Task*>& tasks, const RowSettings& settings, const char* title,
+                  const char* end) {
   ViewText view;
   view.setWidth(context.getWidth());
   view.addColumn(Column::factory("string", "   "));
@@ -83,7 +92,7 @@ std::string table(std::vector<Task*>& tasks, const char* title, const char* end)
   view.addColumn(Column::factory("string", "Description"));
   view.setHeaderColor(Color(context.config.get("color.label")));
 
-  for (Task* task : tasks) addRow(view, *task);
+  for (Task* task : tasks) addRow(view, *task, settings);
 
   std::string text = "  " + format(title, static_cast<int>(tasks.size())) + "\n";
   if (!tasks.empty()) text += view.render() + end;
@@ -128,6 +137,7 @@ int CmdTimesheet::execute(std::string& output) {
   }
 
   const std::string headingFormat = dateFormat("dateformat");
+  const RowSettings settings;
   std::string text;
   for (int64_t week = 0; week < weeks; ++week) {
     const int64_t first = weekStart - week * kWeek;
@@ -137,8 +147,8 @@ int CmdTimesheet::execute(std::string& output) {
     if (context.color())
       heading = Color(Color::none, Color::none, false, true, false).colorize(heading);
     text += "\n" + heading + "\n";
-    text += table(byWeek[week].completed, "Completed ({1} tasks)", "\n");
-    text += table(byWeek[week].started, "Started ({1} tasks)", "\n\n");
+    text += table(byWeek[week].completed, settings, "Completed ({1} tasks)", "\n");
+    text += table(byWeek[week].started, settings, "Started ({1} tasks)", "\n\n");
   }
 
   output = text;

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <ctime>
+#include <map>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -179,4 +183,104 @@ TEST_F(ChartTest, AnEstimatePastTheLastWritableDateHasNoConvergence) {
   chart.bars[periods.back()].removed = 100;
   chart.calculateRates(periods);
   EXPECT_EQ(chart.completion, ISO8601d(kNow).toString("Y-M-D") + " (PT0S)");
+}
+
+// The bars against their definition, bar by bar, in a zone that changed its clocks two days
+// ago (daily bars), in November (weekly) and in several years (monthly): pending from the
+// entry's period until the start's (or the end's), started from then until the end's, done
+// from the end's period on; a completion before the oldest bar is carried over instead. A
+// start after the end keeps the task pending until the start, as the data says.
+TEST_F(ChartTest, BarsCountEachTaskFromItsPeriodsAcrossClockChanges) {
+  ZoneScope zone(kDaylightZone);
+  const time_t now = 1773169200;  // Tuesday 10 March 2026, 15:00 daylight time
+  setNowForTesting(now);
+
+  std::mt19937 random(19);
+  auto moment = [&random](time_t low, time_t high) {
+    time_t when = low + static_cast<time_t>(random() % static_cast<unsigned>(high - low));
+    // A fifth fall on a local midnight, where a period starts.
+    if (random() % 5 == 0) when = ISO8601d(when).startOfDay().toEpoch();
+    return when;
+  };
+  const char* statuses[] = {"pending", "waiting", "completed", "deleted"};
+  for (int i = 0; i < 400; ++i) {
+    const time_t entry = moment(now - 700 * kDay, now + 2 * kDay);
+    const std::string status = statuses[random() % 4];
+    std::string attributes = "description:\"t\" entry:" + at(entry) + " status:\"" + status + "\"";
+    if (random() % 2) attributes += " start:" + at(moment(entry, entry + 60 * kDay));
+    if (status == "completed" || status == "deleted")
+      attributes += " end:" + at(moment(entry, std::max(entry + kDay, now)));
+    if (status == "waiting") attributes += " wait:" + at(now + 30 * kDay);
+    add(attributes);
+  }
+
+  for (const char period : {'D', 'W', 'M'}) {
+    SCOPED_TRACE(period);
+    Chart chart(period);
+    scan(chart);
+    ASSERT_EQ(chart.bars.size(), 21u);
+
+    auto quantize = [period](time_t when) {
+      const ISO8601d date(when);
+      if (period == 'D') return date.startOfDay().toEpoch();
+      if (period == 'W') return date.startOfWeek().toEpoch();
+      return date.startOfMonth().toEpoch();
+    };
+    std::map<long, Bar> expected;
+    for (const auto& entry : chart.bars) expected[entry.first];
+    const time_t oldest = chart.bars.begin()->first;
+    int carryover = 0;
+    for (const Task& task : tasks) {
+      const Task::status status = task.getStatus();
+      const bool closed = status == Task::completed || status == Task::deleted;
+      const time_t entered = quantize(task.get_date("entry"));
+      const bool started = task.has("start");
+      const time_t start = started ? quantize(task.get_date("start")) : 0;
+      const time_t end = closed ? quantize(task.get_date("end")) : 0;
+      if (expected.count(entered)) ++expected[entered].added;
+      if (closed && expected.count(end)) ++expected[end].removed;
+      if (closed && end < oldest) {
+        if (status == Task::completed) ++carryover;
+        continue;
+      }
+      const time_t stop = closed ? end : now;
+      for (auto& [bar, counts] : expected) {
+        if (entered <= bar && bar < (started ? start : stop)) ++counts.pending;
+        if (started && std::max(entered, start) <= bar && bar < stop) ++counts.started;
+        if (status == Task::completed && std::max({entered, start, end}) <= bar && bar < now)
+          ++counts.done;
+      }
+    }
+
+    EXPECT_EQ(chart.carryover_done, carryover);
+    for (const auto& [bar, counts] : expected) {
+      SCOPED_TRACE(ISO8601d(bar).toString("Y-M-D H:N"));
+      const Bar& actual = chart.bars.at(bar);
+      EXPECT_EQ(actual.pending, counts.pending);
+      EXPECT_EQ(actual.started, counts.started);
+      EXPECT_EQ(actual.done, counts.done);
+      EXPECT_EQ(actual.added, counts.added);
+      EXPECT_EQ(actual.removed, counts.removed);
+    }
+  }
+}
+
+// Where the clocks go back from 01:00 to midnight, the first hour of the day comes twice, and
+// the local midnight that starts the week has two readings; the week must still count.
+TEST_F(ChartTest, AWeekStartingOnARepeatedMidnightStillCounts) {
+  ZoneScope zone("America/Havana");
+  setNowForTesting(1795194000);  // Friday 20 November 2026, noon; back on Sunday 1 November
+  add("description:\"open\" entry:\"100000000\" status:\"pending\"");
+  add("description:\"done\" entry:\"100000000\" end:\"100000100\" status:\"completed\"");
+  for (const char period : {'D', 'W', 'M'}) {
+    SCOPED_TRACE(period);
+    Chart chart(period);
+    scan(chart);
+    ASSERT_EQ(chart.bars.size(), 21u);
+    EXPECT_EQ(chart.carryover_done, 1);
+    for (const auto& entry : chart.bars) {
+      SCOPED_TRACE(ISO8601d(entry.first).toString("Y-M-D H:N"));
+      EXPECT_EQ(entry.second.pending, 1);
+    }
+  }
 }

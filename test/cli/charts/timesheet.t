@@ -100,3 +100,35 @@ $ orv rc._forcecolor=on timesheet | head -2 | cat -v
 ! [38;5;3mORVRC override: {{.*}}/orvrc[0m
 ! [38;5;3mORVDATA override: {{.*}}/data[0m
 ! [38;5;3mConfiguration override rc._forcecolor:on[0m
+# The row formats come from the settings, for every row of every week.
+$ orv rc.dateformat.report=D.M.Y rc.dateformat=M/D rc.indent.annotation=4 timesheet 4 | grep -v '^$'
+06/14 - 06/20
+  Completed (1 tasks)
+    Project Due Description
+    ------- --- ------------------
+    Home        at this week start
+  Started (0 tasks)
+06/07 - 06/13
+  Completed (1 tasks)
+    Project Due Description
+    ------- --- -----------------
+                one second before
+  Started (1 tasks)
+    Project Due Description
+    ------- --- --------------------
+                started
+                    06/07 first note
+05/31 - 06/06
+  Completed (1 tasks)
+    Project Due        Description
+    ------- ---------- ----------------------
+            05.06.2026 at an older week start
+  Started (0 tasks)
+05/24 - 05/30
+  Completed (0 tasks)
+  Started (0 tasks)
+! ORVRC override: {{.*}}/orvrc
+! ORVDATA override: {{.*}}/data
+! Configuration override rc.dateformat.report:D.M.Y
+! Configuration override rc.dateformat:M/D
+! Configuration override rc.indent.annotation:4
