@@ -34,9 +34,9 @@ bool writableName(std::string_view name) {
   return true;
 }
 
-// Walks a bracketed line whose fields are in strict name order, hold no escape, and whose
-// dates are epoch numbers: such a line parses into exactly these names and values (entities
-// aside, which `field` must refuse where it reads a value). `field` returns false to refuse.
+// Walks a bracketed line whose fields are in strict name order and whose dates are epoch
+// numbers: such a line parses into exactly these names, and into these values where they hold
+// no escape or entity (`field` refuses those where it reads a value, by returning false).
 template <typename Field>
 Plain plainFields(std::string_view line, const std::vector<std::string>& dates, Field field) {
   if (line.find_first_not_of(" \t\r") == std::string_view::npos) return Plain::blank;
@@ -49,13 +49,19 @@ Plain plainFields(std::string_view line, const std::vector<std::string>& dates, 
     const std::size_t colon = line.find(':', i);
     if (colon == std::string_view::npos || colon + 1 >= end || line[colon + 1] != '"')
       return Plain::doubtful;
-    const std::size_t close = line.find('"', colon + 2);
-    if (close == std::string_view::npos || close >= end) return Plain::doubtful;
+    // A quote ends the value unless an odd run of backslashes escapes it.
+    std::size_t close = colon + 2;
+    for (;; ++close) {
+      close = line.find('"', close);
+      if (close == std::string_view::npos || close >= end) return Plain::doubtful;
+      std::size_t run = close;
+      while (run > colon + 2 && line[run - 1] == '\\') --run;
+      if ((close - run) % 2 == 0) break;
+    }
     const std::string_view name = line.substr(i, colon - i);
     const std::string_view value = line.substr(colon + 2, close - colon - 2);
-    if (!writableName(name) || name <= previous || name == "modification" ||
-        value.find('\\') != std::string_view::npos)
-      return Plain::doubtful;
+    if (!writableName(name) || name <= previous || name == "modification") return Plain::doubtful;
+    // Escapes decode without fail; only a date must be plain digits.
     for (const auto& date : dates)
       if (name == date && !value.empty() && !isEpoch(value)) return Plain::doubtful;
     if (!field(name, value)) return Plain::doubtful;
@@ -66,7 +72,9 @@ Plain plainFields(std::string_view line, const std::vector<std::string>& dates, 
   return Plain::task;
 }
 
-bool literal(std::string_view value) { return value.find('&') == std::string_view::npos; }
+bool literal(std::string_view value) {
+  return value.find_first_of("&\\") == std::string_view::npos;
+}
 
 }  // namespace
 
