@@ -23,7 +23,7 @@ $ orv log five project:Home
 ! The project 'Home' has changed.  Project 'Home' is 50% complete (2 of 4 tasks remaining).
 $ orv _get 4.description
 four
-# An escaped value is parsed: the project counts the same.
+# An escaped value in another field leaves the count as a parse gives it.
 $ sed -i 's/description:"four"/description:"fo\\"ur"/' data/pending.data
 $ orv add six project:Home
 Created task 5.
