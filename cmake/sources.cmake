@@ -35,6 +35,7 @@ set(ORV_SOURCES
   src/tasks/TaskUrgency.cpp
   src/tasks/TaskValidate.cpp
   src/tasks/TDB2.cpp
+  src/tasks/TDB2Raw.cpp
   src/tasks/TDB2Undo.cpp
   src/tasks/TF2.cpp
   src/tasks/TF2Write.cpp

@@ -86,13 +86,17 @@ std::string onProjectChange(Task& task, bool scope) {
 
   int remaining = 0;
   int done = 0;
-  for (const Task& other : context.tdb2.all_tasks()) {
-    if (other.get("project") != project) continue;
-    Task::status status = other.getStatus();
-    if (status == Task::pending || status == Task::waiting)
-      ++remaining;
-    else if (status == Task::completed)
-      ++done;
+  // Only the project's tasks count: the raw lines tell, unless a line needs parsing.
+  if (!context.tdb2.projectProgress(project, remaining, done)) {
+    remaining = done = 0;
+    for (const Task& other : context.tdb2.all_tasks()) {
+      if (other.get("project") != project) continue;
+      Task::status status = other.getStatus();
+      if (status == Task::pending || status == Task::waiting)
+        ++remaining;
+      else if (status == Task::completed)
+        ++done;
+    }
   }
 
   int percentage = 0;

@@ -1,9 +1,14 @@
 #include "expressions/Filter.h"
 
+#include <cstddef>
+#include <string>
+#include <vector>
+
 #include "app/Context.h"
 #include "expressions/DOM.h"
 #include "expressions/Dates.h"
 #include "expressions/Eval.h"
+#include "expressions/Lexer.h"
 #include "expressions/Variant.h"
 #include "foundation/Timer.h"
 #include "foundation/text.h"
@@ -189,29 +194,114 @@ bool Filter::hasModifications() const { return hasTagged("MODIFICATION"); }
 
 bool Filter::hasMiscellaneous() const { return hasTagged("MISCELLANEOUS"); }
 
-bool Filter::pendingOnly() const {
-  if (!context.config.getBoolean("gc")) return false;
+namespace {
 
-  // A negation can select closed tasks even where the words name only open statuses
-  // (! status:pending, status.not:pending), so it needs completed.data as much as "or" does.
-  static const char* const kWidening[] = {"or", "xor", "not", "!", "!=", "!==", "!~"};
-  bool widening = false;
-  bool statusReference = false;
-  bool openStatus = false;
-  for (const auto& arg : context.cli2._args) {
-    if (!arg.hasTag("FILTER")) continue;
-    const std::string& raw = arg.attribute("raw");
-    if (arg._lexer_type == Lexer::Type::op)
-      for (const char* op : kWidening)
-        if (raw == op) widening = true;
-    if (arg._lexer_type == Lexer::Type::dom && arg.attribute("canonical") == "status")
-      statusReference = true;
-    if (raw == "pending" || raw == "waiting" || raw == "recurring") openStatus = true;
+// Decides whether a filter expression can only be true of an open task (pending, waiting,
+// recurring), reading the FILTER words as the evaluator groups them: "xor" loosest, then "or",
+// then "and", then the comparisons. Only a status compared equal to an open status, or an id
+// of the command line's own selection (closed tasks carry none), makes a term open; "and" is
+// open when either side is, "or" and "xor" when both are, a negation never. Anything it does
+// not follow counts as able to select a closed task.
+class OpenOnly {
+ public:
+  OpenOnly(const std::vector<const A2*>& words, bool ids) : _words(words), _ids(ids) {}
+
+  bool decide() {
+    const bool open = loosest();
+    return _failed || _at != _words.size() ? false : open;
   }
 
-  if (!context.cli2._uuid_list.empty() || widening) return false;
-  if (statusReference) return openStatus;
-  return !context.cli2._id_ranges.empty();
+ private:
+  bool loosest() {
+    bool open = either();
+    while (junction("xor")) open = either() && open;
+    return open;
+  }
+  bool either() {
+    bool open = both();
+    while (junction("or")) open = both() && open;
+    return open;
+  }
+  bool both() {
+    bool open = term();
+    while (junction("and")) open = term() || open;
+    return open;
+  }
+
+  // The words up to the next junction or closing parenthesis of this level.
+  bool term() {
+    const std::size_t begin = _at;
+    if (is(begin, "(")) {
+      ++_at;
+      const bool open = loosest();
+      if (!is(_at, ")")) return fail();
+      ++_at;
+      if (atTermEnd()) return open;
+      // A group compared or combined with more words is no longer a plain condition.
+      _at = begin;
+    }
+    int depth = 0;
+    while (_at < _words.size()) {
+      if (is(_at, "(")) {
+        ++depth;
+      } else if (is(_at, ")")) {
+        if (depth == 0) break;
+        --depth;
+      } else if (depth == 0 && isJunction(_at)) {
+        break;
+      }
+      ++_at;
+    }
+    if (depth != 0 || _at == begin) return fail();
+    return _at - begin == 3 &&
+           openComparison(*_words[begin], *_words[begin + 1], *_words[begin + 2]);
+  }
+
+  bool openComparison(const A2& left, const A2& op, const A2& right) const {
+    if (left._lexer_type != Lexer::Type::dom || op._lexer_type != Lexer::Type::op) return false;
+    const std::string& name = left.attribute("canonical");
+    const std::string& compare = op.attribute("raw");
+    const std::string& value = right.attribute("raw");
+    if (name == "status" || (name.empty() && left.attribute("raw") == "status"))
+      return (compare == "=" || compare == "==") && right._lexer_type != Lexer::Type::op &&
+             (value == "pending" || value == "waiting" || value == "recurring");
+    return _ids && left.attribute("raw") == "id" && right._lexer_type == Lexer::Type::number &&
+           (compare == "==" || compare == ">=" || compare == "<=");
+  }
+
+  bool is(std::size_t at, const char* text) const {
+    return at < _words.size() && _words[at]->_lexer_type == Lexer::Type::op &&
+           _words[at]->attribute("raw") == text;
+  }
+  bool isJunction(std::size_t at) const { return is(at, "and") || is(at, "or") || is(at, "xor"); }
+  bool atTermEnd() const { return _at == _words.size() || is(_at, ")") || isJunction(_at); }
+  bool junction(const char* text) {
+    if (!is(_at, text)) return false;
+    ++_at;
+    return true;
+  }
+  bool fail() {
+    _failed = true;
+    _at = _words.size();
+    return false;
+  }
+
+  const std::vector<const A2*>& _words;
+  const bool _ids;
+  std::size_t _at{0};
+  bool _failed{false};
+};
+
+}  // namespace
+
+bool Filter::pendingOnly() const {
+  if (!context.config.getBoolean("gc")) return false;
+  if (!context.cli2._uuid_list.empty()) return false;
+  std::vector<const A2*> words;
+  for (const auto& arg : context.cli2._args)
+    if (arg.hasTag("FILTER")) words.push_back(&arg);
+  // An id of the command line names a pending task only: loading gives closed tasks none.
+  return OpenOnly(words, !context.cli2._id_ranges.empty()).decide();
 }
 
 void Filter::safety() const {

@@ -70,8 +70,7 @@ void TDB2::set_location(const std::string& dir) {
 void TDB2::add(Task& task, bool addToBacklog) {
   task.validate(addToBacklog);
   const std::string uuid = task.get("uuid");
-  pending.get_tasks();
-  if (pending.id(uuid) != 0)
+  if (!uniqueForAddition(uuid))
     throw format("Cannot add task because the uuid '{1}' is not unique.", uuid);
   if (addToBacklog) context.hooks.onAdd(task);
   update(task, addToBacklog, true);

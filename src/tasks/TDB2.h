@@ -156,6 +156,10 @@ class TF2 {
   /// the lock, as get_lines reads it, a piece at a time and keeping nothing: the scan is not a
   /// read of the lines, which a later get_lines or load_tasks makes afresh.
   bool anyRawLine(const std::function<bool(std::string_view)>& test);
+  /// For an addition to a file not yet read: counts, from the raw lines under the lock, the
+  /// tasks that loading would give working ids, and whether one of them has the uuid. False,
+  /// deciding nothing, when a line is not plainly one this program writes.
+  bool scanForAddition(const std::string& uuid, int& idCount, bool& taken);
 
   /// Copies the task with the working id into `out`, searching from position id-1 onwards;
   /// false for an id of 0 or below or when none has it.
@@ -309,6 +313,9 @@ class TF2 {
   // from it.
   FileStamp _stamp;
   std::size_t _fileLineCount{0};
+  // Additions drew working ids before the file was read: loading numbers the file's tasks
+  // from 1 and the additions after them.
+  bool _idsBeforeLoad{false};
   // Garbage collection replaced the task list, so the commit must rewrite the file.
   bool _replaced{false};
   // The length before this run's append, or -1; and whether a commit wrote the file.
@@ -423,6 +430,13 @@ class TDB2 {
   std::string uuid(int id);
   /// The working id of a uuid, or 0.
   int id(const std::string& uuid);
+  /// As verifyUniqueUUID, for an addition: the first one of a run answers from the raw lines
+  /// when it can, setting `nextId` as loading pending.data would.
+  bool uniqueForAddition(const std::string& uuid);
+  /// The counts of the project's open (pending, waiting) and completed tasks over both files
+  /// and this run's additions, from the raw lines of a file not yet parsed; false when a line
+  /// or a status is not plainly readable so, and the tasks must be parsed.
+  bool projectProgress(const std::string& project, int& remaining, int& done);
   /// True when no task of pending.data holds a working id under this uuid.
   bool verifyUniqueUUID(const std::string& uuid);
   /// Returns `nextId`, then increases it.

@@ -158,7 +158,12 @@ std::string TF2::uuid(int id) {
 }
 
 int TF2::id(const std::string& uuid) {
-  if (!tasksLoaded) load_tasks();
+  // Before the file is read the map holds only this run's additions, numbered as committed.
+  if (!tasksLoaded) {
+    const int added = ids.id(uuid);
+    if (added != 0) return added;
+    load_tasks();
+  }
   return ids.id(uuid);
 }
 
@@ -180,8 +185,10 @@ void TF2::add_task(Task& task) {
 
   if (task.id == 0) {
     const std::string& status = task.get_ref("status");
-    if (status == "pending" || status == "recurring" || status == "waiting")
+    if (status == "pending" || status == "recurring" || status == "waiting") {
       task.id = nextWorkingId();
+      if (!tasksLoaded && assignsIds) _idsBeforeLoad = true;
+    }
   }
   const std::string uuid = task.get("uuid");
   ids.set(task.id, uuid);
@@ -236,6 +243,10 @@ void TF2::load_tasks() {
   try {
     const bool import = importing();
     const bool gcRuns = context.runGc;
+    // Additions made before the file was read drew ids already; the file's tasks come first
+    // in the file, so they are numbered from 1 and the additions after them.
+    const std::size_t early = _idsBeforeLoad ? tasks.size() : 0;
+    if (_idsBeforeLoad) (_owner ? *_owner : context.tdb2).nextId = 1;
     tasks.reserve(tasks.size() + lines.size());
     if (assignsIds) ids.reserve(lines.size());
     // What the dependency scan needs is noted while each task is at hand.
@@ -259,6 +270,12 @@ void TF2::load_tasks() {
       tasks.push_back(std::move(task));
       if (scansDependencies) noteForScan(tasks.size() - 1, hashes, dependents);
     }
+    // The stored copies of additions carry no id; the map holds the ones they drew.
+    for (std::size_t i = 0; i < early; ++i) {
+      const std::string& uuid = tasks[i].get_ref("uuid");
+      if (ids.id(uuid) != 0) ids.set(nextWorkingId(), uuid);
+    }
+    _idsBeforeLoad = false;
     forgetIndex();
     if (scansDependencies) scanDependencies(hashes, dependents);
   } catch (const std::string& message) {
@@ -364,6 +381,7 @@ void TF2::clear() {
   _stamp = FileStamp();
   _fileLineCount = 0;
   _replaced = false;
+  _idsBeforeLoad = false;
   _appendedAt = -1;
   _written = false;
   forgetIndex();

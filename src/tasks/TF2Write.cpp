@@ -367,6 +367,11 @@ void TF2::writeAppend() {
   _appendedAt = append_safely(file.expanded, contents);
   if (before >= 0) renumberAdded(before, addedTasks);
   addedTasks.clear();
+  // Unread, the file now holds the additions: a later load reads them there.
+  if (!tasksLoaded) {
+    tasks.clear();
+    forgetIndex();
+  }
 }
 
 bool TF2::takesId(const std::string& line) {

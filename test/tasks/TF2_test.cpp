@@ -762,3 +762,77 @@ TEST(IdIndexTest, AnswersAsTwoMapsWould) {
 }
 
 }  // namespace
+
+// The raw lines answer an addition only when each is plainly one this program writes; the
+// answers are those a parse would give.
+TEST_F(TF2Test, AdditionScanCountsIdsFromPlainLinesOnly) {
+  struct Case {
+    const char* extra;
+    bool plain;
+    int count;
+  };
+  const std::vector<Case> cases = {
+      {"", true, 2},
+      {"\n  \r\n", true, 2},
+      {"[description:\"c\" entry:\"1700000000\" status:\"completed\" uuid:\"u\"]\n", true, 2},
+      {"[description:\"a&open;b\" status:\"pending\" uuid:\"u\"]\n", true, 3},
+      {"[description:\"a\\\"b\" status:\"pending\" uuid:\"u\"]\n", true, 3},
+      {"[description:\"a\\\\\" status:\"pending\" uuid:\"u\"]\n", true, 3},
+      {"[uuid:\"u\" status:\"pending\"]\n", false, 0},
+      {"[description:\"cut\" due:\"17983 entry:\"1700000000\" status:\"pending\" uuid:\"u\"]\n",
+       false, 0},
+      {"[description:\"x\" status:\"pending\" uuid:\"u\"\n", false, 0},
+      {"{\"status\":\"pending\",\"uuid\":\"u\"}\n", false, 0},
+  };
+  context.runGc = true;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.extra);
+    writeFile(pendingPath(),
+              taskLine(1, "pending") + "\n" + taskLine(2, "waiting") + "\n" + c.extra);
+    TDB2 fresh;
+    fresh.set_location(dir.path());
+    int count = -1;
+    bool taken = true;
+    EXPECT_EQ(fresh.pending.scanForAddition(uuidOf(2), count, taken), c.plain);
+    if (!c.plain) continue;
+    EXPECT_EQ(count, c.count);
+    EXPECT_TRUE(taken);
+    fresh.pending.scanForAddition(uuidOf(9), count, taken);
+    EXPECT_FALSE(taken);
+  }
+}
+
+// An addition made before the file is read takes the id after the file's tasks, and keeps it
+// once the file is read and after the commit.
+TEST_F(TF2Test, AdditionBeforeLoadingIsNumberedAfterTheFile) {
+  writePending(3);
+  Task added = newTask(9);
+  ASSERT_TRUE(db.uniqueForAddition(uuidOf(9)));
+  EXPECT_FALSE(db.uniqueForAddition(uuidOf(2)));
+  db.clear();
+  db.set_location(dir.path());
+  ASSERT_TRUE(db.uniqueForAddition(uuidOf(9)));
+  EXPECT_FALSE(db.pending.tasksLoaded);
+  db.pending.add_task(added);
+  EXPECT_EQ(added.id, 4);
+  EXPECT_EQ(db.pending.id(uuidOf(9)), 4);
+  EXPECT_EQ(db.pending.uuid(4), uuidOf(9));
+  EXPECT_EQ(db.pending.uuid(1), uuidOf(1));
+  EXPECT_EQ(stored(3).get("uuid"), uuidOf(3));
+  db.commit();
+  EXPECT_EQ(db.pending.id(uuidOf(9)), 4);
+}
+
+// Another run's addition between the scan and the commit moves this run's id after it.
+TEST_F(TF2Test, AdditionScannedThenAppendedByAnotherRunIsRenumberedAtCommit) {
+  writePending(2);
+  Task added = newTask(9);
+  ASSERT_TRUE(db.uniqueForAddition(uuidOf(9)));
+  db.pending.add_task(added);
+  EXPECT_EQ(added.id, 3);
+  writeFile(pendingPath(), readFile(pendingPath()) + taskLine(5, "pending") + "\n");
+  db.commit();
+  EXPECT_EQ(db.pending.id(uuidOf(9)), 4);
+  EXPECT_EQ(stored(4).get("uuid"), uuidOf(9));
+  EXPECT_EQ(stored(3).get("uuid"), uuidOf(5));
+}

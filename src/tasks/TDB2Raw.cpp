@@ -1,0 +1,167 @@
+#include "tasks/TDB2.h"
+
+// Answers that the raw lines of a task file give without parsing them into tasks: whether an
+// addition's uuid is free and which working id it gets, and a project's progress. Each answer
+// needs every line to be plainly one this program writes; on any doubt the caller parses, so
+// that a damaged line is reported as loading reports it.
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/Context.h"
+#include "foundation/FS.h"
+#include "tasks/Task.h"
+
+namespace {
+
+enum class Plain { blank, task, doubtful };
+
+bool isEpoch(std::string_view value) {
+  std::size_t i = !value.empty() && value[0] == '-' ? 1 : 0;
+  if (i == value.size()) return false;
+  for (; i < value.size(); ++i)
+    if (value[i] < '0' || value[i] > '9') return false;
+  return true;
+}
+
+bool writableName(std::string_view name) {
+  if (name.empty()) return false;
+  for (char c : name)
+    if (c == ':' || c == '"' || c == ' ' || c == '[' || c == ']' ||
+        static_cast<unsigned char>(c) < 0x20)
+      return false;
+  return true;
+}
+
+// Walks a bracketed line whose fields are in strict name order and whose dates are epoch
+// numbers: such a line parses into exactly these names, and into these values where they hold
+// no escape or entity (`field` refuses those where it reads a value, by returning false).
+template <typename Field>
+Plain plainFields(std::string_view line, const std::vector<std::string>& dates, Field field) {
+  if (line.find_first_not_of(" \t\r") == std::string_view::npos) return Plain::blank;
+  if (line.back() == '\r') line.remove_suffix(1);
+  const std::size_t end = line.size() - 1;
+  if (line.size() < 3 || line[0] != '[' || line.find(']') != end) return Plain::doubtful;
+  std::string_view previous;
+  std::size_t i = 1;
+  while (i < end) {
+    const std::size_t colon = line.find(':', i);
+    if (colon == std::string_view::npos || colon + 1 >= end || line[colon + 1] != '"')
+      return Plain::doubtful;
+    // A quote ends the value unless an odd run of backslashes escapes it.
+    std::size_t close = colon + 2;
+    for (;; ++close) {
+      close = line.find('"', close);
+      if (close == std::string_view::npos || close >= end) return Plain::doubtful;
+      std::size_t run = close;
+      while (run > colon + 2 && line[run - 1] == '\\') --run;
+      if ((close - run) % 2 == 0) break;
+    }
+    const std::string_view name = line.substr(i, colon - i);
+    const std::string_view value = line.substr(colon + 2, close - colon - 2);
+    if (!writableName(name) || name <= previous || name == "modification") return Plain::doubtful;
+    // Escapes decode without fail; only a date must be plain digits.
+    for (const auto& date : dates)
+      if (name == date && !value.empty() && !isEpoch(value)) return Plain::doubtful;
+    if (!field(name, value)) return Plain::doubtful;
+    previous = name;
+    i = close + 1;
+    if (i < end && line[i] == ' ') ++i;
+  }
+  return Plain::task;
+}
+
+bool literal(std::string_view value) {
+  return value.find_first_of("&\\") == std::string_view::npos;
+}
+
+}  // namespace
+
+bool TF2::scanForAddition(const std::string& uuid, int& idCount, bool& taken) {
+  idCount = 0;
+  taken = false;
+  if (tasksLoaded || linesLoaded || !tasks.empty()) return false;
+  const std::vector<std::string> dates = dateNames();
+  const bool gcRuns = context.runGc;
+  bool plain = true;
+  DataLock lock(folder(), context.config.getBoolean("locking"));
+  if (!file.open()) return true;
+  file.scanLines([&](std::string_view line) {
+    std::string_view status;
+    std::string_view found;
+    const Plain kind = plainFields(line, dates, [&](std::string_view name, std::string_view value) {
+      if (name == "status")
+        status = value;
+      else if (name == "uuid")
+        found = value;
+      else
+        return true;
+      return literal(value);
+    });
+    if (kind == Plain::blank) return false;
+    if (kind == Plain::doubtful) {
+      plain = false;
+      return true;
+    }
+    // Loading gives an id to every task but, while garbage collection runs, a closed one.
+    if (gcRuns && (status == "completed" || status == "deleted")) return false;
+    ++idCount;
+    if (found == uuid) taken = true;
+    return false;
+  });
+  // The append at commit counts the lines again only if another run changed the file since.
+  if (plain) _stamp = FileStamp::of(file.descriptor);
+  file.close();
+  return plain;
+}
+
+bool TDB2::uniqueForAddition(const std::string& uuid) {
+  int count = 0;
+  bool taken = false;
+  // The first addition of a run that has parsed no pending task answers from the raw lines.
+  if (nextId == 1 && pending.addedTasks.empty() && pending.scanForAddition(uuid, count, taken)) {
+    if (!taken) nextId = count + 1;
+    return !taken;
+  }
+  pending.get_tasks();
+  return pending.id(uuid) == 0;
+}
+
+bool TDB2::projectProgress(const std::string& project, int& remaining, int& done) {
+  remaining = done = 0;
+  auto count = [&](std::string_view status) {
+    if (status == "pending" || status == "waiting")
+      ++remaining;
+    else if (status == "completed")
+      ++done;
+    else
+      return status == "deleted" || status == "recurring";
+    return true;
+  };
+  const std::vector<std::string> dates = TF2::dateNames();
+  for (TF2* file : {&pending, &completed}) {
+    // Tasks of a file not yet read are this run's additions, which its lines lack.
+    for (const Task& task : file->tasks)
+      if (task.get_ref("project") == project && !count(task.get_ref("status"))) return false;
+    if (file->tasksLoaded) continue;
+    const bool doubt = file->anyRawLine([&](std::string_view line) {
+      std::string_view status;
+      std::string_view named;
+      const Plain kind =
+          plainFields(line, dates, [&](std::string_view name, std::string_view value) {
+            if (name == "status")
+              status = value;
+            else if (name == "project")
+              named = value;
+            else
+              return true;
+            return literal(value);
+          });
+      if (kind == Plain::blank) return false;
+      return kind == Plain::doubtful || (named == project && !count(status));
+    });
+    if (doubt) return false;
+  }
+  return true;
+}
