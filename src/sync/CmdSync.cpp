@@ -1,5 +1,6 @@
 #include "sync/CmdSync.h"
 
+#include <cctype>
 #include <cstdlib>
 #include <iostream>
 #include <string_view>
