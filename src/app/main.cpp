@@ -2,6 +2,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstddef>
 #include <cstdint>
@@ -43,6 +44,7 @@ void preferLargePages() {
 #if defined(__GLIBC__) && defined(MADV_HUGEPAGE)
   constexpr std::size_t kMargin = std::size_t{1} << 30;
   constexpr std::uintptr_t kLarge = std::uintptr_t{2} << 20;
+  constexpr std::uintptr_t kLargeStretch = std::uintptr_t{32} << 20;
   if (mallopt(M_TOP_PAD, static_cast<int>(kMargin)) != 1) return;
   const auto before = reinterpret_cast<std::uintptr_t>(sbrk(0));
   // Blocks below the size that malloc maps on its own, until one no longer fits the heap and
@@ -61,7 +63,11 @@ void preferLargePages() {
     return;
   }
   const std::uintptr_t begin = (top - kMargin + kLarge - 1) & ~(kLarge - 1);
-  const std::uintptr_t end = top & ~(kLarge - 1);
+  // Only the first stretch: a large page the kernel must compact memory for costs more than
+  // the small-page faults it saves once a loaded machine runs short of free large pages, so
+  // backing the whole margin made the 100,000-task runs superlinear (a third of their time in
+  // the kernel). A report of ten thousand tasks still fits in the stretch.
+  const std::uintptr_t end = std::min(top & ~(kLarge - 1), begin + kLargeStretch);
   if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
 #endif
 }

@@ -363,6 +363,12 @@ void appendEncoded(std::string& out, std::string_view text) {
   out.append(data + run, text.size() - run);
 }
 
+bool encodesAsIs(std::string_view text) {
+  for (const char c : text)
+    if (kEscapes.letter[static_cast<unsigned char>(c)]) return false;
+  return true;
+}
+
 void appendEncodedUTF8(std::string& out, std::string_view text) {
   const char* data = text.data();
   std::string::size_type run = 0;

@@ -150,6 +150,8 @@ value* parse(const std::string& text);
 std::string encode(const std::string& text);
 /// Appends the encoded text to `out`, as encode does, without a text of its own.
 void appendEncoded(std::string& out, std::string_view text);
+/// True when appendEncoded would append the text unchanged (it holds nothing to escape).
+bool encodesAsIs(std::string_view text);
 /// As appendEncoded, and each byte that is not part of well-formed UTF-8 becomes U+FFFD, so
 /// that the result is always valid JSON text.
 void appendEncodedUTF8(std::string& out, std::string_view text);

@@ -3,6 +3,7 @@
 // One data file (TF2, declared with the database): reading, working ids, lookups and the
 // dependency scan. Writing lives in TF2Write.cpp.
 #include <functional>
+#include <initializer_list>
 #include <iostream>
 
 #include "app/Context.h"
@@ -35,13 +36,21 @@ bool isBlank(const std::string& line) {
   return true;
 }
 
+// The bytes the writer refuses in a name, as a table: every field of every line is checked.
+struct NameBytes {
+  bool refused[256]{};
+  constexpr NameBytes() {
+    for (int c = 0; c < 0x20; ++c) refused[c] = true;
+    for (const char c : {':', '"', ' ', '[', ']'}) refused[static_cast<unsigned char>(c)] = true;
+  }
+};
+constexpr NameBytes kNameBytes;
+
 // The rule the writer holds every name to.
 bool writableName(const std::string& name) {
   if (name.empty()) return false;
-  for (char c : name)
-    if (c == ':' || c == '"' || c == ' ' || c == '[' || c == ']' ||
-        static_cast<unsigned char>(c) < 0x20)
-      return false;
+  for (const char c : name)
+    if (kNameBytes.refused[static_cast<unsigned char>(c)]) return false;
   return true;
 }
 

@@ -339,8 +339,14 @@ void TF2::writeRewrite() {
   }
 
   replaceFile(file.expanded, [this](ChunkedOutput& out) {
-    for (const auto& task : tasks) {
-      out.add(task.composeF4());
+    // Most tasks are written as they were read: the line read at the same position is checked
+    // against the task, which costs far less than composing it, and composed only when it
+    // differs (a changed or moved task, a line the reader had to normalise).
+    for (std::size_t i = 0; i < tasks.size(); ++i) {
+      if (i < lines.size() && tasks[i].composesTo(lines[i]))
+        out.add(lines[i]);
+      else
+        out.add(tasks[i].composeF4());
       out.add('\n');
     }
     for (const auto& line : addedLines) out.add(line);

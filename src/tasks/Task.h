@@ -152,6 +152,9 @@ class Task {
 
   /// The task as one data-file line, without a newline.
   std::string composeF4() const;
+  /// True when composeF4 would give exactly the line (without a newline): a stored line that
+  /// passes can be written again as it stands.
+  bool composesTo(std::string_view line) const;
   /// Replaces all attributes with those read from a data-file line or a JSON object text;
   /// throws a text when the line cannot be read.
   void parse(const std::string& line);

@@ -1,6 +1,7 @@
 // The data-file line of a task: writing it, reading it back, and refusing the old formats.
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/Context.h"
@@ -108,12 +109,9 @@ bool readFields(Task& task, const std::string& line, std::string::size_type begi
     std::string name(line, span.name, span.nameLength);
     legacyAttributeMap(name);
     // Most values hold neither escapes nor entities: one look tells, before any copy.
-    bool escaped = false;
-    bool entities = false;
-    for (const char *c = line.data() + span.value, *last = c + span.valueLength; c != last; ++c) {
-      escaped |= *c == '\\';
-      entities |= *c == '&';
-    }
+    const char* raw = line.data() + span.value;
+    const bool escaped = std::memchr(raw, '\\', span.valueLength) != nullptr;
+    const bool entities = std::memchr(raw, '&', span.valueLength) != nullptr;
     std::string value(line, span.value, span.valueLength);
     if (escaped) value = json::decode(value);
     if (entities && value.find('&') != std::string::npos) value = task.decode(value);
@@ -164,6 +162,33 @@ std::string Task::composeF4() const {
   if (line.size() == 1) throw std::string("A task without attributes cannot be written.");
   line += ']';
   return line;
+}
+
+bool Task::composesTo(std::string_view line) const {
+  if (line.size() < 2 || line.front() != '[' || line.back() != ']') return false;
+  std::string_view::size_type at = 1;
+  bool first = true;
+  for (const auto& [name, value] : data) {
+    if (value.empty()) continue;
+    if (!first) {
+      if (at >= line.size() || line[at] != ' ') return false;
+      ++at;
+    }
+    first = false;
+    // name, then :" value ", where the value must be one that encoding leaves as it is.
+    const std::string_view::size_type length = name.size() + value.size() + 3;
+    if (line.size() - at < length || line.compare(at, name.size(), name) != 0 ||
+        line[at + name.size()] != ':' || line[at + name.size() + 1] != '"' ||
+        line.compare(at + name.size() + 2, value.size(), value) != 0 ||
+        line[at + length - 1] != '"')
+      return false;
+    if (std::memchr(value.data(), '[', value.size()) ||
+        std::memchr(value.data(), ']', value.size()) || !json::encodesAsIs(value))
+      return false;
+    at += length;
+  }
+  // An empty task composes to nothing: composeF4 refuses it.
+  return !first && at + 1 == line.size();
 }
 
 void Task::parse(const std::string& input) {

@@ -59,6 +59,16 @@ TEST(JSON, ParseAndDump) {
   }
 }
 
+TEST(JSON, EncodesAsIsAgreesWithAppendEncoded) {
+  for (int byte = 0; byte < 256; ++byte) {
+    const std::string text = std::string("a") + static_cast<char>(byte) + "b";
+    std::string out;
+    json::appendEncoded(out, text);
+    EXPECT_EQ(json::encodesAsIs(text), out == text) << byte;
+  }
+  EXPECT_TRUE(json::encodesAsIs(""));
+}
+
 TEST(JSON, ParseErrors) {
   struct Case {
     std::string input;

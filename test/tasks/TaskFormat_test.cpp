@@ -2,6 +2,7 @@
 
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/Config.h"
@@ -109,6 +110,46 @@ TEST_F(TaskFormatTest, LinesRoundTripByteForByte) {
     EXPECT_EQ(Task(line).composeF4(), line);
     EXPECT_EQ(Task(line + "\n").composeF4(), line);
   }
+}
+
+// A stored line is written again as it stands only when composing the task would give it.
+// The check may decline a line that composes to itself (escapes, entities: composing is then
+// the cheaper way to be sure), but must never pass one that does not.
+TEST_F(TaskFormatTest, ComposesToPassesOnlyWhatComposeGives) {
+  const std::string uuid = "uuid:\"" + kUuid + "\"";
+  const std::vector<std::pair<std::string, bool>> cases = {
+      {"[" + uuid + "]", true},
+      {"[description:\"x\" status:\"pending\" " + uuid + "]", true},
+      {"[description:\"\xe6\x97\xa5\" " + uuid + "]", true},
+      {"[annotation_1700000000:\"a &open;1&close;\" description:\"x\" " + uuid + "]", false},
+      {"[description:\"a\\\\b \\\"q\\\" \\/ \\n\" " + uuid + "]", false},
+      // Normalised on reading: order, empty values, spacing, old names, escapes, entities.
+      {"[status:\"pending\" description:\"x\" " + uuid + "]", false},
+      {"[description:\"\" status:\"pending\" " + uuid + "]", false},
+      {"[description:\"x\"  " + uuid + "]", false},
+      {"[description:\"x\" " + uuid + " ]", false},
+      {"[description:\"x\" modification:\"1700000000\" " + uuid + "]", false},
+      {"[description:\"\\u0041\" " + uuid + "]", false},
+      {"[description:\"a&dquot;\" " + uuid + "]", false},
+      {"[description:\"tab\there\" " + uuid + "]", false},
+      {"[description:\"[x\" " + uuid + "]", false},
+      {"[description:\"x\" " + uuid + "]\r", false},
+  };
+  for (const auto& [line, passes] : cases) {
+    SCOPED_TRACE(line);
+    const Task task(line);
+    EXPECT_EQ(task.composesTo(line), passes);
+    if (passes) {
+      EXPECT_EQ(task.composeF4(), line);
+    }
+    EXPECT_FALSE(task.composesTo(line + "\n"));
+  }
+  const Task task("[description:\"x\" " + uuid + "]");
+  for (const std::string& other : std::vector<std::string>{
+           "[description:\"y\" " + uuid + "]", "[description:\"x\"]", "[" + uuid + "]", "[]", "",
+           "[description:\"x\" " + uuid + "] ", "description:\"x\" " + uuid})
+    EXPECT_FALSE(task.composesTo(other)) << other;
+  EXPECT_FALSE(Task().composesTo("[]"));
 }
 
 TEST_F(TaskFormatTest, ParseReadsFields) {
