@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cstddef>
+#include <string>
+#include <vector>
 
 #include "app/Context.h"
 #include "foundation/Timer.h"
@@ -10,6 +13,12 @@
 #include "tasks/Task.h"
 #include "views/ViewText.h"
 #include "views/rules.h"
+
+namespace {
+
+const std::string kNoText;
+
+}  // namespace
 
 void ViewTask::addColumn(Column* column, bool sort) {
   _columns.emplace_back(column);
@@ -38,10 +47,21 @@ void ViewTask::measureColumns(const std::vector<Task*>& data, const std::vector<
   const std::size_t count = _columns.size();
   minimum.assign(count, 0);
   ideal.assign(count, 0);
+  // The texts measuring builds are kept for rendering, per column and only for the columns
+  // that build any, so that no cell is formatted twice.
+  _texts.assign(count, {});
+  _measuredRows = measured;
+  std::string text;
   auto measureOne = [&](std::size_t c, std::size_t i) {
     unsigned int taskMinimum = 0;
     unsigned int taskIdeal = 0;
-    _columns[c]->measure(*data[static_cast<std::size_t>(sequence[i])], taskMinimum, taskIdeal);
+    text.clear();
+    _columns[c]->measureCell(*data[static_cast<std::size_t>(sequence[i])], text, taskMinimum,
+                             taskIdeal);
+    if (!text.empty()) {
+      if (_texts[c].empty()) _texts[c].resize(measured);
+      _texts[c][i] = std::move(text);
+    }
     minimum[c] = std::max(minimum[c], taskMinimum);
     ideal[c] = std::max(ideal[c], taskIdeal);
   };
@@ -67,6 +87,7 @@ std::vector<int> ViewTask::fitColumns(const std::vector<Task*>& data,
 
   std::vector<std::unique_ptr<Column>> kept;
   std::vector<bool> keptSort;
+  std::vector<std::vector<std::string>> keptTexts;
   std::vector<int> minimum;
   std::vector<int> ideal;
   for (std::size_t c = 0; c < _columns.size(); ++c) {
@@ -77,9 +98,11 @@ std::vector<int> ViewTask::fitColumns(const std::vector<Task*>& data,
     ideal.push_back(static_cast<int>(std::max(measuredIdeal[c], label)));
     kept.push_back(std::move(_columns[c]));
     keptSort.push_back(_sort[c]);
+    keptTexts.push_back(std::move(_texts[c]));
   }
   _columns = std::move(kept);
   _sort = std::move(keptSort);
+  _texts = std::move(keptTexts);
 
   long long totalMinimum = 0;
   long long totalIdeal = 0;
@@ -168,7 +191,13 @@ std::string ViewTask::render(const std::vector<Task*>& data, const std::vector<i
       fill[c] = rowColor;
       cells[c].clear();
       Color cellColor = rowColor;
-      _columns[c]->render(cells[c], task, widths[c], cellColor);
+      if (s < _measuredRows) {
+        const std::vector<std::string>& texts = _texts[c];
+        _columns[c]->renderCell(cells[c], task, texts.empty() ? kNoText : texts[s], widths[c],
+                                cellColor);
+      } else {
+        _columns[c]->render(cells[c], task, widths[c], cellColor);
+      }
       if (obfuscate && _columns[c]->type() == "string")
         for (auto& line : cells[c]) line = obfuscateText(line);
     }

@@ -3,6 +3,7 @@
 // take their colour from the colour rules, and a change of a break attribute starts a group.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -67,6 +68,11 @@ class ViewTask {
 
   std::vector<std::unique_ptr<Column>> _columns;
   std::vector<bool> _sort;
+  /// Per column, the texts its cells print, by row of the sequence; empty for a column that
+  /// keeps none.
+  std::vector<std::vector<std::string>> _texts;
+  /// The rows measured, whose texts are kept.
+  std::size_t _measuredRows{0};
   std::vector<std::string> _breaks;
   int _width{0};
   int _indent{0};

@@ -65,70 +65,79 @@ void ColumnDate::setReport(const std::string& report) {
   _dateFormat = reportDateFormat(_report);
 }
 
-void ColumnDate::measure(Task& task, unsigned int& minimum, unsigned int& ideal) {
-  minimum = ideal = 0;
-  if (!task.has(_name)) return;
-
+std::string ColumnDate::dateText(Task& task, int style) const {
   const ISO8601d date(task.get_date(_name));
-  std::size_t width = 0;
-  switch (styleOf(_style)) {
+  switch (static_cast<DateStyle>(style)) {
     case DateStyle::formatted:
-      width = static_cast<std::size_t>(ISO8601d::length(_dateFormat));
-      break;
+      return date.toString(_dateFormat);
     case DateStyle::countdown:
     case DateStyle::age:
-      width = since(date).length();
-      break;
+      return since(date);
     case DateStyle::julian:
-      width = julian(date).length();
-      break;
+      return julian(date);
     case DateStyle::epoch:
-      width = date.toEpochString().length();
-      break;
+      return date.toEpochString();
     case DateStyle::iso:
-      width = date.toISO().length();
-      break;
+      return date.toISO();
     case DateStyle::remaining: {
       const ISO8601d current;
-      if (date > current) width = ISO8601p(date - current).formatVague().length();
-      break;
+      return date > current ? ISO8601p(date - current).formatVague() : std::string();
     }
     case DateStyle::unknown:
-      throw unknownStyle();
+      break;
   }
+  return std::string();
+}
+
+void ColumnDate::measure(Task& task, unsigned int& minimum, unsigned int& ideal) {
+  std::string text;
+  ColumnDate::measureCell(task, text, minimum, ideal);
+}
+
+void ColumnDate::measureCell(Task& task, std::string& text, unsigned int& minimum,
+                             unsigned int& ideal) {
+  minimum = ideal = 0;
+  text.clear();
+  if (!task.has(_name)) return;
+
+  const DateStyle style = styleOf(_style);
+  if (style == DateStyle::unknown) throw unknownStyle();
+  text = dateText(task, static_cast<int>(style));
+  // Every formatted date takes the format's full width, whatever this one prints.
+  const std::size_t width = style == DateStyle::formatted
+                                ? static_cast<std::size_t>(ISO8601d::length(_dateFormat))
+                                : text.length();
   minimum = ideal = static_cast<unsigned int>(width);
 }
 
 void ColumnDate::render(std::vector<std::string>& lines, Task& task, int width, Color& color) {
   if (!task.has(_name)) return;
+  const DateStyle style = styleOf(_style);
+  if (style == DateStyle::unknown) return;
+  ColumnDate::renderCell(lines, task, dateText(task, static_cast<int>(style)), width, color);
+}
 
-  const ISO8601d date(task.get_date(_name));
+void ColumnDate::renderCell(std::vector<std::string>& lines, Task& task, const std::string& text,
+                            int width, Color& color) {
+  if (!task.has(_name)) return;
+
   std::string cell;
   switch (styleOf(_style)) {
     case DateStyle::formatted:
-      cell = leftJustify(date.toString(_dateFormat), width);
+    case DateStyle::iso:
+    case DateStyle::age:
+      cell = leftJustify(text, width);
       break;
     case DateStyle::countdown:
-      cell = rightJustify(since(date), width);
-      break;
     case DateStyle::julian:
-      cell = rightJustify(julian(date), width);
-      break;
     case DateStyle::epoch:
-      cell = rightJustify(date.toEpochString(), width);
+      cell = rightJustify(text, width);
       break;
-    case DateStyle::iso:
-      cell = leftJustify(date.toISO(), width);
+    case DateStyle::remaining:
+      // Only a date still ahead has a text.
+      if (text.empty()) return;
+      cell = rightJustify(text, width);
       break;
-    case DateStyle::age:
-      cell = leftJustify(since(date), width);
-      break;
-    case DateStyle::remaining: {
-      const ISO8601d current;
-      if (!(date > current)) return;
-      cell = rightJustify(ISO8601p(date - current).formatVague(), width);
-      break;
-    }
     case DateStyle::unknown:
       return;
   }
@@ -195,11 +204,24 @@ void ColumnStart::measure(Task& task, unsigned int& minimum, unsigned int& ideal
   minimum = ideal = utf8_width(_indicator);
 }
 
+void ColumnStart::measureCell(Task& task, std::string& text, unsigned int& minimum,
+                              unsigned int& ideal) {
+  if (_style != "active") return ColumnDate::measureCell(task, text, minimum, ideal);
+  text.clear();
+  measure(task, minimum, ideal);
+}
+
 void ColumnStart::render(std::vector<std::string>& lines, Task& task, int width, Color& color) {
   if (!task.has(_name)) return;
   if (_style != "active") return ColumnDate::render(lines, task, width, color);
   if (task.has("end")) return;
   lines.push_back(color.colorize(rightJustify(_indicator, width)));
+}
+
+void ColumnStart::renderCell(std::vector<std::string>& lines, Task& task, const std::string& text,
+                             int width, Color& color) {
+  if (_style != "active") return ColumnDate::renderCell(lines, task, text, width, color);
+  render(lines, task, width, color);
 }
 
 ColumnUntil::ColumnUntil() {

@@ -24,8 +24,17 @@ class ColumnDate : public Column {
   /// One line of the task's date in the style, justified to width and coloured; nothing when
   /// the task lacks it, for remaining when the date is past, and for an unknown style.
   void render(std::vector<std::string>& lines, Task& task, int width, Color& color) override;
+  /// As measure, keeping the date's text for renderCell.
+  void measureCell(Task& task, std::string& text, unsigned int& minimum,
+                   unsigned int& ideal) override;
+  /// As render, from the text measureCell kept.
+  void renderCell(std::vector<std::string>& lines, Task& task, const std::string& text, int width,
+                  Color& color) override;
 
  protected:
+  /// The text of the task's date in the style (a `DateStyle`), before justification.
+  std::string dateText(Task& task, int style) const;
+
   /// The format of the formatted style, read once per report.
   std::string _dateFormat;
 };
@@ -85,6 +94,12 @@ class ColumnStart : public ColumnDate {
   using ColumnDate::render;
   /// The indicator for active (nothing once ended), else as the date column.
   void render(std::vector<std::string>& lines, Task& task, int width, Color& color) override;
+  /// The indicator for active, else as the date column.
+  void measureCell(Task& task, std::string& text, unsigned int& minimum,
+                   unsigned int& ideal) override;
+  /// The indicator for active, else as the date column.
+  void renderCell(std::vector<std::string>& lines, Task& task, const std::string& text, int width,
+                  Color& color) override;
 
  private:
   /// The setting active.indicator, read when the column is built.

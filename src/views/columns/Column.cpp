@@ -114,6 +114,15 @@ void Column::render(std::vector<std::string>&, const std::string&, int, Color&) 
 
 void Column::render(std::vector<std::string>&, Task&, int, Color&) {}
 
+void Column::measureCell(Task& task, std::string&, unsigned int& minimum, unsigned int& ideal) {
+  measure(task, minimum, ideal);
+}
+
+void Column::renderCell(std::vector<std::string>& lines, Task& task, const std::string&, int width,
+                        Color& color) {
+  render(lines, task, width, color);
+}
+
 bool Column::can_modify() { return false; }
 
 std::string Column::modify(std::string& value) { return value; }
