@@ -110,31 +110,29 @@ void ColumnDescription::measure(Task& task, unsigned int& minimum, unsigned int&
 
 void ColumnDescription::wrap(std::vector<std::string>& lines, const std::string& text, int width,
                              const Color& color) const {
-  std::vector<std::string> wrapped;
-  wrapText(wrapped, text, width, _hyphenate);
-  for (const auto& line : wrapped) lines.push_back(color.colorize(leftJustify(line, width)));
+  appendWrapped(lines, text, width, _hyphenate, color);
 }
 
 void ColumnDescription::render(std::vector<std::string>& lines, Task& task, int width,
                                Color& color) {
-  std::string text = task.get_ref(_name);
+  const std::string& description = task.get_ref(_name);
   const int count = task.annotationCount;
 
   if (_style == "default" || _style == "combined" || _style == "oneline") {
+    if (!count) return wrap(lines, description, width, color);
     const bool combined = _style != "oneline";
-    if (count) {
-      std::map<std::string, std::string> annotations;
-      task.getAnnotations(annotations);
-      const std::string lead = combined ? "\n" + std::string(_indent, ' ') : " ";
-      for (const auto& a : annotations) text += lead + annotationDate(a.first) + " " + a.second;
-    }
+    std::string text = description;
+    std::map<std::string, std::string> annotations;
+    task.getAnnotations(annotations);
+    const std::string lead = combined ? "\n" + std::string(_indent, ' ') : " ";
+    for (const auto& a : annotations) text += lead + annotationDate(a.first) + " " + a.second;
     wrap(lines, text, width, color);
   } else if (_style == "desc") {
-    wrap(lines, text, width, color);
+    wrap(lines, description, width, color);
   } else if (_style == "count") {
-    wrap(lines, text + countText(count), width, color);
+    wrap(lines, count ? description + countText(count) : description, width, color);
   } else if (_style == "truncated" || _style == "truncated_count") {
     const std::string suffix = _style == "truncated" ? "" : countText(count);
-    lines.push_back(color.colorize(leftJustify(truncate(text, suffix, width), width)));
+    lines.push_back(color.colorize(leftJustify(truncate(description, suffix, width), width)));
   }
 }

@@ -34,7 +34,5 @@ void ColumnProject::measure(Task& task, unsigned int& minimum, unsigned int& ide
 
 void ColumnProject::render(std::vector<std::string>& lines, Task& task, int width, Color& color) {
   if (!task.has("project")) return;
-  std::vector<std::string> wrapped;
-  wrapText(wrapped, shown(task.get_ref("project")), width, _hyphenate);
-  for (const auto& line : wrapped) lines.push_back(color.colorize(leftJustify(line, width)));
+  appendWrapped(lines, shown(task.get_ref("project")), width, _hyphenate, color);
 }

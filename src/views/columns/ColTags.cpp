@@ -68,9 +68,7 @@ void ColumnTags::render(std::vector<std::string>& lines, Task& task, int width, 
       std::sort(pieces.begin(), pieces.end());
       join(shown, " ", pieces);
     }
-    std::vector<std::string> wrapped;
-    wrapText(wrapped, shown, width, _hyphenate);
-    for (const auto& line : wrapped) lines.push_back(color.colorize(leftJustify(line, width)));
+    appendWrapped(lines, shown, width, _hyphenate, color);
   } else if (_style == "indicator") {
     lines.push_back(color.colorize(rightJustify(_indicator, width)));
   } else if (_style == "count") {

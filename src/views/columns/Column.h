@@ -82,6 +82,10 @@ class Column : public Attribute {
   static Column* uda(const std::string& name);
 
  protected:
+  /// Appends the text wrapped to width, each line padded to it and coloured: what wrapText,
+  /// leftJustify and colorize give line by line, without their intermediate copies.
+  static void appendWrapped(std::vector<std::string>& lines, const std::string& text, int width,
+                            bool hyphenate, const Color& color);
   /// The error text for a style the column does not know.
   std::string unknownStyle() const;
   /// The date format of the report's dates: the first non-empty of report.NAME.dateformat,
