@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "app/Config.h"
 #include "app/Context.h"
+#include "foundation/text.h"
 #include "support/ColumnTesting.h"
 #include "support/TestEnv.h"
 #include "support/Thrown.h"
@@ -251,4 +254,45 @@ TEST_F(ColumnHeader, OneUnderlinedLineWithColourAndUnderlining) {
   context.config.set("fontunderline", "yes");
   EXPECT_EQ(header("Due"), (std::vector<std::string>{"\033[4mDue   \033[0m"}));
   EXPECT_EQ(header("Due", Color("red")), (std::vector<std::string>{"\033[4;31mDue   \033[0m"}));
+}
+
+namespace {
+
+// Opens the wrapping helper of the columns to the test.
+struct WrappingColumn : Column {
+  using Column::appendWrapped;
+};
+
+}  // namespace
+
+// The one-pass wrapping must give exactly the lines that wrapping, justifying and colouring one
+// after another gave.
+TEST(ColumnWrapping, MatchesWrapJustifyAndColourInTurn) {
+  const std::vector<std::string> texts = {
+      "",
+      "a",
+      "buy milk",
+      "review the report and call Bob about the garden door",
+      "été été a/b trip Bob draft",
+      "averyveryverylongwordthatcannotfit here",
+      "two\nlines\n\nand a blank",
+      "  leading and trailing blanks  ",
+      "wide \u4e2d\u6587\u5b57 characters \u4e2d\u6587",
+      "\033[31mred\033[0m text with a colour inside",
+  };
+  const std::vector<Color> colors = {Color(), Color("red"), Color("bold on blue")};
+  for (const auto& text : texts)
+    for (int width = 0; width <= 24; ++width)
+      for (const bool hyphenate : {false, true})
+        for (const auto& color : colors) {
+          SCOPED_TRACE(text + " / " + std::to_string(width) + (hyphenate ? " hyphenate" : ""));
+          std::vector<std::string> wrapped;
+          wrapText(wrapped, text, width, hyphenate);
+          std::vector<std::string> expected = {"kept"};
+          for (const auto& line : wrapped)
+            expected.push_back(color.colorize(leftJustify(line, width)));
+          std::vector<std::string> lines = {"kept"};
+          WrappingColumn::appendWrapped(lines, text, width, hyphenate, color);
+          ASSERT_EQ(lines, expected);
+        }
 }
