@@ -11,7 +11,7 @@
 
 namespace {
 
-enum class DateStyle { formatted, julian, epoch, iso, age, remaining, countdown, unknown };
+using DateStyle = ColumnDate::Style;
 
 struct StyleName {
   const char* name;
@@ -65,9 +65,19 @@ void ColumnDate::setReport(const std::string& report) {
   _dateFormat = reportDateFormat(_report);
 }
 
-std::string ColumnDate::dateText(Task& task, int style) const {
+void ColumnDate::setStyle(const std::string& style) {
+  Column::setStyle(style);
+  _dateStyle = styleOf(_style);
+}
+
+void ColumnDate::keepStyle(const std::string& style) {
+  _style = style;
+  _dateStyle = styleOf(_style);
+}
+
+std::string ColumnDate::dateText(Task& task, Style style) const {
   const ISO8601d date(task.get_date(_name));
-  switch (static_cast<DateStyle>(style)) {
+  switch (style) {
     case DateStyle::formatted:
       return date.toString(_dateFormat);
     case DateStyle::countdown:
@@ -100,9 +110,9 @@ void ColumnDate::measureCell(Task& task, std::string& text, unsigned int& minimu
   text.clear();
   if (!task.has(_name)) return;
 
-  const DateStyle style = styleOf(_style);
+  const DateStyle style = _dateStyle;
   if (style == DateStyle::unknown) throw unknownStyle();
-  text = dateText(task, static_cast<int>(style));
+  text = dateText(task, style);
   // Every formatted date takes the format's full width, whatever this one prints.
   const std::size_t width = style == DateStyle::formatted
                                 ? static_cast<std::size_t>(ISO8601d::length(_dateFormat))
@@ -112,17 +122,17 @@ void ColumnDate::measureCell(Task& task, std::string& text, unsigned int& minimu
 
 void ColumnDate::render(std::vector<std::string>& lines, Task& task, int width, Color& color) {
   if (!task.has(_name)) return;
-  const DateStyle style = styleOf(_style);
-  if (style == DateStyle::unknown) return;
-  ColumnDate::renderCell(lines, task, dateText(task, static_cast<int>(style)), width, color);
+  if (_dateStyle == DateStyle::unknown) return;
+  ColumnDate::renderCell(lines, task, dateText(task, _dateStyle), width, color);
 }
 
 void ColumnDate::renderCell(std::vector<std::string>& lines, Task& task, const std::string& text,
                             int width, Color& color) {
-  if (!task.has(_name)) return;
+  // Only a task with the date has a text, so most cells need no second lookup.
+  if (text.empty() && !task.has(_name)) return;
 
   std::string cell;
-  switch (styleOf(_style)) {
+  switch (_dateStyle) {
     case DateStyle::formatted:
     case DateStyle::iso:
     case DateStyle::age:
@@ -150,7 +160,7 @@ ColumnDue::ColumnDue() {
 }
 
 void ColumnDue::setStyle(const std::string& style) {
-  Column::setStyle(style);
+  ColumnDate::setStyle(style);
   if (_style == "countdown" && _label == "Due") _label = "Count";
 }
 
@@ -165,7 +175,7 @@ ColumnEntry::ColumnEntry() {
 }
 
 void ColumnEntry::setStyle(const std::string& style) {
-  _style = style;
+  keepStyle(style);
   if (_style == "age" && _label == "Added") _label = "Age";
 }
 
@@ -180,7 +190,7 @@ ColumnScheduled::ColumnScheduled() {
 }
 
 void ColumnScheduled::setStyle(const std::string& style) {
-  _style = style;
+  keepStyle(style);
   if (_style == "countdown" && _label == "Scheduled") _label = "Count";
 }
 
@@ -193,7 +203,7 @@ ColumnStart::ColumnStart() {
 }
 
 void ColumnStart::setStyle(const std::string& style) {
-  _style = style;
+  keepStyle(style);
   if (_style == "active" && _label == "Started") _label = "A";
 }
 

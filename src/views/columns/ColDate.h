@@ -10,12 +10,17 @@
 
 class ColumnDate : public Column {
  public:
+  /// The styles a date is drawn in; unknown for a stored style that is none of them.
+  enum class Style { formatted, julian, epoch, iso, age, remaining, countdown, unknown };
+
   /// Type "date", style formatted, the seven styles and their examples for a moment 125
   /// seconds ago.
   ColumnDate();
 
   /// Stores the report and reads its date format.
   void setReport(const std::string& report) override;
+  /// The base style check, then the style's kind is noted.
+  void setStyle(const std::string& style) override;
   using Column::measure;
   /// Both widths of the task's date in the style; 0 when the task lacks it. Throws
   /// "Unrecognized column format '{1}.{2}'" for a style it does not know.
@@ -32,8 +37,13 @@ class ColumnDate : public Column {
                   Color& color) override;
 
  protected:
-  /// The text of the task's date in the style (a `DateStyle`), before justification.
-  std::string dateText(Task& task, int style) const;
+  /// Stores the style unchecked and notes its kind.
+  void keepStyle(const std::string& style);
+  /// The text of the task's date in the style, before justification.
+  std::string dateText(Task& task, Style style) const;
+
+  /// The kind of _style, noted whenever it is set: cells never compare style names.
+  Style _dateStyle{Style::formatted};
 
   /// The format of the formatted style, read once per report.
   std::string _dateFormat;
