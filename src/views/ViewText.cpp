@@ -87,8 +87,10 @@ bool appendRow(std::string& out, const std::vector<std::vector<std::string>>& ce
       if (c > 0) line += gap;
       if (l < cells[c].size())
         line += cells[c][l];
-      else
+      else if (fill[c].nontrivial())
         line += fill[c].colorize(std::string(static_cast<std::size_t>(widths[c]), ' '));
+      else
+        line.append(static_cast<std::size_t>(widths[c]), ' ');
     }
     line += padding.rowByParity[parity];
     appendLine(out, line);
