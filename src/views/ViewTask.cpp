@@ -14,12 +14,6 @@
 #include "views/ViewText.h"
 #include "views/rules.h"
 
-namespace {
-
-const std::string kNoText;
-
-}  // namespace
-
 void ViewTask::addColumn(Column* column, bool sort) {
   _columns.emplace_back(column);
   _sort.push_back(sort);
@@ -58,9 +52,11 @@ void ViewTask::measureColumns(const std::vector<Task*>& data, const std::vector<
     text.clear();
     _columns[c]->measureCell(*data[static_cast<std::size_t>(sequence[i])], text, taskMinimum,
                              taskIdeal);
-    if (!text.empty()) {
-      if (_texts[c].empty()) _texts[c].resize(measured);
-      _texts[c][i] = std::move(text);
+    KeptTexts& kept = _texts[c];
+    if (!text.empty() || !kept.ends.empty()) {
+      if (kept.ends.empty()) kept.ends.assign(i, 0);
+      kept.pool += text;
+      kept.ends.push_back(kept.pool.size());
     }
     minimum[c] = std::max(minimum[c], taskMinimum);
     ideal[c] = std::max(ideal[c], taskIdeal);
@@ -73,6 +69,7 @@ void ViewTask::measureColumns(const std::vector<Task*>& data, const std::vector<
   } catch (...) {
     // Measured again column by column, so that the error passed on is the one the first
     // failing column gives, whatever task it fails on.
+    _texts.assign(count, {});
     for (std::size_t c = 0; c < count; ++c)
       for (std::size_t i = 0; i < measured; ++i) measureOne(c, i);
     throw;
@@ -87,7 +84,7 @@ std::vector<int> ViewTask::fitColumns(const std::vector<Task*>& data,
 
   std::vector<std::unique_ptr<Column>> kept;
   std::vector<bool> keptSort;
-  std::vector<std::vector<std::string>> keptTexts;
+  std::vector<KeptTexts> keptTexts;
   std::vector<int> minimum;
   std::vector<int> ideal;
   for (std::size_t c = 0; c < _columns.size(); ++c) {
@@ -169,6 +166,7 @@ std::string ViewTask::render(const std::vector<Task*>& data, const std::vector<i
 
   _rowsProduced = 0;
   std::vector<Color> fill(count);
+  std::string text;
   for (std::size_t s = 0; s < sequence.size(); ++s) {
     Task& task = *data[static_cast<std::size_t>(sequence[s])];
     // The group line counts against the line limit like any other, so no limit is stepped
@@ -192,9 +190,13 @@ std::string ViewTask::render(const std::vector<Task*>& data, const std::vector<i
       cells[c].clear();
       Color cellColor = rowColor;
       if (s < _measuredRows) {
-        const std::vector<std::string>& texts = _texts[c];
-        _columns[c]->renderCell(cells[c], task, texts.empty() ? kNoText : texts[s], widths[c],
-                                cellColor);
+        const KeptTexts& kept = _texts[c];
+        text.clear();
+        if (!kept.ends.empty()) {
+          const std::size_t begin = s ? kept.ends[s - 1] : 0;
+          text.assign(kept.pool, begin, kept.ends[s] - begin);
+        }
+        _columns[c]->renderCell(cells[c], task, text, widths[c], cellColor);
       } else {
         _columns[c]->render(cells[c], task, widths[c], cellColor);
       }

@@ -68,9 +68,15 @@ class ViewTask {
 
   std::vector<std::unique_ptr<Column>> _columns;
   std::vector<bool> _sort;
-  /// Per column, the texts its cells print, by row of the sequence; empty for a column that
-  /// keeps none.
-  std::vector<std::vector<std::string>> _texts;
+  /// The texts one column's cells print, row after row in one buffer: a string per cell would
+  /// cost several times the memory on long lists.
+  struct KeptTexts {
+    std::string pool;
+    /// Where each row's text ends in the pool; empty for a column that keeps none.
+    std::vector<std::size_t> ends;
+  };
+  /// Per column, the texts measuring kept for rendering.
+  std::vector<KeptTexts> _texts;
   /// The rows measured, whose texts are kept.
   std::size_t _measuredRows{0};
   std::vector<std::string> _breaks;
