@@ -1,8 +1,10 @@
+#include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <string_view>
+#include <system_error>
 
 #include "expressions/ISO8601.h"
 #include "expressions/Lexer.h"
@@ -249,25 +251,39 @@ std::string ISO8601p::format() const {
 }
 
 std::string ISO8601p::formatVague() const {
+  // Direct conversions rather than stdio: reports print one per age cell. The arithmetic is
+  // the same single-precision one the text has always come from.
   const float days = static_cast<float>(_period) / 86400;
   char buffer[64];
-  if (_period >= 31536000)
-    std::snprintf(buffer, sizeof buffer, "%.1fy", days / 365);
-  else if (_period >= 7257600)
-    std::snprintf(buffer, sizeof buffer, "%1dmo", static_cast<int>(days / 30));
-  else if (_period >= 1123200)
-    std::snprintf(buffer, sizeof buffer, "%dw", static_cast<int>(days / 7));
-  else if (_period >= 86400)
-    std::snprintf(buffer, sizeof buffer, "%dd", static_cast<int>(days));
-  else if (_period >= 3600)
-    std::snprintf(buffer, sizeof buffer, "%dh", static_cast<int>(_period / 3600));
-  else if (_period >= 60)
-    std::snprintf(buffer, sizeof buffer, "%dmin", static_cast<int>(_period / 60));
-  else if (_period >= 1)
-    std::snprintf(buffer, sizeof buffer, "%ds", static_cast<int>(_period));
-  else
-    buffer[0] = '\0';
-  return buffer;
+  char* const end = buffer + sizeof buffer;
+  const char* unit = "";
+  std::to_chars_result written{buffer, std::errc()};
+  if (_period >= 31536000) {
+    written =
+        std::to_chars(buffer, end, static_cast<double>(days / 365), std::chars_format::fixed, 1);
+    unit = "y";
+  } else if (_period >= 7257600) {
+    written = std::to_chars(buffer, end, static_cast<int>(days / 30));
+    unit = "mo";
+  } else if (_period >= 1123200) {
+    written = std::to_chars(buffer, end, static_cast<int>(days / 7));
+    unit = "w";
+  } else if (_period >= 86400) {
+    written = std::to_chars(buffer, end, static_cast<int>(days));
+    unit = "d";
+  } else if (_period >= 3600) {
+    written = std::to_chars(buffer, end, static_cast<int>(_period / 3600));
+    unit = "h";
+  } else if (_period >= 60) {
+    written = std::to_chars(buffer, end, static_cast<int>(_period / 60));
+    unit = "min";
+  } else if (_period >= 1) {
+    written = std::to_chars(buffer, end, static_cast<int>(_period));
+    unit = "s";
+  }
+  std::string out(buffer, written.ptr);
+  out += unit;
+  return out;
 }
 
 bool ISO8601p::operator<(const ISO8601p& other) const { return _period < other._period; }

@@ -44,6 +44,18 @@ int longestRun(const std::string& input, unsigned int separator) {
   int run = 0;
   std::size_t offset = 0;
   while (offset < input.size()) {
+    // Printable ASCII, most of any text, takes one column and needs no decoding.
+    const auto byte = static_cast<unsigned char>(input[offset]);
+    if (byte >= 0x20 && byte < 0x7F) {
+      ++offset;
+      if (byte == separator) {
+        if (run > longest) longest = run;
+        run = 0;
+      } else {
+        ++run;
+      }
+      continue;
+    }
     const std::size_t before = offset;
     const unsigned int c = utf8_next_char(input, offset);
     if (offset == before) ++offset;  // an embedded NUL byte takes no column
@@ -426,12 +438,19 @@ bool extractLine(std::string& line, const std::string& text, int width, bool hyp
 
   while (true) {
     std::size_t next = current;
-    const unsigned int c = utf8_next_char(text, next);
+    // Printable ASCII takes one column and needs no decoding.
+    const auto byte = static_cast<unsigned char>(text[current]);
+    const bool plain = byte >= 0x20 && byte < 0x7F;
+    unsigned int c = byte;
+    if (plain)
+      ++next;
+    else
+      c = utf8_next_char(text, next);
     // A NUL byte ends the text: what follows it is dropped, so wrapping always ends.
     if (c == 0) return take(current, size, false);
     if (c == '\n') return take(current, next, false);
     if (c == ' ') breakBlank = current;
-    used += mk_wcwidth(static_cast<wchar_t>(c));
+    used += plain ? 1 : mk_wcwidth(static_cast<wchar_t>(c));
     if (used > width) {
       const bool currentBlank = text[current] == ' ';
       const bool previousBlank = text[previous] == ' ';

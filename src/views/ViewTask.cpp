@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cstddef>
 #include <deque>
+#include <string>
 #include <vector>
 
 #include "app/Context.h"
@@ -68,10 +70,23 @@ void ViewTask::measureColumns(const std::vector<Task*>& data, const std::vector<
   const std::size_t count = _columns.size();
   minimum.assign(count, 0);
   ideal.assign(count, 0);
+  // The texts measuring builds are kept for rendering, per column and only for the columns
+  // that build any, so that no cell is formatted twice.
+  _texts.assign(count, {});
+  _measuredRows = measured;
+  std::string text;
   auto measureOne = [&](std::size_t c, std::size_t i) {
     unsigned int taskMinimum = 0;
     unsigned int taskIdeal = 0;
-    _columns[c]->measure(*data[static_cast<std::size_t>(sequence[i])], taskMinimum, taskIdeal);
+    text.clear();
+    _columns[c]->measureCell(*data[static_cast<std::size_t>(sequence[i])], text, taskMinimum,
+                             taskIdeal);
+    KeptTexts& kept = _texts[c];
+    if (!text.empty() || !kept.ends.empty()) {
+      if (kept.ends.empty()) kept.ends.assign(i, 0);
+      kept.pool += text;
+      kept.ends.push_back(kept.pool.size());
+    }
     minimum[c] = std::max(minimum[c], taskMinimum);
     ideal[c] = std::max(ideal[c], taskIdeal);
   };
@@ -83,6 +98,7 @@ void ViewTask::measureColumns(const std::vector<Task*>& data, const std::vector<
   } catch (...) {
     // Measured again column by column, so that the error passed on is the one the first
     // failing column gives, whatever task it fails on.
+    _texts.assign(count, {});
     for (std::size_t c = 0; c < count; ++c)
       for (std::size_t i = 0; i < measured; ++i) measureOne(c, i);
     throw;
@@ -97,6 +113,7 @@ std::vector<int> ViewTask::fitColumns(const std::vector<Task*>& data,
 
   std::vector<std::unique_ptr<Column>> kept;
   std::vector<bool> keptSort;
+  std::vector<KeptTexts> keptTexts;
   std::vector<int> minimum;
   std::vector<int> ideal;
   for (std::size_t c = 0; c < _columns.size(); ++c) {
@@ -107,9 +124,11 @@ std::vector<int> ViewTask::fitColumns(const std::vector<Task*>& data,
     ideal.push_back(static_cast<int>(std::max(measuredIdeal[c], label)));
     kept.push_back(std::move(_columns[c]));
     keptSort.push_back(_sort[c]);
+    keptTexts.push_back(std::move(_texts[c]));
   }
   _columns = std::move(kept);
   _sort = std::move(keptSort);
+  _texts = std::move(keptTexts);
 
   long long totalMinimum = 0;
   long long totalIdeal = 0;
@@ -179,6 +198,7 @@ std::string ViewTask::render(const std::vector<Task*>& given, const std::vector<
 
   _rowsProduced = 0;
   std::vector<Color> fill(count);
+  std::string text;
   for (std::size_t s = 0; s < sequence.size(); ++s) {
     Task& task = *data[static_cast<std::size_t>(sequence[s])];
     // The group line counts against the line limit like any other, so no limit is stepped
@@ -201,7 +221,17 @@ std::string ViewTask::render(const std::vector<Task*>& given, const std::vector<
       fill[c] = rowColor;
       cells[c].clear();
       Color cellColor = rowColor;
-      _columns[c]->render(cells[c], task, widths[c], cellColor);
+      if (s < _measuredRows) {
+        const KeptTexts& kept = _texts[c];
+        text.clear();
+        if (!kept.ends.empty()) {
+          const std::size_t begin = s ? kept.ends[s - 1] : 0;
+          text.assign(kept.pool, begin, kept.ends[s] - begin);
+        }
+        _columns[c]->renderCell(cells[c], task, text, widths[c], cellColor);
+      } else {
+        _columns[c]->render(cells[c], task, widths[c], cellColor);
+      }
       if (obfuscate && _columns[c]->type() == "string")
         for (auto& line : cells[c]) line = obfuscateText(line);
     }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -68,6 +69,17 @@ class ViewTask {
 
   std::vector<std::unique_ptr<Column>> _columns;
   std::vector<bool> _sort;
+  /// The texts one column's cells print, row after row in one buffer: a string per cell would
+  /// cost several times the memory on long lists.
+  struct KeptTexts {
+    std::string pool;
+    /// Where each row's text ends in the pool; empty for a column that keeps none.
+    std::vector<std::size_t> ends;
+  };
+  /// Per column, the texts measuring kept for rendering.
+  std::vector<KeptTexts> _texts;
+  /// The rows measured, whose texts are kept.
+  std::size_t _measuredRows{0};
   std::vector<std::string> _breaks;
   int _width{0};
   int _indent{0};

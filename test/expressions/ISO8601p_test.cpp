@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <ctime>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -199,3 +201,51 @@ TEST(ISO8601pTest, ConversionsComparisonsAndDump) {
 }
 
 }  // namespace
+
+namespace {
+
+// The stdio form the vague text was first printed with: the direct conversion must match it
+// byte for byte.
+std::string vagueByStdio(time_t period) {
+  const float days = static_cast<float>(period) / 86400;
+  char buffer[64];
+  if (period >= 31536000)
+    std::snprintf(buffer, sizeof buffer, "%.1fy", days / 365);
+  else if (period >= 7257600)
+    std::snprintf(buffer, sizeof buffer, "%1dmo", static_cast<int>(days / 30));
+  else if (period >= 1123200)
+    std::snprintf(buffer, sizeof buffer, "%dw", static_cast<int>(days / 7));
+  else if (period >= 86400)
+    std::snprintf(buffer, sizeof buffer, "%dd", static_cast<int>(days));
+  else if (period >= 3600)
+    std::snprintf(buffer, sizeof buffer, "%dh", static_cast<int>(period / 3600));
+  else if (period >= 60)
+    std::snprintf(buffer, sizeof buffer, "%dmin", static_cast<int>(period / 60));
+  else if (period >= 1)
+    std::snprintf(buffer, sizeof buffer, "%ds", static_cast<int>(period));
+  else
+    buffer[0] = '\0';
+  return buffer;
+}
+
+}  // namespace
+
+TEST(ISO8601pTest, VagueTextMatchesTheStdioForm) {
+  std::vector<time_t> periods = {std::numeric_limits<time_t>::min(), -1, 0, 1, 59, 60, 61, 3599,
+                                 3600, 86399, 86400, 1123199, 1123200, 7257599, 7257600, 31535999,
+                                 31536000, 2147483647, 4102444800,
+                                 // Half a tenth of a year: the rounding of "%.1f" at its edge.
+                                 31536000 + 1576800, 31536000 * 5 / 4, 31536000 * 2 + 4730400};
+  // Every second of the first two days, then a sweep over a hundred years and beyond.
+  for (time_t p = 0; p <= 2 * 86400; ++p) periods.push_back(p);
+  for (time_t p = 86400; p < 200LL * 31536000; p += 7919) periods.push_back(p);
+  for (time_t p = 31536000; p < 200LL * 31536000; p += 31536000 / 20) {
+    periods.push_back(p - 1);
+    periods.push_back(p);
+    periods.push_back(p + 1);
+  }
+  for (const time_t period : periods) {
+    SCOPED_TRACE(period);
+    ASSERT_EQ(ISO8601p(period).formatVague(), vagueByStdio(period));
+  }
+}

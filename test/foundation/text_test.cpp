@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstddef>
 #include <iomanip>
 #include <limits>
 #include <set>
@@ -13,6 +14,7 @@
 
 #include "app/Config.h"
 #include "app/Context.h"
+#include "foundation/utf8.h"
 #include "support/TestEnv.h"
 
 namespace {
@@ -645,3 +647,106 @@ TEST(text, ControlsAreShownAsReplacementCharacters) {
 }
 
 }  // namespace
+
+namespace {
+
+// The decoding forms of the word measure (a run counted whole) and the line wrapper, as they
+// were before printable ASCII got its own path: the fast forms must agree with them.
+int longestRunByDecoding(const std::string& input, unsigned int separator) {
+  int longest = 0;
+  int run = 0;
+  std::size_t offset = 0;
+  while (offset < input.size()) {
+    const std::size_t before = offset;
+    const unsigned int c = utf8_next_char(input, offset);
+    if (offset == before) ++offset;
+    if (c == separator) {
+      if (run > longest) longest = run;
+      run = 0;
+      continue;
+    }
+    run += mk_wcwidth(static_cast<wchar_t>(c));
+  }
+  return run > longest ? run : longest;
+}
+
+bool extractLineByDecoding(std::string& line, const std::string& text, int width, bool hyphenate,
+                           unsigned int& offset) {
+  const std::size_t size = text.size();
+  if (offset >= size) return false;
+  const std::size_t start = offset;
+  std::size_t previous = start;
+  std::size_t current = start;
+  std::size_t breakBlank = 0;
+  int used = 0;
+  auto take = [&](std::size_t end, std::size_t resume, bool hyphen) {
+    line.assign(text, start, end - start);
+    if (hyphen) line += '-';
+    offset = static_cast<unsigned int>(resume);
+    return true;
+  };
+  while (true) {
+    std::size_t next = current;
+    const unsigned int c = utf8_next_char(text, next);
+    if (c == 0) return take(current, size, false);
+    if (c == '\n') return take(current, next, false);
+    if (c == ' ') breakBlank = current;
+    used += mk_wcwidth(static_cast<wchar_t>(c));
+    if (used > width) {
+      const bool currentBlank = text[current] == ' ';
+      const bool previousBlank = text[previous] == ' ';
+      if (currentBlank && !previousBlank) return take(current, current + 1, false);
+      if (previousBlank && !currentBlank && breakBlank) return take(previous, current, false);
+      if (!previousBlank && !currentBlank) {
+        if (breakBlank) return take(breakBlank, breakBlank + 1, false);
+        if (current == start) return take(next, next, false);
+        if (hyphenate && previous > start) return take(previous, previous, true);
+        return take(current, current, false);
+      }
+    }
+    previous = current;
+    current = next;
+  }
+}
+
+}  // namespace
+
+TEST(TextFastPaths, WordsLinesAndWrappingMatchTheDecodingForms) {
+  const std::vector<std::string> texts = {
+      "",
+      " ",
+      "buy milk",
+      "  review the report and call Bob about the garden door  ",
+      "\u00e9t\u00e9 \u00e9t\u00e9 a/b trip Bob draft",
+      "averyveryverylongwordthatcannotfit here",
+      "two\nlines\n\nand a blank\n",
+      "tab\tand\x01control\x7f bytes",
+      "wide \u4e2d\u6587\u5b57 characters \u4e2d\u6587 and e\u0301 combining",
+      std::string("embedded\0nul byte", 17),
+      "\xff\xfe broken \xc3 utf-8",
+      "\033[31mred\033[0m text with a colour inside",
+      "~tilde~ and {braces} [brackets] | pipes",
+  };
+  for (const auto& text : texts) {
+    SCOPED_TRACE(text);
+    EXPECT_EQ(longestWord(text), longestRunByDecoding(text, ' '));
+    EXPECT_EQ(longestLine(text), longestRunByDecoding(text, '\n'));
+    for (int width = 0; width <= 30; ++width)
+      for (const bool hyphenate : {false, true}) {
+        SCOPED_TRACE(width);
+        unsigned int offset = 0;
+        unsigned int expectedOffset = 0;
+        std::string line;
+        std::string expectedLine;
+        for (int guard = 0; guard < 200; ++guard) {
+          const bool more = extractLine(line, text, width, hyphenate, offset);
+          const bool expectedMore =
+              extractLineByDecoding(expectedLine, text, width, hyphenate, expectedOffset);
+          ASSERT_EQ(more, expectedMore);
+          if (!more) break;
+          ASSERT_EQ(line, expectedLine);
+          ASSERT_EQ(offset, expectedOffset);
+        }
+      }
+  }
+}

@@ -11,7 +11,7 @@
 
 namespace {
 
-enum class DateStyle { formatted, julian, epoch, iso, age, remaining, countdown, unknown };
+using DateStyle = ColumnDate::Style;
 
 struct StyleName {
   const char* name;
@@ -65,70 +65,89 @@ void ColumnDate::setReport(const std::string& report) {
   _dateFormat = reportDateFormat(_report);
 }
 
-void ColumnDate::measure(Task& task, unsigned int& minimum, unsigned int& ideal) {
-  minimum = ideal = 0;
-  if (!task.has(_name)) return;
+void ColumnDate::setStyle(const std::string& style) {
+  Column::setStyle(style);
+  _dateStyle = styleOf(_style);
+}
 
+void ColumnDate::keepStyle(const std::string& style) {
+  _style = style;
+  _dateStyle = styleOf(_style);
+}
+
+std::string ColumnDate::dateText(Task& task, Style style) const {
   const ISO8601d date(task.get_date(_name));
-  std::size_t width = 0;
-  switch (styleOf(_style)) {
+  switch (style) {
     case DateStyle::formatted:
-      width = static_cast<std::size_t>(ISO8601d::length(_dateFormat));
-      break;
+      return date.toString(_dateFormat);
     case DateStyle::countdown:
     case DateStyle::age:
-      width = since(date).length();
-      break;
+      return since(date);
     case DateStyle::julian:
-      width = julian(date).length();
-      break;
+      return julian(date);
     case DateStyle::epoch:
-      width = date.toEpochString().length();
-      break;
+      return date.toEpochString();
     case DateStyle::iso:
-      width = date.toISO().length();
-      break;
+      return date.toISO();
     case DateStyle::remaining: {
       const ISO8601d current;
-      if (date > current) width = ISO8601p(date - current).formatVague().length();
-      break;
+      return date > current ? ISO8601p(date - current).formatVague() : std::string();
     }
     case DateStyle::unknown:
-      throw unknownStyle();
+      break;
   }
+  return std::string();
+}
+
+void ColumnDate::measure(Task& task, unsigned int& minimum, unsigned int& ideal) {
+  std::string text;
+  ColumnDate::measureCell(task, text, minimum, ideal);
+}
+
+void ColumnDate::measureCell(Task& task, std::string& text, unsigned int& minimum,
+                             unsigned int& ideal) {
+  minimum = ideal = 0;
+  text.clear();
+  if (!task.has(_name)) return;
+
+  const DateStyle style = _dateStyle;
+  if (style == DateStyle::unknown) throw unknownStyle();
+  text = dateText(task, style);
+  // Every formatted date takes the format's full width, whatever this one prints.
+  const std::size_t width = style == DateStyle::formatted
+                                ? static_cast<std::size_t>(ISO8601d::length(_dateFormat))
+                                : text.length();
   minimum = ideal = static_cast<unsigned int>(width);
 }
 
 void ColumnDate::render(std::vector<std::string>& lines, Task& task, int width, Color& color) {
   if (!task.has(_name)) return;
+  if (_dateStyle == DateStyle::unknown) return;
+  ColumnDate::renderCell(lines, task, dateText(task, _dateStyle), width, color);
+}
 
-  const ISO8601d date(task.get_date(_name));
+void ColumnDate::renderCell(std::vector<std::string>& lines, Task& task, const std::string& text,
+                            int width, Color& color) {
+  // Only a task with the date has a text, so most cells need no second lookup.
+  if (text.empty() && !task.has(_name)) return;
+
   std::string cell;
-  switch (styleOf(_style)) {
+  switch (_dateStyle) {
     case DateStyle::formatted:
-      cell = leftJustify(date.toString(_dateFormat), width);
+    case DateStyle::iso:
+    case DateStyle::age:
+      cell = leftJustify(text, width);
       break;
     case DateStyle::countdown:
-      cell = rightJustify(since(date), width);
-      break;
     case DateStyle::julian:
-      cell = rightJustify(julian(date), width);
-      break;
     case DateStyle::epoch:
-      cell = rightJustify(date.toEpochString(), width);
+      cell = rightJustify(text, width);
       break;
-    case DateStyle::iso:
-      cell = leftJustify(date.toISO(), width);
+    case DateStyle::remaining:
+      // Only a date still ahead has a text.
+      if (text.empty()) return;
+      cell = rightJustify(text, width);
       break;
-    case DateStyle::age:
-      cell = leftJustify(since(date), width);
-      break;
-    case DateStyle::remaining: {
-      const ISO8601d current;
-      if (!(date > current)) return;
-      cell = rightJustify(ISO8601p(date - current).formatVague(), width);
-      break;
-    }
     case DateStyle::unknown:
       return;
   }
@@ -141,7 +160,7 @@ ColumnDue::ColumnDue() {
 }
 
 void ColumnDue::setStyle(const std::string& style) {
-  Column::setStyle(style);
+  ColumnDate::setStyle(style);
   if (_style == "countdown" && _label == "Due") _label = "Count";
 }
 
@@ -156,7 +175,7 @@ ColumnEntry::ColumnEntry() {
 }
 
 void ColumnEntry::setStyle(const std::string& style) {
-  _style = style;
+  keepStyle(style);
   if (_style == "age" && _label == "Added") _label = "Age";
 }
 
@@ -171,7 +190,7 @@ ColumnScheduled::ColumnScheduled() {
 }
 
 void ColumnScheduled::setStyle(const std::string& style) {
-  _style = style;
+  keepStyle(style);
   if (_style == "countdown" && _label == "Scheduled") _label = "Count";
 }
 
@@ -184,7 +203,7 @@ ColumnStart::ColumnStart() {
 }
 
 void ColumnStart::setStyle(const std::string& style) {
-  _style = style;
+  keepStyle(style);
   if (_style == "active" && _label == "Started") _label = "A";
 }
 
@@ -195,11 +214,24 @@ void ColumnStart::measure(Task& task, unsigned int& minimum, unsigned int& ideal
   minimum = ideal = utf8_width(_indicator);
 }
 
+void ColumnStart::measureCell(Task& task, std::string& text, unsigned int& minimum,
+                              unsigned int& ideal) {
+  if (_style != "active") return ColumnDate::measureCell(task, text, minimum, ideal);
+  text.clear();
+  measure(task, minimum, ideal);
+}
+
 void ColumnStart::render(std::vector<std::string>& lines, Task& task, int width, Color& color) {
   if (!task.has(_name)) return;
   if (_style != "active") return ColumnDate::render(lines, task, width, color);
   if (task.has("end")) return;
   lines.push_back(color.colorize(rightJustify(_indicator, width)));
+}
+
+void ColumnStart::renderCell(std::vector<std::string>& lines, Task& task, const std::string& text,
+                             int width, Color& color) {
+  if (_style != "active") return ColumnDate::renderCell(lines, task, text, width, color);
+  render(lines, task, width, color);
 }
 
 ColumnUntil::ColumnUntil() {

@@ -10,12 +10,17 @@
 
 class ColumnDate : public Column {
  public:
+  /// The styles a date is drawn in; unknown for a stored style that is none of them.
+  enum class Style { formatted, julian, epoch, iso, age, remaining, countdown, unknown };
+
   /// Type "date", style formatted, the seven styles and their examples for a moment 125
   /// seconds ago.
   ColumnDate();
 
   /// Stores the report and reads its date format.
   void setReport(const std::string& report) override;
+  /// The base style check, then the style's kind is noted.
+  void setStyle(const std::string& style) override;
   using Column::measure;
   /// Both widths of the task's date in the style; 0 when the task lacks it. Throws
   /// "Unrecognized column format '{1}.{2}'" for a style it does not know.
@@ -24,8 +29,22 @@ class ColumnDate : public Column {
   /// One line of the task's date in the style, justified to width and coloured; nothing when
   /// the task lacks it, for remaining when the date is past, and for an unknown style.
   void render(std::vector<std::string>& lines, Task& task, int width, Color& color) override;
+  /// As measure, keeping the date's text for renderCell.
+  void measureCell(Task& task, std::string& text, unsigned int& minimum,
+                   unsigned int& ideal) override;
+  /// As render, from the text measureCell kept.
+  void renderCell(std::vector<std::string>& lines, Task& task, const std::string& text, int width,
+                  Color& color) override;
 
  protected:
+  /// Stores the style unchecked and notes its kind.
+  void keepStyle(const std::string& style);
+  /// The text of the task's date in the style, before justification.
+  std::string dateText(Task& task, Style style) const;
+
+  /// The kind of _style, noted whenever it is set: cells never compare style names.
+  Style _dateStyle{Style::formatted};
+
   /// The format of the formatted style, read once per report.
   std::string _dateFormat;
 };
@@ -85,6 +104,12 @@ class ColumnStart : public ColumnDate {
   using ColumnDate::render;
   /// The indicator for active (nothing once ended), else as the date column.
   void render(std::vector<std::string>& lines, Task& task, int width, Color& color) override;
+  /// The indicator for active, else as the date column.
+  void measureCell(Task& task, std::string& text, unsigned int& minimum,
+                   unsigned int& ideal) override;
+  /// The indicator for active, else as the date column.
+  void renderCell(std::vector<std::string>& lines, Task& task, const std::string& text, int width,
+                  Color& color) override;
 
  private:
   /// The setting active.indicator, read when the column is built.

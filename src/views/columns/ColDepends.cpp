@@ -98,7 +98,5 @@ void ColumnDepends::render(std::vector<std::string>& lines, Task& task, int widt
   if (ids.empty()) return;
   std::string joined;
   join(joined, " ", ids);
-  std::vector<std::string> wrapped;
-  wrapText(wrapped, joined, width, _hyphenate);
-  for (const auto& line : wrapped) lines.push_back(color.colorize(leftJustify(line, width)));
+  appendWrapped(lines, joined, width, _hyphenate, color);
 }

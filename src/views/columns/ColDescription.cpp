@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <map>
+#include <utility>
 
 #include "app/Context.h"
 #include "expressions/ISO8601.h"
@@ -70,6 +71,22 @@ ColumnDescription::ColumnDescription() {
   _examples = {combined, d, oneline, cut + "...", d + " [4]", cut + "... [4]"};
 }
 
+void ColumnDescription::setStyle(const std::string& style) {
+  Column::setStyle(style);
+  static const std::pair<const char*, Kind> kKinds[] = {
+      {"default", Kind::combined},
+      {"combined", Kind::combined},
+      {"desc", Kind::desc},
+      {"oneline", Kind::oneline},
+      {"truncated", Kind::truncated},
+      {"count", Kind::count},
+      {"truncated_count", Kind::truncatedCount},
+  };
+  _kind = Kind::unknown;
+  for (const auto& [name, kind] : kKinds)
+    if (_style == name) _kind = kind;
+}
+
 std::string ColumnDescription::annotationDate(const std::string& attribute) const {
   const char* digits = attribute.c_str() + std::min(attribute.size(), kAnnotationPrefix);
   return ISO8601d(static_cast<time_t>(std::strtoll(digits, nullptr, 10))).toString(_dateformat);
@@ -82,24 +99,24 @@ void ColumnDescription::measure(Task& task, unsigned int& minimum, unsigned int&
   int high = static_cast<int>(utf8_width(description));
 
   std::map<std::string, std::string> annotations;
-  if (_style == "default" || _style == "combined") {
+  if (_kind == Kind::combined) {
     if (count) {
       low = std::max(low, _indent + _dateWidth);
       task.getAnnotations(annotations);
       for (const auto& a : annotations)
         high = std::max(high, _indent + _dateWidth + 1 + static_cast<int>(utf8_width(a.second)));
     }
-  } else if (_style == "desc") {
-  } else if (_style == "oneline") {
+  } else if (_kind == Kind::desc) {
+  } else if (_kind == Kind::oneline) {
     if (count) {
       task.getAnnotations(annotations);
       for (const auto& a : annotations)
         high += _dateWidth + 2 + static_cast<int>(utf8_width(a.second));
     }
-  } else if (_style == "truncated") {
+  } else if (_kind == Kind::truncated) {
     low = 4;
-  } else if (_style == "count" || _style == "truncated_count") {
-    if (_style == "truncated_count") low = 4;
+  } else if (_kind == Kind::count || _kind == Kind::truncatedCount) {
+    if (_kind == Kind::truncatedCount) low = 4;
     high += static_cast<int>(utf8_width(countText(count)));
   } else {
     throw unknownStyle();
@@ -110,31 +127,29 @@ void ColumnDescription::measure(Task& task, unsigned int& minimum, unsigned int&
 
 void ColumnDescription::wrap(std::vector<std::string>& lines, const std::string& text, int width,
                              const Color& color) const {
-  std::vector<std::string> wrapped;
-  wrapText(wrapped, text, width, _hyphenate);
-  for (const auto& line : wrapped) lines.push_back(color.colorize(leftJustify(line, width)));
+  appendWrapped(lines, text, width, _hyphenate, color);
 }
 
 void ColumnDescription::render(std::vector<std::string>& lines, Task& task, int width,
                                Color& color) {
-  std::string text = task.get_ref(_name);
+  const std::string& description = task.get_ref(_name);
   const int count = task.annotationCount;
 
-  if (_style == "default" || _style == "combined" || _style == "oneline") {
-    const bool combined = _style != "oneline";
-    if (count) {
-      std::map<std::string, std::string> annotations;
-      task.getAnnotations(annotations);
-      const std::string lead = combined ? "\n" + std::string(_indent, ' ') : " ";
-      for (const auto& a : annotations) text += lead + annotationDate(a.first) + " " + a.second;
-    }
+  if (_kind == Kind::combined || _kind == Kind::oneline) {
+    if (!count) return wrap(lines, description, width, color);
+    const bool combined = _kind == Kind::combined;
+    std::string text = description;
+    std::map<std::string, std::string> annotations;
+    task.getAnnotations(annotations);
+    const std::string lead = combined ? "\n" + std::string(_indent, ' ') : " ";
+    for (const auto& a : annotations) text += lead + annotationDate(a.first) + " " + a.second;
     wrap(lines, text, width, color);
-  } else if (_style == "desc") {
-    wrap(lines, text, width, color);
-  } else if (_style == "count") {
-    wrap(lines, text + countText(count), width, color);
-  } else if (_style == "truncated" || _style == "truncated_count") {
-    const std::string suffix = _style == "truncated" ? "" : countText(count);
-    lines.push_back(color.colorize(leftJustify(truncate(text, suffix, width), width)));
+  } else if (_kind == Kind::desc) {
+    wrap(lines, description, width, color);
+  } else if (_kind == Kind::count) {
+    wrap(lines, count ? description + countText(count) : description, width, color);
+  } else if (_kind == Kind::truncated || _kind == Kind::truncatedCount) {
+    const std::string suffix = _kind == Kind::truncated ? "" : countText(count);
+    lines.push_back(color.colorize(leftJustify(truncate(description, suffix, width), width)));
   }
 }

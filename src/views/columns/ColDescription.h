@@ -13,6 +13,9 @@ class ColumnDescription : public Column {
   /// dateformat.annotation (else dateformat) and indent.annotation once.
   ColumnDescription();
 
+  /// The base style check, then the style's kind is noted.
+  void setStyle(const std::string& style) override;
+
   using Column::measure;
   /// Widths of the task's cell in the style; throws "Unrecognized column format '{1}.{2}'"
   /// for a style it does not know.
@@ -23,12 +26,17 @@ class ColumnDescription : public Column {
   void render(std::vector<std::string>& lines, Task& task, int width, Color& color) override;
 
  private:
+  /// The styles' kinds: "default" draws as combined.
+  enum class Kind { combined, desc, oneline, truncated, count, truncatedCount, unknown };
+
   /// Appends the text wrapped to width, each line padded and coloured.
   void wrap(std::vector<std::string>& lines, const std::string& text, int width,
             const Color& color) const;
   /// The annotation's entry date formatted with the annotation format.
   std::string annotationDate(const std::string& attribute) const;
 
+  /// The kind of _style, noted whenever it is set: cells never compare style names.
+  Kind _kind{Kind::combined};
   /// Setting hyphenate: mark words cut at the column edge with "-".
   bool _hyphenate{true};
   /// The format of annotation dates.

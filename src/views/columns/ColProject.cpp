@@ -24,17 +24,27 @@ std::string ColumnProject::shown(const std::string& project) const {
 }
 
 void ColumnProject::measure(Task& task, unsigned int& minimum, unsigned int& ideal) {
+  std::string text;
+  measureCell(task, text, minimum, ideal);
+}
+
+void ColumnProject::measureCell(Task& task, std::string& text, unsigned int& minimum,
+                                unsigned int& ideal) {
   if (!task.has("project")) return;
   if (_style != "default" && _style != "full" && _style != "parent" && _style != "indented")
     throw unknownStyle();
-  const std::string text = shown(task.get_ref("project"));
+  text = shown(task.get_ref("project"));
   minimum = static_cast<unsigned int>(longestWord(text));
   ideal = utf8_width(text);
 }
 
 void ColumnProject::render(std::vector<std::string>& lines, Task& task, int width, Color& color) {
   if (!task.has("project")) return;
-  std::vector<std::string> wrapped;
-  wrapText(wrapped, shown(task.get_ref("project")), width, _hyphenate);
-  for (const auto& line : wrapped) lines.push_back(color.colorize(leftJustify(line, width)));
+  appendWrapped(lines, shown(task.get_ref("project")), width, _hyphenate, color);
+}
+
+void ColumnProject::renderCell(std::vector<std::string>& lines, Task&, const std::string& text,
+                               int width, Color& color) {
+  // An empty text wraps to no line, as a task without a project shows none.
+  appendWrapped(lines, text, width, _hyphenate, color);
 }

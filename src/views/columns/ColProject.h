@@ -19,6 +19,12 @@ class ColumnProject : public Column {
   using Column::render;
   /// The shown project wrapped to width, each line padded and coloured; nothing without one.
   void render(std::vector<std::string>& lines, Task& task, int width, Color& color) override;
+  /// As measure, keeping the project as shown for renderCell.
+  void measureCell(Task& task, std::string& text, unsigned int& minimum,
+                   unsigned int& ideal) override;
+  /// As render, from the text measureCell kept.
+  void renderCell(std::vector<std::string>& lines, Task& task, const std::string& text, int width,
+                  Color& color) override;
 
  private:
   /// The project as the style shows it.

@@ -37,7 +37,26 @@ void ColumnTags::setStyle(const std::string& style) {
     _label = "Tag";
 }
 
+namespace {
+
+// The tags as the list style shows them: sorted, blank-separated.
+std::string sortedList(const std::string& tags, std::vector<std::string>& pieces) {
+  if (pieces.size() < 2) return tags;
+  std::sort(pieces.begin(), pieces.end());
+  std::string shown;
+  join(shown, " ", pieces);
+  return shown;
+}
+
+}  // namespace
+
 void ColumnTags::measure(Task& task, unsigned int& minimum, unsigned int& ideal) {
+  std::string shown;
+  measureCell(task, shown, minimum, ideal);
+}
+
+void ColumnTags::measureCell(Task& task, std::string& shown, unsigned int& minimum,
+                             unsigned int& ideal) {
   if (!task.has("tags")) return;
   const std::string& tags = task.get_ref("tags");
 
@@ -48,6 +67,7 @@ void ColumnTags::measure(Task& task, unsigned int& minimum, unsigned int& ideal)
     for (const auto& piece : pieces) widest = std::max(widest, utf8_width(piece));
     minimum = widest;
     ideal = utf8_width(tags);
+    shown = sortedList(tags, pieces);
   } else if (_style == "indicator") {
     minimum = ideal = utf8_width(_indicator);
   } else if (_style == "count") {
@@ -59,18 +79,23 @@ void ColumnTags::measure(Task& task, unsigned int& minimum, unsigned int& ideal)
 
 void ColumnTags::render(std::vector<std::string>& lines, Task& task, int width, Color& color) {
   if (!task.has("tags")) return;
+  std::string shown;
+  if (_style == "default" || _style == "list") {
+    const std::string& tags = task.get_ref("tags");
+    std::vector<std::string> pieces;
+    split(pieces, tags, ',');
+    shown = sortedList(tags, pieces);
+  }
+  renderCell(lines, task, shown, width, color);
+}
+
+void ColumnTags::renderCell(std::vector<std::string>& lines, Task& task, const std::string& shown,
+                            int width, Color& color) {
+  // Only a task with tags has a text, so most cells need no second lookup.
+  if (shown.empty() && !task.has("tags")) return;
 
   if (_style == "default" || _style == "list") {
-    std::string shown = task.get_ref("tags");
-    std::vector<std::string> pieces;
-    split(pieces, shown, ',');
-    if (pieces.size() > 1) {
-      std::sort(pieces.begin(), pieces.end());
-      join(shown, " ", pieces);
-    }
-    std::vector<std::string> wrapped;
-    wrapText(wrapped, shown, width, _hyphenate);
-    for (const auto& line : wrapped) lines.push_back(color.colorize(leftJustify(line, width)));
+    appendWrapped(lines, shown, width, _hyphenate, color);
   } else if (_style == "indicator") {
     lines.push_back(color.colorize(rightJustify(_indicator, width)));
   } else if (_style == "count") {

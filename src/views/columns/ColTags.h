@@ -23,6 +23,12 @@ class ColumnTags : public Column {
   /// The cell's lines, each padded to width and coloured; nothing without a tags attribute or
   /// for an unknown style.
   void render(std::vector<std::string>& lines, Task& task, int width, Color& color) override;
+  /// As measure, keeping the list style's sorted tags for renderCell.
+  void measureCell(Task& task, std::string& shown, unsigned int& minimum,
+                   unsigned int& ideal) override;
+  /// As render, from the text measureCell kept.
+  void renderCell(std::vector<std::string>& lines, Task& task, const std::string& shown, int width,
+                  Color& color) override;
 
  private:
   bool _hyphenate{true};

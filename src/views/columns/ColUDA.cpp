@@ -64,9 +64,7 @@ void ColumnUDA::render(std::vector<std::string>& lines, Task& task, int width, C
     } else if (_type == "duration") {
       lines.push_back(color.colorize(rightJustify(ISO8601p(value).format(), width)));
     } else if (_type == "string") {
-      std::vector<std::string> wrapped;
-      wrapText(wrapped, value, width, _hyphenate);
-      for (const auto& line : wrapped) lines.push_back(color.colorize(leftJustify(line, width)));
+      appendWrapped(lines, value, width, _hyphenate, color);
     } else if (_type == "numeric") {
       lines.push_back(color.colorize(rightJustify(value, width)));
     }

@@ -1,7 +1,8 @@
 #include "views/columns/ColUrgency.h"
 
+#include <charconv>
 #include <cmath>
-#include <cstdio>
+#include <string>
 
 #include "foundation/text.h"
 #include "tasks/Task.h"
@@ -14,9 +15,9 @@ namespace {
 std::string integerText(float urgency) {
   double whole = std::trunc(static_cast<double>(urgency));
   if (whole == 0) whole = 0;  // no "-0" for a small negative urgency
-  char text[64];
-  std::snprintf(text, sizeof(text), "%.0f", whole);
-  return text;
+  char text[400];             // the widest double in fixed notation fits
+  const auto written = std::to_chars(text, text + sizeof text, whole, std::chars_format::fixed, 0);
+  return std::string(text, written.ptr);
 }
 
 }  // namespace
@@ -37,10 +38,23 @@ std::string ColumnUrgency::text(Task& task) const {
 }
 
 void ColumnUrgency::measure(Task& task, unsigned int& minimum, unsigned int& ideal) {
-  minimum = ideal = static_cast<unsigned int>(text(task).size());
+  std::string shown;
+  measureCell(task, shown, minimum, ideal);
 }
 
 void ColumnUrgency::render(std::vector<std::string>& lines, Task& task, int width, Color& color) {
   if (_style != "default" && _style != "real" && _style != "integer") return;
-  lines.push_back(color.colorize(rightJustify(text(task), width)));
+  renderCell(lines, task, text(task), width, color);
+}
+
+void ColumnUrgency::measureCell(Task& task, std::string& shown, unsigned int& minimum,
+                                unsigned int& ideal) {
+  shown = text(task);
+  minimum = ideal = static_cast<unsigned int>(shown.size());
+}
+
+void ColumnUrgency::renderCell(std::vector<std::string>& lines, Task&, const std::string& shown,
+                               int width, Color& color) {
+  if (_style != "default" && _style != "real" && _style != "integer") return;
+  lines.push_back(color.colorize(rightJustify(shown, width)));
 }

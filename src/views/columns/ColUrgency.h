@@ -18,6 +18,12 @@ class ColumnUrgency : public Column {
   using Column::render;
   /// The formatted urgency right-justified to width and coloured; nothing for an unknown style.
   void render(std::vector<std::string>& lines, Task& task, int width, Color& color) override;
+  /// As measure, keeping the formatted urgency for renderCell.
+  void measureCell(Task& task, std::string& shown, unsigned int& minimum,
+                   unsigned int& ideal) override;
+  /// As render, from the text measureCell kept.
+  void renderCell(std::vector<std::string>& lines, Task& task, const std::string& shown, int width,
+                  Color& color) override;
 
  private:
   /// The urgency as the style writes it; the task keeps its cached urgency.

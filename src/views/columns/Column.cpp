@@ -3,9 +3,13 @@
 #include <algorithm>
 #include <array>
 #include <set>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "app/Context.h"
 #include "foundation/text.h"
+#include "foundation/utf8.h"
 #include "views/Color.h"
 #include "views/columns/ColDate.h"
 #include "views/columns/ColDepends.h"
@@ -114,9 +118,32 @@ void Column::render(std::vector<std::string>&, const std::string&, int, Color&) 
 
 void Column::render(std::vector<std::string>&, Task&, int, Color&) {}
 
+void Column::measureCell(Task& task, std::string&, unsigned int& minimum, unsigned int& ideal) {
+  measure(task, minimum, ideal);
+}
+
+void Column::renderCell(std::vector<std::string>& lines, Task& task, const std::string&, int width,
+                        Color& color) {
+  render(lines, task, width, color);
+}
+
 bool Column::can_modify() { return false; }
 
 std::string Column::modify(std::string& value) { return value; }
+
+void Column::appendWrapped(std::vector<std::string>& lines, const std::string& text, int width,
+                           bool hyphenate, const Color& color) {
+  std::string line;
+  unsigned int offset = 0;
+  while (extractLine(line, text, width, hyphenate, offset)) {
+    if (width > 0) {
+      const unsigned int used = utf8_text_width(line);
+      const auto target = static_cast<unsigned int>(width);
+      if (used < target) line.append(target - used, ' ');
+    }
+    lines.push_back(color.nontrivial() ? color.colorize(line) : std::move(line));
+  }
+}
 
 std::string Column::unknownStyle() const {
   return format("Unrecognized column format '{1}.{2}'", _name, _style);

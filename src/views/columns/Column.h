@@ -56,6 +56,13 @@ class Column : public Attribute {
                       Color& color);
   /// Appends the lines of the task's value, each padded to width and coloured; the base none.
   virtual void render(std::vector<std::string>& lines, Task& task, int width, Color& color);
+  /// As measure of the task, keeping in `text` what rendering the cell prints, so that a
+  /// report builds each cell's text once; the base keeps nothing.
+  virtual void measureCell(Task& task, std::string& text, unsigned int& minimum,
+                           unsigned int& ideal);
+  /// As render of the task, from the text measureCell kept for it.
+  virtual void renderCell(std::vector<std::string>& lines, Task& task, const std::string& text,
+                          int width, Color& color);
   /// Whether `modify` rewrites values: never.
   bool can_modify() override;
   /// The value to store in place of the given one: the same value.
@@ -75,6 +82,10 @@ class Column : public Attribute {
   static Column* uda(const std::string& name);
 
  protected:
+  /// Appends the text wrapped to width, each line padded to it and coloured: what wrapText,
+  /// leftJustify and colorize give line by line, without their intermediate copies.
+  static void appendWrapped(std::vector<std::string>& lines, const std::string& text, int width,
+                            bool hyphenate, const Color& color);
   /// The error text for a style the column does not know.
   std::string unknownStyle() const;
   /// The date format of the report's dates: the first non-empty of report.NAME.dateformat,

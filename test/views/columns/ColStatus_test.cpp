@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
+#include <limits>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "app/Config.h"
 #include "app/Context.h"
@@ -242,6 +247,35 @@ TEST_F(StateColumns, UrgencyRealAndInteger) {
     const auto digits = static_cast<unsigned int>(std::string(c.integer).size());
     EXPECT_EQ(measure(*integer, task), std::make_pair(digits, digits));
     EXPECT_EQ(render(*integer, task, 11), (Lines{std::string(11 - digits, ' ') + c.integer}));
+  }
+}
+
+// The integer style was printed through stdio ("%.0f" of the truncated value); its direct
+// conversion must give the same text for every urgency, huge and odd ones included.
+TEST_F(StateColumns, UrgencyIntegerMatchesTheStdioForm) {
+  std::vector<float> urgencies = {0.0f,
+                                  -0.0f,
+                                  -0.4f,
+                                  0.999f,
+                                  1e10f,
+                                  -1e10f,
+                                  16777217.0f,
+                                  std::numeric_limits<float>::max(),
+                                  std::numeric_limits<float>::lowest(),
+                                  std::numeric_limits<float>::denorm_min(),
+                                  std::numeric_limits<float>::infinity(),
+                                  -std::numeric_limits<float>::infinity()};
+  for (float u = -3000.0f; u < 3000.0f; u += 0.37f) urgencies.push_back(u);
+  for (float u = 1.0f; u < 1e30f; u *= 3.1f) urgencies.push_back(u);
+  auto integer = make("urgency.integer");
+  for (const float u : urgencies) {
+    SCOPED_TRACE(u);
+    double whole = std::trunc(static_cast<double>(u));
+    if (whole == 0) whole = 0;
+    char expected[400];
+    std::snprintf(expected, sizeof expected, "%.0f", whole);
+    Task task = withUrgency(u);
+    ASSERT_EQ(render(*integer, task, 0), (Lines{expected}));
   }
 }
 

@@ -2,10 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "app/Config.h"
 #include "app/Context.h"
+#include "foundation/clock.h"
+#include "foundation/text.h"
 #include "support/ColumnTesting.h"
 #include "support/TestEnv.h"
 #include "support/Thrown.h"
@@ -251,4 +256,127 @@ TEST_F(ColumnHeader, OneUnderlinedLineWithColourAndUnderlining) {
   context.config.set("fontunderline", "yes");
   EXPECT_EQ(header("Due"), (std::vector<std::string>{"\033[4mDue   \033[0m"}));
   EXPECT_EQ(header("Due", Color("red")), (std::vector<std::string>{"\033[4;31mDue   \033[0m"}));
+}
+
+namespace {
+
+// Opens the wrapping helper of the columns to the test.
+struct WrappingColumn : Column {
+  using Column::appendWrapped;
+};
+
+}  // namespace
+
+// The one-pass wrapping must give exactly the lines that wrapping, justifying and colouring one
+// after another gave.
+TEST(ColumnWrapping, MatchesWrapJustifyAndColourInTurn) {
+  const std::vector<std::string> texts = {
+      "",
+      "a",
+      "buy milk",
+      "review the report and call Bob about the garden door",
+      "été été a/b trip Bob draft",
+      "averyveryverylongwordthatcannotfit here",
+      "two\nlines\n\nand a blank",
+      "  leading and trailing blanks  ",
+      "wide \u4e2d\u6587\u5b57 characters \u4e2d\u6587",
+      "\033[31mred\033[0m text with a colour inside",
+  };
+  const std::vector<Color> colors = {Color(), Color("red"), Color("bold on blue")};
+  for (const auto& text : texts)
+    for (int width = 0; width <= 24; ++width)
+      for (const bool hyphenate : {false, true})
+        for (const auto& color : colors) {
+          SCOPED_TRACE(text + " / " + std::to_string(width) + (hyphenate ? " hyphenate" : ""));
+          std::vector<std::string> wrapped;
+          wrapText(wrapped, text, width, hyphenate);
+          std::vector<std::string> expected = {"kept"};
+          for (const auto& line : wrapped)
+            expected.push_back(color.colorize(leftJustify(line, width)));
+          std::vector<std::string> lines = {"kept"};
+          WrappingColumn::appendWrapped(lines, text, width, hyphenate, color);
+          ASSERT_EQ(lines, expected);
+        }
+}
+
+namespace {
+
+class KeptCellText : public ColumnTest {};
+
+}  // namespace
+
+// A report measures each cell once and renders it from the text measuring kept: that must draw
+// exactly what rendering the task itself draws, with or without the attribute, at any width.
+TEST_F(KeptCellText, RendersAsTheTaskDoes) {
+  constexpr time_t kNow = 1700000000;
+  setNowForTesting(kNow);
+  std::vector<Task> tasks(6);
+  tasks[1].setRaw("due", std::to_string(kNow - 86400 * 40));
+  tasks[1].setRaw("entry", std::to_string(kNow - 86400 * 400));
+  tasks[1].setRaw("start", std::to_string(kNow - 3600));
+  tasks[1].setRaw("tags", "next,errand,home");
+  tasks[1].setRaw("project", "Home.Garden");
+  tasks[1].setRaw("description", "review the report and call Bob about the garden door");
+  tasks[1].addAnnotation("bring the keys");
+  tasks[2].setRaw("due", std::to_string(kNow + 86400 * 3));
+  tasks[2].setRaw("until", std::to_string(kNow + 7200));
+  tasks[2].setRaw("entry", std::to_string(kNow + 60));
+  tasks[2].setRaw("start", std::to_string(kNow - 60));
+  tasks[2].setRaw("end", std::to_string(kNow));
+  tasks[2].setRaw("tags", "solo");
+  tasks[2].setRaw("project", "Work");
+  tasks[2].setRaw("description", "short");
+  // Attributes present with empty values.
+  tasks[3].setRaw("tags", "");
+  tasks[3].setRaw("project", "");
+  tasks[3].setRaw("due", "");
+  tasks[3].setRaw("description", "");
+  tasks[4].setRaw("project", ".lead");
+  tasks[4].setRaw("until", std::to_string(kNow - 5));
+  tasks[5].cachedUrgency = -12.5f;
+  for (auto& task : tasks) task.id = 3;
+
+  const std::vector<std::string> specs = {"due",
+                                          "due.julian",
+                                          "due.epoch",
+                                          "due.iso",
+                                          "due.age",
+                                          "due.remaining",
+                                          "due.countdown",
+                                          "entry.age",
+                                          "until.remaining",
+                                          "start.active",
+                                          "start.age",
+                                          "urgency",
+                                          "urgency.integer",
+                                          "tags",
+                                          "tags.count",
+                                          "tags.indicator",
+                                          "project",
+                                          "project.parent",
+                                          "project.indented",
+                                          "description",
+                                          "description.desc",
+                                          "description.oneline",
+                                          "description.truncated",
+                                          "description.count",
+                                          "description.truncated_count",
+                                          "id"};
+  for (const auto& spec : specs) {
+    auto column = fromFactory(spec);
+    for (std::size_t t = 0; t < tasks.size(); ++t) {
+      Task& task = tasks[t];
+      std::string text;
+      Widths kept{0, 0};
+      column->measureCell(task, text, kept.first, kept.second);
+      EXPECT_EQ(kept, measure(*column, task)) << spec << " task " << t;
+      for (const int width : {0, 1, 5, 12, 30}) {
+        Lines lines;
+        Color color("red");
+        column->renderCell(lines, task, text, width, color);
+        EXPECT_EQ(lines, render(*column, task, width, Color("red")))
+            << spec << " task " << t << " width " << width;
+      }
+    }
+  }
 }
