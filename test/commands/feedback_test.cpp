@@ -273,6 +273,38 @@ TEST_F(FeedbackData, DifferencesJournal) {
             "Description changed from 'd' to 'e'.\n");
 }
 
+// Deleted, added and changed names interleave in the sorted attributes: each kind comes out in
+// name order, deletions first, and a name present on both sides is never taken for either.
+TEST_F(FeedbackData, DifferencesJournalInterleavedNames) {
+  Task before;
+  before.set("aa", "1");
+  before.set("cc", "old");
+  before.set("ee", "gone");
+  before.set("gg", "same");
+  before.set("zz", "last");
+  Task after;
+  after.set("bb", "new");
+  after.set("cc", "changed");
+  after.set("dd", "added");
+  after.set("gg", "same");
+  after.set("hh", "x");
+  after.set("zz", "later");
+  time_t lastStart = 0;
+  EXPECT_EQ(taskInfoDifferences(before, after, "Y-M-D", lastStart, 0),
+            "Aa deleted.\n"
+            "Ee deleted.\n"
+            "Bb set to 'new'.\n"
+            "Dd set to 'added'.\n"
+            "Hh set to 'x'.\n"
+            "Cc changed from 'old' to 'changed'.\n"
+            "Zz changed from 'last' to 'later'.\n");
+  EXPECT_EQ(taskInfoDifferences(Task(), after, "Y-M-D", lastStart, 0),
+            "Bb set to 'new'.\nCc set to 'changed'.\nDd set to 'added'.\nGg set to 'same'.\n"
+            "Hh set to 'x'.\nZz set to 'later'.\n");
+  EXPECT_EQ(taskInfoDifferences(before, Task(), "Y-M-D", lastStart, 0),
+            "Aa deleted.\nCc deleted.\nEe deleted.\nGg deleted.\nZz deleted.\n");
+}
+
 TEST_F(FeedbackData, RenderAttributeFormatsOnlyDates) {
   std::size_t registered = context.columns.size();
   EXPECT_EQ(renderAttribute("due", "1781524800"), "2026-06-15");
