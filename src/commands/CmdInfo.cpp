@@ -224,13 +224,32 @@ int journalRows(ViewText& view, const Journal& journal, const Task& task,
   journal.find(task.get("uuid"), found);
   time_t lastStart = 0;
   int rows = 0;
+  // A change mostly starts from the line the change before it left: each distinct line is
+  // parsed once.
+  std::string beforeText;
+  std::string afterText;
+  Task before;
+  Task after;
+  bool parsed = false;
   for (std::size_t position : found) {
     const Journal::Transaction& transaction = journal.transactions()[position];
     // The transaction that created the task has nothing to compare.
     if (!transaction.hasPrevious) continue;
     const time_t when = static_cast<time_t>(journal.time(transaction));
-    const Task before(journal.taskText(transaction.previous));
-    const Task after(journal.taskText(transaction.current));
+    std::string previousText = journal.taskText(transaction.previous);
+    std::string currentText = journal.taskText(transaction.current);
+    if (parsed && previousText == afterText) {
+      before = after;
+      beforeText.swap(previousText);
+    } else if (!parsed || previousText != beforeText) {
+      before = Task(previousText);
+      beforeText.swap(previousText);
+    }
+    if (!parsed || currentText != afterText) {
+      after = Task(currentText);
+      afterText.swap(currentText);
+    }
+    parsed = true;
     addRow(view, ISO8601d(when).toString(dateFormat),
            taskInfoDifferences(before, after, dateFormat, lastStart, when));
     ++rows;
