@@ -152,6 +152,27 @@ std::string taskDifferences(const Task& before, const Task& after) {
   return out;
 }
 
+namespace {
+
+// "{1} changed from '{2}' to '{3}'." as format writes it, put together directly where no text
+// holds a brace: format fills each placeholder in the result of the one before, so a brace in
+// a value can be filled too, and only format itself gives that text.
+std::string changedFromTo(const std::string& name, const std::string& from, const std::string& to) {
+  if (name.find('{') != std::string::npos || from.find('{') != std::string::npos)
+    return format("{1} changed from '{2}' to '{3}'.", name, from, to);
+  std::string text;
+  text.reserve(name.size() + from.size() + to.size() + 22);
+  text += name;
+  text += " changed from '";
+  text += from;
+  text += "' to '";
+  text += to;
+  text += "'.";
+  return text;
+}
+
+}  // namespace
+
 std::string taskInfoDifferences(const Task& before, const Task& after,
                                 const std::string& dateformat, time_t& lastStart,
                                 const time_t timestamp) {
@@ -213,9 +234,8 @@ std::string taskInfoDifferences(const Task& before, const Task& after,
     else if (isAnnotation(name))
       out += format("Annotation changed to '{1}'.", visibleControls(later));
     else
-      out += format("{1} changed from '{2}' to '{3}'.", ucFirst(name),
-                    renderAttribute(name, value, dateformat),
-                    renderAttribute(name, later, dateformat));
+      out += changedFromTo(ucFirst(name), renderAttribute(name, value, dateformat),
+                           renderAttribute(name, later, dateformat));
     out += "\n";
   }
 

@@ -524,12 +524,18 @@ bool extractLine(std::string& line, const std::string& text, int width, bool hyp
 
   while (true) {
     std::size_t next = current;
-    const unsigned int c = utf8_next_char(text, next);
+    unsigned int c = current < size ? static_cast<unsigned char>(text[current]) : 0;
+    // Printable ASCII, most of any text, is one byte and one column: no decoding.
+    const bool printable = c >= 0x20 && c < 0x7F;
+    if (printable)
+      ++next;
+    else
+      c = utf8_next_char(text, next);
     // A NUL byte ends the text: what follows it is dropped, so wrapping always ends.
     if (c == 0) return take(current, size, false);
     if (c == '\n') return take(current, next, false);
     if (c == ' ') breakBlank = current;
-    used += mk_wcwidth(static_cast<wchar_t>(c));
+    used += printable ? 1 : mk_wcwidth(static_cast<wchar_t>(c));
     if (used > width) {
       const bool currentBlank = text[current] == ' ';
       const bool previousBlank = text[previous] == ' ';

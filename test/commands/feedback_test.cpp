@@ -4,10 +4,12 @@
 
 #include <ctime>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/Config.h"
 #include "app/Context.h"
+#include "foundation/text.h"
 #include "support/DataFiles.h"
 #include "support/TestEnv.h"
 #include "support/Thrown.h"
@@ -303,6 +305,24 @@ TEST_F(FeedbackData, DifferencesJournalInterleavedNames) {
             "Hh set to 'x'.\nZz set to 'later'.\n");
   EXPECT_EQ(taskInfoDifferences(before, Task(), "Y-M-D", lastStart, 0),
             "Aa deleted.\nCc deleted.\nEe deleted.\nGg deleted.\nZz deleted.\n");
+}
+
+// A changed value reads as the general formatter writes it, braces in the values included.
+TEST_F(FeedbackData, DifferencesJournalChangedValuesAsFormatted) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"Home", "Work"}, {"a {3} b", "c"}, {"{2}", "{1}"}, {"x", "{3}{2}"}, {"{", "}"},
+  };
+  for (const auto& [from, to] : cases) {
+    SCOPED_TRACE(std::string(from) + " -> " + to);
+    Task before;
+    before.set("project", from);
+    Task after;
+    after.set("project", to);
+    time_t lastStart = 0;
+    const std::string expected =
+        format("{1} changed from '{2}' to '{3}'.", "Project", from, to) + "\n";
+    EXPECT_EQ(taskInfoDifferences(before, after, "Y-M-D", lastStart, 0), expected);
+  }
 }
 
 TEST_F(FeedbackData, RenderAttributeFormatsOnlyDates) {

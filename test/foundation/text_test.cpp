@@ -588,6 +588,9 @@ TEST(text, WrapText) {
        {"e\xCC\x81"
         "e\xCC\x81",
         "e"}},
+      // Control characters count -1 among plain ASCII, a two-byte letter one column.
+      {"tab among ASCII", "ab\tcd ef", 4, true, {"ab\tcd", "ef"}},
+      {"delete and accent", "x\x7fy\xC3\xA9z w", 3, true, {"x\x7fy\xC3\xA9z", "w"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
