@@ -127,9 +127,36 @@ namespace {
 __extension__ typedef unsigned __int128 Wide;
 
 Wide powerOfTen(int exponent) {
-  Wide power = 1;
-  for (int i = 0; i < exponent; ++i) power *= 10;
-  return power;
+  static constexpr std::uint64_t kPowers[] = {1ULL,
+                                              10ULL,
+                                              100ULL,
+                                              1000ULL,
+                                              10000ULL,
+                                              100000ULL,
+                                              1000000ULL,
+                                              10000000ULL,
+                                              100000000ULL,
+                                              1000000000ULL,
+                                              10000000000ULL,
+                                              100000000000ULL,
+                                              1000000000000ULL,
+                                              10000000000000ULL,
+                                              100000000000000ULL,
+                                              1000000000000000ULL,
+                                              10000000000000000ULL,
+                                              100000000000000000ULL,
+                                              1000000000000000000ULL};
+  if (exponent < 19) return kPowers[exponent];
+  return static_cast<Wide>(kPowers[18]) * powerOfTen(exponent - 18);
+}
+
+// Rounds numerator / denominator to the nearest integer, ties to even.
+template <typename Number>
+Number roundedQuotient(Number numerator, Number denominator) {
+  const Number quotient = numerator / denominator;
+  const Number twice = (numerator - quotient * denominator) * 2;
+  if (twice > denominator || (twice == denominator && (quotient & 1) != 0)) return quotient + 1;
+  return quotient;
 }
 
 // The float times 10^scale, rounded to the nearest integer with ties to even, as the general
@@ -145,10 +172,12 @@ Wide scaled(std::uint32_t mantissa, int binary, int scale) {
     numerator <<= binary;
   else
     denominator <<= -binary;
-  const Wide quotient = numerator / denominator;
-  const Wide twice = (numerator - quotient * denominator) * 2;
-  if (twice > denominator || (twice == denominator && (quotient & 1) != 0)) return quotient + 1;
-  return quotient;
+  // Below 2^63 both fit a machine word, and so does twice the remainder.
+  constexpr Wide kWord = static_cast<Wide>(1) << 63;
+  if (numerator < kWord && denominator < kWord)
+    return roundedQuotient(static_cast<std::uint64_t>(numerator),
+                           static_cast<std::uint64_t>(denominator));
+  return roundedQuotient(numerator, denominator);
 }
 
 // "%.*g" of a float in fixed notation, written directly: the urgency figures are formatted
@@ -181,9 +210,10 @@ bool fixedGeneral(float value, int precision, char* out, std::size_t& length) {
   if (exponent < -4 || exponent >= precision) return false;
 
   char text[16];
+  auto small = static_cast<std::uint32_t>(digits);  // below 10^9
   for (int i = precision - 1; i >= 0; --i) {
-    text[i] = static_cast<char>('0' + static_cast<int>(digits % 10));
-    digits /= 10;
+    text[i] = static_cast<char>('0' + static_cast<int>(small % 10));
+    small /= 10;
   }
   int used = precision;
   while (used > 1 && used > exponent + 1 && text[used - 1] == '0') --used;
