@@ -65,6 +65,15 @@ void addRow(ViewText& view, const std::string& name, const std::string& value,
   view.set(row, 1, value, color);
 }
 
+// A figure right-justified in the width: figures are ASCII, one column per byte, so the
+// display width the general justification measures is their length.
+std::string justifiedFigure(float value, int formatWidth, int precision, int width) {
+  std::string text = format(value, formatWidth, precision);
+  if (text.size() < static_cast<std::size_t>(width))
+    text.insert(0, static_cast<std::size_t>(width) - text.size(), ' ');
+  return text;
+}
+
 std::string date(const Task& task, const char* name, const std::string& dateFormat) {
   return ISO8601d(task.get_date(name)).toString(dateFormat);
 }
@@ -215,7 +224,7 @@ void urgencyBreakdown(ViewText& view, Task& task, float urgency) {
   int row = view.addRow();
   view.set(row, 5, rightJustify("------", 6));
   row = view.addRow();
-  view.set(row, 5, rightJustify(format(urgency, 4, 4), 6));
+  view.set(row, 5, justifiedFigure(urgency, 4, 4, 6));
 }
 
 // Adds the task's journal rows, oldest first; returns how many.
@@ -224,13 +233,32 @@ int journalRows(ViewText& view, const Journal& journal, const Task& task,
   journal.find(task.get("uuid"), found);
   time_t lastStart = 0;
   int rows = 0;
+  // A change mostly starts from the line the change before it left: each distinct line is
+  // parsed once.
+  std::string beforeText;
+  std::string afterText;
+  Task before;
+  Task after;
+  bool parsed = false;
   for (std::size_t position : found) {
     const Journal::Transaction& transaction = journal.transactions()[position];
     // The transaction that created the task has nothing to compare.
     if (!transaction.hasPrevious) continue;
     const time_t when = static_cast<time_t>(journal.time(transaction));
-    const Task before(journal.taskText(transaction.previous));
-    const Task after(journal.taskText(transaction.current));
+    std::string previousText = journal.taskText(transaction.previous);
+    std::string currentText = journal.taskText(transaction.current);
+    if (parsed && previousText == afterText) {
+      before = after;
+      beforeText.swap(previousText);
+    } else if (!parsed || previousText != beforeText) {
+      before = Task(previousText);
+      beforeText.swap(previousText);
+    }
+    if (!parsed || currentText != afterText) {
+      after = Task(currentText);
+      afterText.swap(currentText);
+    }
+    parsed = true;
     addRow(view, ISO8601d(when).toString(dateFormat),
            taskInfoDifferences(before, after, dateFormat, lastStart, when));
     ++rows;
@@ -248,11 +276,11 @@ void CmdInfo::urgencyTerm(ViewText& view, const std::string& label, float measur
   if (product == 0.0f) return;
   const int row = view.addRow();
   view.set(row, 0, "    " + label);
-  view.set(row, 1, rightJustify(format(measure, 5, 3), 6));
+  view.set(row, 1, justifiedFigure(measure, 5, 3, 6));
   view.set(row, 2, "*");
-  view.set(row, 3, rightJustify(format(coefficient, 4, 2), 4));
+  view.set(row, 3, justifiedFigure(coefficient, 4, 2, 4));
   view.set(row, 4, "=");
-  view.set(row, 5, rightJustify(format(product, 5, 3), 6));
+  view.set(row, 5, justifiedFigure(product, 5, 3, 6));
 }
 
 int CmdInfo::execute(std::string& output) {

@@ -2,12 +2,14 @@
 
 #include <iostream>
 #include <map>
+#include <utility>
 #include <vector>
 
 #include "app/Context.h"
 #include "expressions/ISO8601.h"
 #include "foundation/text.h"
 #include "foundation/util.h"
+#include "tasks/AttributeMap.h"
 #include "tasks/TDB2.h"
 #include "tasks/Task.h"
 #include "tasks/dependency.h"
@@ -154,15 +156,50 @@ std::string taskDifferences(const Task& before, const Task& after) {
   return out;
 }
 
+namespace {
+
+// "{1} changed from '{2}' to '{3}'." as format writes it, put together directly where no text
+// holds a brace: format fills each placeholder in the result of the one before, so a brace in
+// a value can be filled too, and only format itself gives that text.
+std::string changedFromTo(const std::string& name, const std::string& from, const std::string& to) {
+  if (name.find('{') != std::string::npos || from.find('{') != std::string::npos)
+    return format("{1} changed from '{2}' to '{3}'.", name, from, to);
+  std::string text;
+  text.reserve(name.size() + from.size() + to.size() + 22);
+  text += name;
+  text += " changed from '";
+  text += from;
+  text += "' to '";
+  text += to;
+  text += "'.";
+  return text;
+}
+
+}  // namespace
+
 std::string taskInfoDifferences(const Task& before, const Task& after,
                                 const std::string& dateformat, time_t& lastStart,
                                 const time_t timestamp) {
-  std::vector<std::string> deleted;
-  std::vector<std::string> added;
-  listDiff(attributeNames(before), attributeNames(after), deleted, added);
+  // Both attribute lists are sorted by name: one merge finds the deleted, the added and the
+  // common attributes, in the order a name-by-name comparison would list them.
+  using Entry = AttributeMap::value_type;
+  std::vector<const Entry*> deletedEntries;
+  std::vector<const Entry*> addedEntries;
+  std::vector<std::pair<const Entry*, const Entry*>> common;
+  auto left = before.data.begin();
+  auto right = after.data.begin();
+  while (left != before.data.end() || right != after.data.end()) {
+    if (right == after.data.end() || (left != before.data.end() && left->first < right->first))
+      deletedEntries.push_back(&*left++);
+    else if (left == before.data.end() || right->first < left->first)
+      addedEntries.push_back(&*right++);
+    else
+      common.emplace_back(&*left++, &*right++);
+  }
 
   std::string out;
-  for (const std::string& name : deleted) {
+  for (const Entry* entry : deletedEntries) {
+    const std::string& name = entry->first;
     if (name == "depends")
       out += format("Dependencies '{1}' deleted.", dependencyIds(before));
     else if (isAnnotation(name))
@@ -175,7 +212,8 @@ std::string taskInfoDifferences(const Task& before, const Task& after,
     out += "\n";
   }
 
-  for (const std::string& name : added) {
+  for (const Entry* entry : addedEntries) {
+    const std::string& name = entry->first;
     if (name == "depends") {
       out += format("Dependencies set to '{1}'.", dependencyIds(after));
     } else if (isAnnotation(name)) {
@@ -188,9 +226,11 @@ std::string taskInfoDifferences(const Task& before, const Task& after,
     out += "\n";
   }
 
-  for (const auto& [name, value] : before.data) {
-    if (name == "uuid" || name == "modified" || !after.has(name)) continue;
-    const std::string later = after.get(name);
+  for (const auto& [earlier, laterEntry] : common) {
+    const std::string& name = earlier->first;
+    const std::string& value = earlier->second;
+    const std::string& later = laterEntry->second;
+    if (name == "uuid" || name == "modified") continue;
     if (value == later || value.empty() || later.empty()) continue;
     if (name == "depends")
       out += format("Dependencies changed from '{1}' to '{2}'.", dependencyIds(before),
@@ -198,9 +238,8 @@ std::string taskInfoDifferences(const Task& before, const Task& after,
     else if (isAnnotation(name))
       out += format("Annotation changed to '{1}'.", visibleControls(later));
     else
-      out += format("{1} changed from '{2}' to '{3}'.", ucFirst(name),
-                    renderAttribute(name, value, dateformat),
-                    renderAttribute(name, later, dateformat));
+      out += changedFromTo(ucFirst(name), renderAttribute(name, value, dateformat),
+                           renderAttribute(name, later, dateformat));
     out += "\n";
   }
 

@@ -7,6 +7,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <iomanip>
 
 #include "foundation/runtime.h"
@@ -133,13 +134,140 @@ std::string generalNumber(double value, int width, int precision) {
 
 }  // namespace
 
+namespace {
+
+__extension__ typedef unsigned __int128 Wide;
+
+Wide powerOfTen(int exponent) {
+  static constexpr std::uint64_t kPowers[] = {1ULL,
+                                              10ULL,
+                                              100ULL,
+                                              1000ULL,
+                                              10000ULL,
+                                              100000ULL,
+                                              1000000ULL,
+                                              10000000ULL,
+                                              100000000ULL,
+                                              1000000000ULL,
+                                              10000000000ULL,
+                                              100000000000ULL,
+                                              1000000000000ULL,
+                                              10000000000000ULL,
+                                              100000000000000ULL,
+                                              1000000000000000ULL,
+                                              10000000000000000ULL,
+                                              100000000000000000ULL,
+                                              1000000000000000000ULL};
+  if (exponent < 19) return kPowers[exponent];
+  return static_cast<Wide>(kPowers[18]) * powerOfTen(exponent - 18);
+}
+
+// Rounds numerator / denominator to the nearest integer, ties to even.
+template <typename Number>
+Number roundedQuotient(Number numerator, Number denominator) {
+  const Number quotient = numerator / denominator;
+  const Number twice = (numerator - quotient * denominator) * 2;
+  if (twice > denominator || (twice == denominator && (quotient & 1) != 0)) return quotient + 1;
+  return quotient;
+}
+
+// The float times 10^scale, rounded to the nearest integer with ties to even, as the general
+// conversion rounds: the float is mantissa x 2^binary exactly, so integers hold it whole.
+Wide scaled(std::uint32_t mantissa, int binary, int scale) {
+  Wide numerator = mantissa;
+  Wide denominator = 1;
+  if (scale >= 0)
+    numerator *= powerOfTen(scale);
+  else
+    denominator = powerOfTen(-scale);
+  if (binary >= 0)
+    numerator <<= binary;
+  else
+    denominator <<= -binary;
+  // Below 2^63 both fit a machine word, and so does twice the remainder.
+  constexpr Wide kWord = static_cast<Wide>(1) << 63;
+  if (numerator < kWord && denominator < kWord)
+    return roundedQuotient(static_cast<std::uint64_t>(numerator),
+                           static_cast<std::uint64_t>(denominator));
+  return roundedQuotient(numerator, denominator);
+}
+
+// "%.*g" of a float in fixed notation, written directly: the urgency figures are formatted
+// several times per task. False where the value needs the general conversion (exponent
+// notation, zero, extreme magnitudes, other precisions).
+bool fixedGeneral(float value, int precision, char* out, std::size_t& length) {
+  if (precision < 1 || precision > 9 || !std::isfinite(value) || value == 0) return false;
+  int binary = 0;
+  const float fraction = std::frexp(std::fabs(value), &binary);
+  const auto mantissa = static_cast<std::uint32_t>(std::ldexp(fraction, 24));
+  binary -= 24;
+  if (binary < -60 || binary > 20) return false;
+
+  // The decimal exponent of the rounded value: estimated from the binary one, then corrected
+  // until the rounded digits number exactly `precision`.
+  int exponent = static_cast<int>(std::floor((binary + 23) * 0.30102999566398120));
+  const Wide lowest = powerOfTen(precision - 1);
+  const Wide highest = lowest * 10;
+  Wide digits = 0;
+  for (int attempt = 0;; ++attempt) {
+    if (attempt == 4) return false;
+    digits = scaled(mantissa, binary, precision - 1 - exponent);
+    if (digits >= highest)
+      ++exponent;
+    else if (digits < lowest)
+      --exponent;
+    else
+      break;
+  }
+  if (exponent < -4 || exponent >= precision) return false;
+
+  char text[16];
+  auto small = static_cast<std::uint32_t>(digits);  // below 10^9
+  for (int i = precision - 1; i >= 0; --i) {
+    text[i] = static_cast<char>('0' + static_cast<int>(small % 10));
+    small /= 10;
+  }
+  int used = precision;
+  while (used > 1 && used > exponent + 1 && text[used - 1] == '0') --used;
+
+  length = 0;
+  if (value < 0) out[length++] = '-';
+  if (exponent >= 0) {
+    for (int i = 0; i <= exponent; ++i) out[length++] = text[i];
+    if (used > exponent + 1) out[length++] = '.';
+    for (int i = exponent + 1; i < used; ++i) out[length++] = text[i];
+  } else {
+    out[length++] = '0';
+    out[length++] = '.';
+    for (int i = exponent + 1; i < 0; ++i) out[length++] = '0';
+    for (int i = 0; i < used; ++i) out[length++] = text[i];
+  }
+  return true;
+}
+
+}  // namespace
+
 std::string format(float value, int width, int precision) {
   if (value > 0 && value < 1) {
-    const double factor = width > 2 ? std::pow(10.0, width - 2) : 1.0;
+    // Powers of ten up to 10^22 are exact doubles, as std::pow returns them.
+    static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                         1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                         1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    const double factor = width <= 2        ? 1.0
+                          : width - 2 <= 22 ? kPowers[width - 2]
+                                            : std::pow(10.0, width - 2);
     const auto product = static_cast<float>(value * factor);
     value = static_cast<float>(std::round(product) / factor);
   }
-  return generalNumber(value, width, precision);
+  char digits[32];
+  std::size_t length = 0;
+  if (!fixedGeneral(value, precision, digits, length))
+    return generalNumber(value, width, precision);
+  std::string out;
+  if (width > 0 && static_cast<std::size_t>(width) > length)
+    out.assign(static_cast<std::size_t>(width) - length, ' ');
+  out.append(digits, length);
+  return out;
 }
 
 std::string format(double value, int width, int precision) {

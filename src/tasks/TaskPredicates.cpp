@@ -28,27 +28,45 @@ time_t namedDate(const char* name) {
   return value.get_date();
 }
 
-// The start of today and of tomorrow, worked out once per second of the clock and per zone:
-// filters and colour rules ask for them for every task they read.
-struct DayBounds {
+// The named dates the predicates compare with, worked out once per second of the clock, per
+// zone and per week start: filters, colour rules and the information view ask for them for
+// every task they read.
+struct NamedBounds {
   time_t today;
   time_t tomorrow;
+  time_t socw;
+  time_t eocw;
+  time_t socm;
+  time_t eocm;
+  ISO8601d yesterdayDate;
+  ISO8601d tomorrowDate;
+  int year;
 };
 
-DayBounds dayBounds() {
+const NamedBounds& namedBounds() {
   static bool known = false;
   static time_t at = 0;
   static std::string zone;
   static bool zoneSet = false;
-  static DayBounds bounds{};
+  static std::string weekstart;
+  static NamedBounds bounds{};
   const time_t current = now();
   const char* currentZone = std::getenv("TZ");
   if (!known || at != current || zoneSet != (currentZone != nullptr) ||
-      (currentZone && zone != currentZone)) {
-    bounds = {namedDate("today"), namedDate("tomorrow")};
+      (currentZone && zone != currentZone) || weekstart != ISO8601d::weekstart) {
+    bounds = {namedDate("today"),
+              namedDate("tomorrow"),
+              namedDate("socw"),
+              namedDate("eocw"),
+              namedDate("socm"),
+              namedDate("eocm"),
+              ISO8601d(namedDate("yesterday")),
+              ISO8601d(namedDate("tomorrow")),
+              ISO8601d().year()};
     at = current;
     zoneSet = currentZone != nullptr;
     zone = currentZone ? currentZone : "";
+    weekstart = ISO8601d::weekstart;
     known = true;
   }
   return bounds;
@@ -66,15 +84,15 @@ bool dueAndOpen(const Task& task, bool recurringCounts) {
   return recurringCounts || status != Task::recurring;
 }
 
-bool dueBetween(const Task& task, const char* first, const char* last) {
+bool dueBetween(const Task& task, time_t first, time_t last) {
   if (!dueAndOpen(task, true)) return false;
   const time_t due = task.get_date("due");
-  return due >= namedDate(first) && due <= namedDate(last);
+  return due >= first && due <= last;
 }
 
-bool dueOnDayOf(const Task& task, const char* name) {
+bool dueOnDayOf(const Task& task, const ISO8601d& day) {
   if (!dueAndOpen(task, true)) return false;
-  return sameDay(ISO8601d(task.get_date("due")), ISO8601d(namedDate(name)));
+  return sameDay(ISO8601d(task.get_date("due")), day);
 }
 
 struct VirtualTag {
@@ -129,7 +147,7 @@ Task::dateState Task::getDateState(const std::string& name) const {
 
   const ISO8601d date(value, "");
   const time_t current = now();
-  const DayBounds bounds = dayBounds();
+  const NamedBounds& bounds = namedBounds();
   const time_t today = bounds.today;
   if (date.toEpoch() < today) return dueBeforeToday;
   // From the start of today to that of tomorrow is the day of now.
@@ -168,17 +186,23 @@ bool Task::is_overdue() const {
   return state == dueEarlierToday || state == dueBeforeToday;
 }
 
-bool Task::is_dueyesterday() const { return dueOnDayOf(*this, "yesterday"); }
+bool Task::is_dueyesterday() const { return dueOnDayOf(*this, namedBounds().yesterdayDate); }
 
-bool Task::is_duetomorrow() const { return dueOnDayOf(*this, "tomorrow"); }
+bool Task::is_duetomorrow() const { return dueOnDayOf(*this, namedBounds().tomorrowDate); }
 
-bool Task::is_dueweek() const { return dueBetween(*this, "socw", "eocw"); }
+bool Task::is_dueweek() const {
+  const NamedBounds& bounds = namedBounds();
+  return dueBetween(*this, bounds.socw, bounds.eocw);
+}
 
-bool Task::is_duemonth() const { return dueBetween(*this, "socm", "eocm"); }
+bool Task::is_duemonth() const {
+  const NamedBounds& bounds = namedBounds();
+  return dueBetween(*this, bounds.socm, bounds.eocm);
+}
 
 bool Task::is_dueyear() const {
   if (!dueAndOpen(*this, true)) return false;
-  return ISO8601d(get_date("due")).year() == ISO8601d().year();
+  return ISO8601d(get_date("due")).year() == namedBounds().year;
 }
 
 bool Task::is_ready() const {

@@ -119,18 +119,21 @@ void ViewText::setRowPaddingColors(const Color& odd, const Color& even) {
 }
 
 int ViewText::addRow() {
-  _cells.emplace_back(_columns.size());
-  _cellColors.emplace_back(_columns.size());
-  return static_cast<int>(_cells.size()) - 1;
+  // A row left by clearRows is emptied in place: its cells keep the storage they had.
+  if (_rowCount < _cells.size()) {
+    for (auto& cell : _cells[_rowCount]) cell.clear();
+    for (auto& color : _cellColors[_rowCount]) color = Color();
+  } else {
+    _cells.emplace_back(_columns.size());
+    _cellColors.emplace_back(_columns.size());
+  }
+  return static_cast<int>(_rowCount++);
 }
 
-void ViewText::clearRows() {
-  _cells.clear();
-  _cellColors.clear();
-}
+void ViewText::clearRows() { _rowCount = 0; }
 
 void ViewText::set(int row, int col, const std::string& value, Color color) {
-  assert(row >= 0 && static_cast<std::size_t>(row) < _cells.size());
+  assert(row >= 0 && static_cast<std::size_t>(row) < _rowCount);
   assert(col >= 0 && static_cast<std::size_t>(col) < _columns.size());
   // Cells carry task text (a synced or imported task may hold terminal commands) and, from
   // some callers, colour sequences of their own: only the colours pass.
@@ -139,7 +142,7 @@ void ViewText::set(int row, int col, const std::string& value, Color color) {
 }
 
 void ViewText::set(int row, int col, Color color) {
-  assert(row >= 0 && static_cast<std::size_t>(row) < _cells.size());
+  assert(row >= 0 && static_cast<std::size_t>(row) < _rowCount);
   assert(col >= 0 && static_cast<std::size_t>(col) < _columns.size());
   if (color.nontrivial() && context.color()) _cellColors[row][col] = color;
 }
@@ -157,10 +160,10 @@ std::vector<int> ViewText::fitColumns() {
   for (std::size_t c = 0; c < count; ++c) {
     unsigned int min = utf8_width(_columns[c]->label());
     unsigned int max = min;
-    for (const auto& row : _cells) {
+    for (std::size_t r = 0; r < _rowCount; ++r) {
       unsigned int cellMin = 0;
       unsigned int cellIdeal = 0;
-      _columns[c]->measure(row[c], cellMin, cellIdeal);
+      _columns[c]->measure(_cells[r][c], cellMin, cellIdeal);
       min = std::max(min, cellMin);
       max = std::max(max, cellIdeal);
     }
@@ -198,7 +201,7 @@ std::string ViewText::render() {
 
   _rowsProduced = 0;
   std::vector<Color> fill(count);
-  for (std::size_t r = 0; r < _cells.size(); ++r) {
+  for (std::size_t r = 0; r < _rowCount; ++r) {
     const int parity = static_cast<int>(r % 2);
     const Color& rowColor = parity ? _oddColor : _evenColor;
     for (std::size_t c = 0; c < count; ++c) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -110,8 +111,10 @@ class ViewText {
  private:
   std::vector<int> fitColumns();
 
+  // Rows past _rowCount are storage kept from before the last clearRows.
   std::vector<std::vector<std::string>> _cells;
   std::vector<std::vector<Color>> _cellColors;
+  std::size_t _rowCount{0};
   std::vector<std::unique_ptr<Column>> _columns;
   int _width{0};
   int _indent{0};

@@ -4,10 +4,12 @@
 
 #include <ctime>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/Config.h"
 #include "app/Context.h"
+#include "foundation/text.h"
 #include "support/DataFiles.h"
 #include "support/TestEnv.h"
 #include "support/Thrown.h"
@@ -271,6 +273,56 @@ TEST_F(FeedbackData, DifferencesJournal) {
   renamed.set("description", "e");
   EXPECT_EQ(taskInfoDifferences(started, renamed, "Y-M-D", lastStart, 0),
             "Description changed from 'd' to 'e'.\n");
+}
+
+// Deleted, added and changed names interleave in the sorted attributes: each kind comes out in
+// name order, deletions first, and a name present on both sides is never taken for either.
+TEST_F(FeedbackData, DifferencesJournalInterleavedNames) {
+  Task before;
+  before.set("aa", "1");
+  before.set("cc", "old");
+  before.set("ee", "gone");
+  before.set("gg", "same");
+  before.set("zz", "last");
+  Task after;
+  after.set("bb", "new");
+  after.set("cc", "changed");
+  after.set("dd", "added");
+  after.set("gg", "same");
+  after.set("hh", "x");
+  after.set("zz", "later");
+  time_t lastStart = 0;
+  EXPECT_EQ(taskInfoDifferences(before, after, "Y-M-D", lastStart, 0),
+            "Aa deleted.\n"
+            "Ee deleted.\n"
+            "Bb set to 'new'.\n"
+            "Dd set to 'added'.\n"
+            "Hh set to 'x'.\n"
+            "Cc changed from 'old' to 'changed'.\n"
+            "Zz changed from 'last' to 'later'.\n");
+  EXPECT_EQ(taskInfoDifferences(Task(), after, "Y-M-D", lastStart, 0),
+            "Bb set to 'new'.\nCc set to 'changed'.\nDd set to 'added'.\nGg set to 'same'.\n"
+            "Hh set to 'x'.\nZz set to 'later'.\n");
+  EXPECT_EQ(taskInfoDifferences(before, Task(), "Y-M-D", lastStart, 0),
+            "Aa deleted.\nCc deleted.\nEe deleted.\nGg deleted.\nZz deleted.\n");
+}
+
+// A changed value reads as the general formatter writes it, braces in the values included.
+TEST_F(FeedbackData, DifferencesJournalChangedValuesAsFormatted) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"Home", "Work"}, {"a {3} b", "c"}, {"{2}", "{1}"}, {"x", "{3}{2}"}, {"{", "}"},
+  };
+  for (const auto& [from, to] : cases) {
+    SCOPED_TRACE(std::string(from) + " -> " + to);
+    Task before;
+    before.set("project", from);
+    Task after;
+    after.set("project", to);
+    time_t lastStart = 0;
+    const std::string expected =
+        format("{1} changed from '{2}' to '{3}'.", "Project", from, to) + "\n";
+    EXPECT_EQ(taskInfoDifferences(before, after, "Y-M-D", lastStart, 0), expected);
+  }
 }
 
 TEST_F(FeedbackData, RenderAttributeFormatsOnlyDates) {

@@ -2,10 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <climits>
+#include <cmath>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <iomanip>
 #include <limits>
+#include <random>
 #include <set>
 #include <sstream>
 #include <string>
@@ -140,6 +145,67 @@ TEST(text, FormatOfAFloatRoundsInSinglePrecision) {
   // 0.285 x 100 is just below 28.5 in double precision but 28.5 once narrowed to a float.
   EXPECT_EQ(format(0.285, 4, 2), "0.28");
   EXPECT_EQ(format(0.285f, 4, 2), "0.29");
+}
+
+// A float's figure is written without the general conversion where it can be: the text must be
+// what that conversion writes (rounding the exact value, ties to even) for every value, width and
+// precision a figure takes, and for the many it does not.
+TEST(text, FormatOfAFloatWritesWhatTheGeneralConversionWrites) {
+  auto general = [](float value, int width, int precision) {
+    if (value > 0 && value < 1) {
+      const double factor = width > 2 ? std::pow(10.0, width - 2) : 1.0;
+      const auto product = static_cast<float>(value * factor);
+      value = static_cast<float>(std::round(product) / factor);
+    }
+    char digits[64];
+    const auto written = std::to_chars(digits, digits + sizeof digits, static_cast<double>(value),
+                                       std::chars_format::general, precision < 0 ? 6 : precision);
+    std::string text(digits, written.ptr);
+    if (width > 0 && static_cast<std::size_t>(width) > text.size())
+      text.insert(0, static_cast<std::size_t>(width) - text.size(), ' ');
+    return text;
+  };
+  std::vector<float> values = {0.125f,
+                               0.375f,
+                               2.5f,
+                               0.0625f,
+                               1.5f,
+                               99.95f,
+                               9.995f,
+                               999.5f,
+                               0.0001f,
+                               0.00009999f,
+                               1e-5f,
+                               123456.7f,
+                               8e12f,
+                               -0.0f,
+                               0.0f,
+                               std::numeric_limits<float>::denorm_min(),
+                               std::numeric_limits<float>::max(),
+                               std::numeric_limits<float>::infinity()};
+  for (int k = -40000; k <= 40000; ++k) {
+    values.push_back(static_cast<float>(k) / 1000.0f);
+    values.push_back(static_cast<float>(k) / 7.0f);
+    values.push_back(static_cast<float>(k) * 0.0125f);
+  }
+  std::mt19937 random(15);
+  std::uniform_int_distribution<std::uint32_t> bits(0x2F000000u, 0x58000000u);
+  for (int i = 0; i < 100000; ++i) {
+    std::uint32_t pattern = bits(random) | (i % 2 ? 0x80000000u : 0u);
+    float value = 0;
+    std::memcpy(&value, &pattern, sizeof value);
+    values.push_back(value);
+  }
+  for (const float value : values)
+    for (const auto& [width, precision] :
+         std::vector<std::pair<int, int>>{{5, 3}, {4, 2}, {4, 4}, {6, 1}, {3, 9}, {0, 6}, {8, 0}}) {
+      const std::string expected = general(value, width, precision);
+      if (format(value, width, precision) != expected) {
+        ADD_FAILURE() << std::hexfloat << value << " w" << width << " p" << precision << ": "
+                      << format(value, width, precision) << " != " << expected;
+        return;
+      }
+    }
 }
 
 TEST(text, FormatHex) {
@@ -524,6 +590,9 @@ TEST(text, WrapText) {
        {"e\xCC\x81"
         "e\xCC\x81",
         "e"}},
+      // Control characters count -1 among plain ASCII, a two-byte letter one column.
+      {"tab among ASCII", "ab\tcd ef", 4, true, {"ab\tcd", "ef"}},
+      {"delete and accent", "x\x7fy\xC3\xA9z w", 3, true, {"x\x7fy\xC3\xA9z", "w"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

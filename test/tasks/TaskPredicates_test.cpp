@@ -160,6 +160,25 @@ TEST_F(TaskPredicates, CalendarPredicates) {
   }
 }
 
+// The calendar bounds are kept between calls: a change of clock or zone must still show in the
+// very next answer.
+TEST_F(TaskPredicates, CalendarBoundsFollowClockAndZone) {
+  const Task nextDay = make("pending", kToday + kDay + 3600);
+  EXPECT_TRUE(nextDay.is_duetomorrow());
+  setNowForTesting(kNow + kDay);
+  EXPECT_FALSE(nextDay.is_duetomorrow());
+  EXPECT_FALSE(nextDay.is_dueyesterday());
+  setNowForTesting(kNow + 2 * kDay);
+  EXPECT_TRUE(nextDay.is_dueyesterday());
+
+  // 31 December 2015 23:30 UTC is already 2016 ten hours east.
+  setNowForTesting(1451604600);
+  const Task newYear = make("pending", 1451606400);
+  EXPECT_FALSE(newYear.is_dueyear());
+  ZoneScope zone("TEN-10");
+  EXPECT_TRUE(newYear.is_dueyear());
+}
+
 TEST_F(TaskPredicates, ClosedTasksAreNeverDue) {
   for (const char* status : {"completed", "deleted"}) {
     SCOPED_TRACE(status);

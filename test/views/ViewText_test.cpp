@@ -426,3 +426,24 @@ TEST_F(ViewTextTest, ClearedRowsLeaveTheColumnsForTheNextFilling) {
   fresh.setOddRowColor(Color("on blue"));
   EXPECT_EQ(reused.render(), fresh.render());
 }
+
+// A refill with fewer and shorter rows than before: rows and cells kept from the earlier filling
+// must neither be drawn nor widen a column, and a cell left unset is empty again.
+TEST_F(ViewTextTest, RefilledRowsForgetTheEarlierFilling) {
+  colour(true);
+  ViewText reused;
+  fill(reused, {{"first", "one\ntwo"}, {"second", "2"}, {"a much longer third name", "3"}});
+  reused.setWidth(80);
+  reused.set(0, 0, Color("red"));
+  reused.render();
+
+  reused.clearRows();
+  const int row = reused.addRow();
+  reused.set(row, 0, "x");
+
+  ViewText fresh;
+  fill(fresh, {{"x", ""}});
+  fresh.setWidth(80);
+  EXPECT_EQ(reused.render(), fresh.render());
+  EXPECT_EQ(reused.render(), "Name Size\n---- ----\nx\n");
+}

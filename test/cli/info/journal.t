@@ -85,3 +85,12 @@ ID            1
 ID            2
 2026-06-15 16:13:20 Tags set to 'y'.
 2026-06-15 16:46:40 Project set to 'Side'.
+# Repeated and unchained lines: each change compares its own before and after.
+$ u=$(orv _get 1.uuid); a="[description:\"A\" entry:\"1781524800\" status:\"pending\" uuid:\"$u\"]"; b="[description:\"B\" entry:\"1781524800\" status:\"pending\" uuid:\"$u\"]"; c="[description:\"A\" entry:\"1781524800\" project:\"P\" status:\"pending\" uuid:\"$u\"]"; printf 'time 178155000%s\nold %s\nnew %s\n---\n' 1 "$a" "$b" 2 "$a" "$b" 3 "$c" "$a" 4 "$b" "$c" 5 "$c" "$c" > data/undo.data
+$ orv 1 info rc.verbose=nothing | sed -n '/^2026-06-15 19:/,/No changes/p'
+2026-06-15 19:00:01 Description changed from 'A' to 'B'.
+2026-06-15 19:00:02 Description changed from 'A' to 'B'.
+2026-06-15 19:00:03 Project deleted.
+2026-06-15 19:00:04 Project set to 'P'.
+                    Description changed from 'B' to 'A'.
+2026-06-15 19:00:05 No changes made.
