@@ -69,7 +69,7 @@ Your sample:
 $ orv rc._forcecolor=on colors red on blue | tail -2 | cat -v
   ^[[31;44morv color red on blue^[[0m
 
-# Every word is part of the spec: "sample" is not a colour word.
+# Every word is part of the colour: "sample" is not a colour word.
 $ orv rc._forcecolor=on rc.color.error= colors sample red on blue
 ! The color 'sample' is not recognized.
 [exit 2]
