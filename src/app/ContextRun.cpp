@@ -224,7 +224,8 @@ int Context::dispatch(std::string& output) {
   // Like read-only files, a folder that takes no new files leaves reports to run uncollected.
   if (command->needs_gc() && !tdb2.read_only() && folderWritable) {
     runGc = config.getBoolean("gc");
-    tdb2.gc();
+    // A command that takes a filter reads the task lists whatever collection finds.
+    tdb2.gc(command->accepts_filter());
   } else {
     runGc = false;
   }

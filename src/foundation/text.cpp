@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <iomanip>
 
 #include "foundation/runtime.h"
@@ -670,10 +671,27 @@ std::size_t controlAt(std::string_view text, std::size_t offset, bool keepColour
 
 bool mayBeControl(unsigned char c) { return c < 0x20 || c == 0x7f || c == 0xc2; }
 
+// True when one of the eight bytes may be a control: below 0x20, DEL, or the lead byte of a C1
+// control. Every shown text is scanned, so eight bytes are tested at once.
+bool chunkMayHoldControl(std::uint64_t x) {
+  constexpr std::uint64_t ones = 0x0101010101010101ull;
+  constexpr std::uint64_t highs = 0x8080808080808080ull;
+  const std::uint64_t below = (x - ones * 0x20) & ~x & highs;
+  const std::uint64_t del = x ^ (ones * 0x7f);
+  const std::uint64_t lead = x ^ (ones * 0xc2);
+  return below | ((del - ones) & ~del & highs) | ((lead - ones) & ~lead & highs);
+}
+
 }  // namespace
 
 bool hasControls(std::string_view text, bool keepColours) {
-  for (std::size_t i = 0; i < text.size();) {
+  std::size_t start = 0;
+  for (; start + 8 <= text.size(); start += 8) {
+    std::uint64_t chunk;
+    std::memcpy(&chunk, text.data() + start, sizeof chunk);
+    if (chunkMayHoldControl(chunk)) break;
+  }
+  for (std::size_t i = start; i < text.size();) {
     if (!mayBeControl(static_cast<unsigned char>(text[i]))) {
       ++i;
       continue;

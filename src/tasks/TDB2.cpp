@@ -239,21 +239,21 @@ void TDB2::get_changes(std::vector<Task>& out) { out = changes; }
 // One pass over each file decides every task's place; the lists are then rebuilt by moving
 // tasks, and only when something changed, so a collection that finds nothing to do copies no
 // task.
-int TDB2::gc() {
+int TDB2::gc(bool listsWillBeRead) {
   const uint64_t loadedBefore = context.timerLoad.total();
   {
     ScopedTimer timing(context.timerGc);
-    if (context.config.getBoolean("gc")) collectGarbage();
+    if (context.config.getBoolean("gc")) collectGarbage(listsWillBeRead);
   }
   context.timerGc.subtract(context.timerLoad.total() - loadedBefore);
   return 0;
 }
 
-void TDB2::collectGarbage() {
+void TDB2::collectGarbage(bool listsWillBeRead) {
   const time_t when = now();
   // A command that reads no task list itself (settings, completion lists) must not pay for
   // parsing both files when nothing would move: the raw lines settle that first.
-  if (!pending.tasksLoaded && !completed.tasksLoaded) {
+  if (!listsWillBeRead && !pending.tasksLoaded && !completed.tasksLoaded) {
     HashFilter rawHashes(0);
     if (!pendingMayChange(rawHashes, when) && !completedMayMove(rawHashes, false)) return;
   }

@@ -412,8 +412,10 @@ class TDB2 {
   /// Replaces `out` by `changes`.
   void get_changes(std::vector<Task>& out);
   /// Garbage collection: moves tasks between the two task files by status, un-waits tasks whose
-  /// wait date has passed and renumbers the pending tasks. Returns 0.
-  int gc();
+  /// wait date has passed and renumbers the pending tasks. Returns 0. When the command will
+  /// read the task lists anyway (`listsWillBeRead`), the raw check that nothing would move,
+  /// which spares other commands the parse, is skipped as a cost of its own.
+  int gc(bool listsWillBeRead = false);
   /// The task with the working id, pending.data first; false when none has it.
   bool get(int id, Task& out);
   /// The first task whose uuid the text abbreviates, pending.data first.
@@ -516,7 +518,7 @@ class TDB2 {
     bool pendingChanged{false};
     bool completedChanged{false};
   };
-  void collectGarbage();
+  void collectGarbage(bool listsWillBeRead);
   // Un-waits the pending tasks that are due to, notes the closed ones that leave, and hashes
   // every pending uuid.
   void classifyPending(GcPlan& plan, HashFilter& pendingHashes, time_t when);

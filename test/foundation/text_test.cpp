@@ -687,6 +687,22 @@ TEST(text, ObfuscateText) {
 
 namespace {
 
+// The scan tests eight bytes at a time: a control in any position of a long text is found.
+TEST(text, ControlsAreFoundAtEveryPositionOfALongText) {
+  const std::string plain(40, 'a');
+  EXPECT_FALSE(hasControls(plain));
+  EXPECT_FALSE(hasControls(plain + "\xc3\xa9\xe6\xbc\xa2 ~}|"));
+  for (const std::string control : {"\x01", "\x1b[2J", "\x7f", "\xc2\x9b", "\t"}) {
+    for (std::size_t at = 0; at <= plain.size(); ++at) {
+      SCOPED_TRACE(at);
+      const std::string text = plain.substr(0, at) + control + plain.substr(at);
+      EXPECT_TRUE(hasControls(text));
+    }
+  }
+  // A C1 lead byte that begins an ordinary character is no control.
+  EXPECT_FALSE(hasControls(plain + "\xc2\xa0" + plain));
+}
+
 TEST(text, ControlsAreShownAsReplacementCharacters) {
   struct Case {
     std::string text;
