@@ -11,25 +11,11 @@
 #include "foundation/FS.h"
 #include "foundation/JSON.h"
 #include "foundation/text.h"
+#include "foundation/util.h"
 #include "tasks/TDB2.h"
 #include "tasks/Task.h"
 
 namespace {
-
-bool isHex(char c) {
-  return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-}
-
-// Only a whole uuid may pick a stored task: a shorter text would be read as the abbreviation
-// of some other task's uuid, and the import would replace that task.
-bool wholeUuid(const std::string& uuid) {
-  if (uuid.size() != 36) return false;
-  for (std::size_t i = 0; i < uuid.size(); ++i) {
-    const bool dash = i == 8 || i == 13 || i == 18 || i == 23;
-    if (dash ? uuid[i] != '-' : !isHex(uuid[i])) return false;
-  }
-  return true;
-}
 
 const json::object* asObject(const json::value* value) {
   return value && value->type() == json::j_object ? static_cast<const json::object*>(value)
@@ -128,7 +114,9 @@ void CmdImport::importSingleTask(const json::object* object) {
   task.validate(true);
 
   const std::string uuid = task.get("uuid");
-  if (!wholeUuid(uuid)) throw format("Not a valid UUID '{1}'.", uuid);
+  // Only a whole uuid may pick a stored task: a shorter text would be read as the abbreviation
+  // of some other task's uuid, and the import would replace that task.
+  if (!isWholeUuid(uuid)) throw format("Not a valid UUID '{1}'.", uuid);
 
   const char* tag = " add  ";
   Task stored;

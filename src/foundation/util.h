@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 /// Asks a yes/no question on standard output until the answer abbreviates exactly one of
@@ -39,6 +40,9 @@ int execute(const std::string& program, const std::vector<std::string>& args,
 
 /// A new random UUID: 36 lower-case characters in the 8-4-4-4-12 form.
 std::string uuid();
+/// True when the text is a whole UUID: 36 characters, hexadecimal digits of either case in the
+/// 8-4-4-4-12 form.
+bool isWholeUuid(std::string_view text);
 
 /// A byte count as text with a unit ("994 B", "1.5 KiB", "1,000.0 GiB"); units step by 1000.
 std::string formatBytes(uint64_t bytes);

@@ -34,16 +34,6 @@ std::string printable(const std::string& text) {
   return clean;
 }
 
-bool isUuid(const std::string& text) {
-  if (text.size() != 36) return false;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    const bool dash = i == 8 || i == 13 || i == 18 || i == 23;
-    if (dash ? c != '-' : !std::isxdigit(static_cast<unsigned char>(c))) return false;
-  }
-  return true;
-}
-
 // A new server address must be something the user can type back: host:port, nothing else.
 bool isHostAndPort(const std::string& text) {
   const auto colon = text.rfind(':');
@@ -265,7 +255,7 @@ void CmdSync::merge(const Msg& response, const std::vector<std::string>& backlog
     ++downloads;
     Task task(line);
     const std::string uuid = task.get("uuid");
-    if (!isUuid(uuid))
+    if (!isWholeUuid(uuid))
       throw format("The Orvserver sent a task with an invalid uuid '{1}'.", printable(uuid));
     const bool known = context.tdb2.has(uuid);
     if (progress) {

@@ -393,3 +393,21 @@ TEST(util, ListDiff) {
     EXPECT_EQ(rightOnly, c.rightOnly);
   }
 }
+
+TEST(util, WholeUuids) {
+  const std::pair<const char*, bool> cases[] = {
+      {"0b8c4bd6-47c5-4f5c-8a07-0d8d0d3e4a11", true},
+      {"0B8C4BD6-47C5-4F5C-8A07-0D8D0D3E4A11", true},
+      {"0b8c4bd6-47c5-4f5c-8a07-0d8d0d3e4a1", false},
+      {"0b8c4bd6-47c5-4f5c-8a07-0d8d0d3e4a111", false},
+      {"0b8c4bd6x47c5-4f5c-8a07-0d8d0d3e4a11", false},
+      {"0b8c4bd6-47c5-4f5c-8a07-0d8d0d3e4a1g", false},
+      {"$(touch x)-47c5-4f5c-8a07-0d8d0d3e4a1", false},
+      {"", false},
+  };
+  for (const auto& [text, whole] : cases) {
+    SCOPED_TRACE(text);
+    EXPECT_EQ(isWholeUuid(text), whole);
+  }
+  EXPECT_TRUE(isWholeUuid(uuid()));
+}
