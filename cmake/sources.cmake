@@ -117,6 +117,7 @@ set(ORV_SOURCES
   src/commands/registry.cpp
 
   src/sync/CmdSync.cpp
+  src/sync/GnuTLS.cpp
   src/sync/Msg.cpp
   src/sync/TLSClient.cpp
 

@@ -2,7 +2,6 @@
 
 #include <errno.h>
 #include <fcntl.h>
-#include <gnutls/x509.h>
 #include <netdb.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -16,10 +15,11 @@
 #include <iostream>
 
 #include "foundation/text.h"
+#include "sync/GnuTLS.h"
 
 namespace {
 
-std::string reason(int code) { return gnutls_strerror(code); }
+std::string reason(int code) { return gnutls().gnutls_strerror(code); }
 
 bool repeatable(int code) { return code == GNUTLS_E_AGAIN || code == GNUTLS_E_INTERRUPTED; }
 
@@ -41,14 +41,14 @@ void gnutls_log_function(int level, const char* text) {
 }
 
 int verify_certificate_callback(gnutls_session_t session) {
-  const auto* client = static_cast<const TLSClient*>(gnutls_session_get_ptr(session));
+  const auto* client = static_cast<const TLSClient*>(gnutls().gnutls_session_get_ptr(session));
   return client ? client->verify_certificate() : GNUTLS_E_CERTIFICATE_ERROR;
 }
 
 TLSClient::~TLSClient() {
-  if (session) gnutls_deinit(session);
-  if (credentials) gnutls_certificate_free_credentials(credentials);
-  if (_globalInit) gnutls_global_deinit();
+  if (session) gnutls().gnutls_deinit(session);
+  if (credentials) gnutls().gnutls_certificate_free_credentials(credentials);
+  if (_globalInit) gnutls().gnutls_global_deinit();
   if (socket) {
     ::shutdown(socket, SHUT_RDWR);
     ::close(socket);
@@ -57,8 +57,8 @@ TLSClient::~TLSClient() {
 
 void TLSClient::debug(int level) {
   if (level) debugOn = true;
-  gnutls_global_set_log_function(gnutls_log_function);
-  gnutls_global_set_log_level(level);
+  gnutls().gnutls_global_set_log_function(gnutls_log_function);
+  gnutls().gnutls_global_set_log_level(level);
 }
 
 void TLSClient::trust(trust_level level) {
@@ -83,30 +83,31 @@ void TLSClient::init(const std::string& ca, const std::string& cert, const std::
   certFile = cert;
   keyFile = key;
 
-  int ret = gnutls_global_init();
+  int ret = gnutls().gnutls_global_init();
   if (ret < 0) throw format("TLS init error. {1}", reason(ret));
   _globalInit = true;
 
-  ret = gnutls_certificate_allocate_credentials(&credentials);
+  ret = gnutls().gnutls_certificate_allocate_credentials(&credentials);
   if (ret < 0) {
     credentials = nullptr;
     throw format("TLS allocation error. {1}", reason(ret));
   }
 
   if (!caFile.empty()) {
-    ret = gnutls_certificate_set_x509_trust_file(credentials, caFile.c_str(), GNUTLS_X509_FMT_PEM);
+    ret = gnutls().gnutls_certificate_set_x509_trust_file(credentials, caFile.c_str(),
+                                                          GNUTLS_X509_FMT_PEM);
     if (ret < 0) throw format("Bad CA file. {1}", reason(ret));
   }
 
   if (!certFile.empty() && !keyFile.empty()) {
-    ret = gnutls_certificate_set_x509_key_file(credentials, certFile.c_str(), keyFile.c_str(),
-                                               GNUTLS_X509_FMT_PEM);
+    ret = gnutls().gnutls_certificate_set_x509_key_file(credentials, certFile.c_str(),
+                                                        keyFile.c_str(), GNUTLS_X509_FMT_PEM);
     if (ret < 0) throw format("Bad CERT file. {1}", reason(ret));
   }
 
-  gnutls_certificate_set_verify_function(credentials, verify_certificate_callback);
+  gnutls().gnutls_certificate_set_verify_function(credentials, verify_certificate_callback);
 
-  ret = gnutls_init(&session, GNUTLS_CLIENT);
+  ret = gnutls().gnutls_init(&session, GNUTLS_CLIENT);
   if (ret < 0) {
     session = nullptr;
     throw format("TLS client init error. {1}", reason(ret));
@@ -114,34 +115,34 @@ void TLSClient::init(const std::string& ca, const std::string& cert, const std::
 
   if (cipherList.empty()) cipherList = "NORMAL";
   const char* error = nullptr;
-  ret = gnutls_priority_set_direct(session, cipherList.c_str(), &error);
+  ret = gnutls().gnutls_priority_set_direct(session, cipherList.c_str(), &error);
   if (ret < 0) {
     if (debugOn && ret == GNUTLS_E_INVALID_REQUEST && error)
       std::cout << "c: ERROR Priority error at: " << error << "\n";
     throw format("Error initializing TLS. {1}", reason(ret));
   }
 
-  ret = gnutls_credentials_set(session, GNUTLS_CRD_CERTIFICATE, credentials);
+  ret = gnutls().gnutls_credentials_set(session, GNUTLS_CRD_CERTIFICATE, credentials);
   if (ret < 0) throw format("TLS credentials error. {1}", reason(ret));
 }
 
 void TLSClient::connect(const std::string& hostName, const std::string& portName) {
   host = hostName;
   port = portName;
-  gnutls_session_set_ptr(session, this);
+  gnutls().gnutls_session_set_ptr(session, this);
 
   connectSocket();
 
-  gnutls_transport_set_ptr(session,
-                           reinterpret_cast<gnutls_transport_ptr_t>(static_cast<intptr_t>(socket)));
-  gnutls_transport_set_push_function(session, pushNoSignal);
-  gnutls_handshake_set_timeout(session, static_cast<unsigned>(timeoutSeconds) * 1000u);
-  gnutls_record_set_timeout(session, static_cast<unsigned>(timeoutSeconds) * 1000u);
+  gnutls().gnutls_transport_set_ptr(
+      session, reinterpret_cast<gnutls_transport_ptr_t>(static_cast<intptr_t>(socket)));
+  gnutls().gnutls_transport_set_push_function(session, pushNoSignal);
+  gnutls().gnutls_handshake_set_timeout(session, static_cast<unsigned>(timeoutSeconds) * 1000u);
+  gnutls().gnutls_record_set_timeout(session, static_cast<unsigned>(timeoutSeconds) * 1000u);
 
   int ret;
   do {
-    ret = gnutls_handshake(session);
-  } while (ret < 0 && ret != GNUTLS_E_TIMEDOUT && !gnutls_error_is_fatal(ret));
+    ret = gnutls().gnutls_handshake(session);
+  } while (ret < 0 && ret != GNUTLS_E_TIMEDOUT && !gnutls().gnutls_error_is_fatal(ret));
   if (ret == GNUTLS_E_TIMEDOUT) throw timedOut(timeoutSeconds);
   if (ret < 0) throw format("Handshake failed.  {1}", reason(ret));
 
@@ -212,7 +213,7 @@ int TLSClient::verify_certificate() const {
   if (trustLevel == allow_all) return 0;
 
   unsigned int status = 0;
-  const int ret = gnutls_certificate_verify_peers2(session, &status);
+  const int ret = gnutls().gnutls_certificate_verify_peers2(session, &status);
   if (ret < 0) {
     if (debugOn)
       std::cout << "c: ERROR Certificate verification peers2 failed. " << reason(ret) << "\n";
@@ -221,33 +222,34 @@ int TLSClient::verify_certificate() const {
   if (status != 0) return GNUTLS_E_CERTIFICATE_ERROR;
   if (trustLevel == ignore_hostname) return 0;
 
-  if (gnutls_certificate_type_get(session) != GNUTLS_CRT_X509) return GNUTLS_E_CERTIFICATE_ERROR;
+  if (gnutls().gnutls_certificate_type_get(session) != GNUTLS_CRT_X509)
+    return GNUTLS_E_CERTIFICATE_ERROR;
 
   unsigned int count = 0;
-  const gnutls_datum_t* chain = gnutls_certificate_get_peers(session, &count);
+  const gnutls_datum_t* chain = gnutls().gnutls_certificate_get_peers(session, &count);
   if (!chain || count == 0) {
     if (debugOn) std::cout << "c: ERROR Certificate get peers failed. " << reason(ret) << "\n";
     return GNUTLS_E_CERTIFICATE_ERROR;
   }
 
   gnutls_x509_crt_t certificate;
-  int step = gnutls_x509_crt_init(&certificate);
+  int step = gnutls().gnutls_x509_crt_init(&certificate);
   if (step < 0) {
     if (debugOn) std::cout << "c: ERROR x509 init failed. " << reason(step) << "\n";
     return GNUTLS_E_CERTIFICATE_ERROR;
   }
-  step = gnutls_x509_crt_import(certificate, &chain[0], GNUTLS_X509_FMT_DER);
+  step = gnutls().gnutls_x509_crt_import(certificate, &chain[0], GNUTLS_X509_FMT_DER);
   if (step < 0) {
     if (debugOn) std::cout << "c: ERROR x509 cert import. " << reason(step) << "\n";
-    gnutls_x509_crt_deinit(certificate);
+    gnutls().gnutls_x509_crt_deinit(certificate);
     return GNUTLS_E_CERTIFICATE_ERROR;
   }
-  if (!gnutls_x509_crt_check_hostname(certificate, host.c_str())) {
+  if (!gnutls().gnutls_x509_crt_check_hostname(certificate, host.c_str())) {
     if (debugOn) std::cout << "c: ERROR x509 cert check hostname. " << reason(step) << "\n";
-    gnutls_x509_crt_deinit(certificate);
+    gnutls().gnutls_x509_crt_deinit(certificate);
     return GNUTLS_E_CERTIFICATE_ERROR;
   }
-  gnutls_x509_crt_deinit(certificate);
+  gnutls().gnutls_x509_crt_deinit(certificate);
   return 0;
 }
 
@@ -265,7 +267,8 @@ void TLSClient::send(const std::string& text) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeoutSeconds);
   std::size_t sent = 0;
   while (sent < frame.size()) {
-    const ssize_t ret = gnutls_record_send(session, frame.data() + sent, frame.size() - sent);
+    const ssize_t ret =
+        gnutls().gnutls_record_send(session, frame.data() + sent, frame.size() - sent);
     if (ret > 0) {
       sent += static_cast<std::size_t>(ret);
       continue;
@@ -285,7 +288,7 @@ void TLSClient::send(const std::string& text) {
 int TLSClient::receive(char* buffer, std::size_t size) {
   ssize_t ret;
   do {
-    ret = gnutls_record_recv(session, buffer, size);
+    ret = gnutls().gnutls_record_recv(session, buffer, size);
   } while (repeatable(static_cast<int>(ret)));
   if (ret == 0) {
     if (debugOn) std::cout << "c: INFO Peer has closed the TLS connection\n";
@@ -326,7 +329,7 @@ void TLSClient::recv(std::string& text) {
 }
 
 void TLSClient::bye() {
-  if (session) gnutls_bye(session, GNUTLS_SHUT_RDWR);
+  if (session) gnutls().gnutls_bye(session, GNUTLS_SHUT_RDWR);
 }
 
 std::string TLSClient::shown(const std::string& text) {
