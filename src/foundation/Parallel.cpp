@@ -1,5 +1,7 @@
 #include "foundation/Parallel.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
@@ -106,8 +108,12 @@ class Pool {
   bool _stopping{false};
 };
 
+// The process that started the workers: a child forked later has none of them.
+std::atomic<pid_t> poolOwner{0};
+
 Pool& pool() {
   static Pool instance(threads() - 1);
+  poolOwner.store(getpid(), std::memory_order_relaxed);
   return instance;
 }
 
@@ -128,8 +134,11 @@ std::size_t threads() {
 bool onWorker() { return worker; }
 
 std::size_t chunksFor(std::size_t count) {
-  // Work posted from a worker would wait on the pool it runs on.
+  // Work posted from a worker would wait on the pool it runs on, and a forked child would wait
+  // on workers it does not have.
   if (count == 0 || worker || count < threshold()) return 1;
+  const pid_t owner = poolOwner.load(std::memory_order_relaxed);
+  if (owner != 0 && owner != getpid()) return 1;
   return std::min(count, threads());
 }
 

@@ -1,6 +1,8 @@
 #include "foundation/Parallel.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -126,6 +128,26 @@ TEST_F(ParallelTest, AnyOfAnswersAsASequentialSearch) {
       EXPECT_EQ(found, !c.hits.empty());
     }
   }
+}
+
+// A child forked after the workers started has none of them: its work runs on its one thread
+// instead of waiting for ever.
+TEST_F(ParallelTest, AForkedChildRunsItsWorkOnItsOwnThread) {
+  parallel::setThreshold(0);
+  parallel::forChunks(100, [](std::size_t, std::size_t, std::size_t) {});
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    alarm(20);
+    std::size_t chunks = 0;
+    parallel::forChunks(100, [&](std::size_t, std::size_t, std::size_t) { ++chunks; });
+    _exit(chunks == 1 && parallel::chunksFor(100) == 1 ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_GT(parallel::chunksFor(100), parallel::threads() > 1 ? 1u : 0u);
 }
 
 }  // namespace
