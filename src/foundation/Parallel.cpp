@@ -65,7 +65,10 @@ class Pool {
       ++_generation;
     }
     _wake.notify_all();
+    // The chunks this thread takes run as a worker's do.
+    worker = true;
     take();
+    worker = false;
     std::unique_lock<std::mutex> lock(_mutex);
     _idle.wait(lock, [this] { return _busy == 0; });
     _job = nullptr;

@@ -19,7 +19,8 @@ void setThreshold(std::size_t count);
 /// the hardware threads and 8, at least 1.
 std::size_t threads();
 
-/// True on a pool worker: code that must not touch shared state there can tell.
+/// True while a chunk of pooled work runs, on a worker or on the calling thread sharing the
+/// work: code that must not touch shared state there can tell.
 bool onWorker();
 
 /// How many contiguous chunks forChunks splits `count` items into: 1 below the threshold.

@@ -66,7 +66,7 @@ TEST_F(ParallelTest, WorkBelowTheThresholdStaysOnTheCallingThread) {
   EXPECT_EQ(parallel::chunksFor(1000), std::min<std::size_t>(1000, parallel::threads()));
 }
 
-TEST_F(ParallelTest, WorkersRunTheChunksTheCallerDoesNotTake) {
+TEST_F(ParallelTest, WorkersShareTheChunksAndEveryChunkRunsAsAWorkers) {
   if (parallel::threads() < 2) GTEST_SKIP() << "one hardware thread";
   parallel::setThreshold(0);
   const auto caller = std::this_thread::get_id();
@@ -74,14 +74,18 @@ TEST_F(ParallelTest, WorkersRunTheChunksTheCallerDoesNotTake) {
   std::vector<bool> onWorker;
   std::vector<std::thread::id> ids;
   // Repeated: a run may let the caller take every chunk before a worker wakes.
-  for (int run = 0; run < 50 && std::count(onWorker.begin(), onWorker.end(), true) == 0; ++run)
+  for (int run = 0; run < 50 && std::count_if(ids.begin(), ids.end(),
+                                              [&](auto id) { return id != caller; }) == 0;
+       ++run)
     parallel::forChunks(parallel::threads() * 4, [&](std::size_t, std::size_t, std::size_t) {
       std::lock_guard<std::mutex> lock(guard);
       onWorker.push_back(parallel::onWorker());
       ids.push_back(std::this_thread::get_id());
     });
-  for (std::size_t i = 0; i < ids.size(); ++i) EXPECT_EQ(onWorker[i], ids[i] != caller);
-  EXPECT_GT(std::count(onWorker.begin(), onWorker.end(), true), 0);
+  // Every chunk runs as a worker's, the ones the caller takes too.
+  EXPECT_EQ(std::count(onWorker.begin(), onWorker.end(), false), 0);
+  EXPECT_GT(std::count_if(ids.begin(), ids.end(), [&](auto id) { return id != caller; }), 0);
+  EXPECT_FALSE(parallel::onWorker());
 }
 
 // Every chunk still runs, and the failure of the lowest chunk is the one thrown, whatever the
