@@ -99,6 +99,39 @@ bool visitLines(FILE* stream, const std::function<bool(std::string_view)>& visit
   return !cut.empty() && visit(cut);
 }
 
+// As visitLines, a block of lines at a time: the lines a read brings in whole, the cut end of
+// the last one carried to the front of the buffer for the next read. The buffer is two megabytes,
+// enough lines for several threads to share, without the fresh pages of a whole data file; it
+// is reused from scan to scan, which never nest.
+bool visitBlocks(FILE* stream,
+                 const std::function<bool(const std::vector<std::string_view>&)>& visit) {
+  constexpr std::size_t kBlock = std::size_t{2} << 20;
+  static std::vector<char> buffer;
+  // Back to a block's size after a scan that met a longer line; the room stays allocated.
+  buffer.resize(kBlock);
+  std::vector<std::string_view> lines;
+  std::size_t kept = 0;  // bytes of a cut line at the front of the buffer
+  for (;;) {
+    // A line longer than the buffer makes it grow.
+    if (kept == buffer.size()) buffer.resize(buffer.size() * 2);
+    const std::size_t got = std::fread(buffer.data() + kept, 1, buffer.size() - kept, stream);
+    const std::size_t filled = kept + got;
+    const char* data = buffer.data();
+    lines.clear();
+    if (got == 0) {
+      if (kept > 0) lines.emplace_back(data, kept);
+      return !lines.empty() && visit(lines);
+    }
+    const void* last = memrchr(data, '\n', filled);
+    const std::size_t whole =
+        last ? static_cast<std::size_t>(static_cast<const char*>(last) - data) + 1 : 0;
+    splitLines(std::string_view(data, whole), lines);
+    if (!lines.empty() && visit(lines)) return true;
+    kept = filled - whole;
+    std::memmove(buffer.data(), data + whole, kept);
+  }
+}
+
 void readLines(FILE* stream, std::vector<std::string>& lines) {
   visitLines(stream, [&lines](std::string_view line) {
     lines.emplace_back(line);
@@ -399,6 +432,12 @@ bool File::scanLines(const std::function<bool(std::string_view)>& visit) {
   return stopped;
 }
 
+bool File::scanBlocks(const std::function<bool(const std::vector<std::string_view>&)>& visit) {
+  bool stopped = false;
+  readMember(handle, expanded, [&](FILE* stream) { stopped = visitBlocks(stream, visit); });
+  return stopped;
+}
+
 void File::write(const std::string& text) {
   if (!handle) open();
   if (handle) writeText(handle, text);
@@ -585,4 +624,16 @@ bool writeAll(int descriptor, const char* data, std::size_t size) {
     size -= static_cast<std::size_t>(wrote);
   }
   return true;
+}
+
+void splitLines(std::string_view text, std::vector<std::string_view>& lines) {
+  const char* data = text.data();
+  std::size_t start = 0;
+  while (start < text.size()) {
+    const void* newline = std::memchr(data + start, '\n', text.size() - start);
+    const std::size_t end =
+        newline ? static_cast<std::size_t>(static_cast<const char*>(newline) - data) : text.size();
+    lines.emplace_back(data + start, end - start);
+    start = end + 1;
+  }
 }

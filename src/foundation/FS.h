@@ -115,6 +115,10 @@ class File : public Path {
   /// Calls visit with each line, newline dropped, until it returns true; true then. Reads as
   /// read(contents) does, without holding the whole file.
   bool scanLines(const std::function<bool(std::string_view)>& visit);
+  /// Calls visit with the lines of the file, newline dropped, a block of whole lines at a time
+  /// (views into a buffer reused from block to block, about two megabytes) until it returns true;
+  /// true then. Reads as scanLines does.
+  bool scanBlocks(const std::function<bool(const std::vector<std::string_view>&)>& visit);
   /// Opens when needed and writes the text at the current position.
   void write(const std::string& text);
   /// Opens when needed and writes the lines back to back, no newline added.
@@ -210,3 +214,8 @@ class Directory : public File {
 /// Writes every byte to the descriptor, again after an interruption; false on an error, with
 /// errno telling which.
 bool writeAll(int descriptor, const char* data, std::size_t size);
+
+/// Appends to `lines` a view of each line of the text, newline dropped: a final newline adds no
+/// empty line, and a last line without one counts, as File::read gives the lines. The views
+/// point into `text`.
+void splitLines(std::string_view text, std::vector<std::string_view>& lines);

@@ -16,6 +16,7 @@
 
 #include "app/Context.h"
 #include "expressions/ISO8601.h"
+#include "foundation/Parallel.h"
 #include "foundation/Timer.h"
 #include "foundation/clock.h"
 #include "foundation/text.h"
@@ -423,39 +424,74 @@ bool lastField(std::string_view line, const char (&name)[N], std::string_view& v
   return false;
 }
 
+// Whether collection would change or move the task of one raw line of pending.data; the uuid's
+// hash goes into `hashes`.
+bool pendingLineMayChange(std::string_view line, time_t when, std::vector<std::size_t>& hashes) {
+  std::string_view status;
+  std::string_view uuid;
+  if (!lastField(line, "status", status) || !lastField(line, "uuid", uuid) ||
+      uuid.find('\\') != std::string_view::npos)
+    return true;
+  hashes.push_back(std::hash<std::string_view>()(uuid));
+  if (status == "pending" || status == "recurring") return false;
+  if (status != "waiting") return true;
+  std::string_view wait;
+  long long until = 0;
+  if (!lastField(line, "wait", wait)) return true;
+  const auto [end, error] = std::from_chars(wait.data(), wait.data() + wait.size(), until);
+  return error != std::errc() || end != wait.data() + wait.size() || until < when;
+}
+
 }  // namespace
 
 bool TDB2::pendingMayChange(HashFilter& pendingHashes, time_t when) {
-  return pending.anyRawLine([&](std::string_view line) {
-    std::string_view status;
-    std::string_view uuid;
-    if (!lastField(line, "status", status) || !lastField(line, "uuid", uuid) ||
-        uuid.find('\\') != std::string_view::npos)
-      return true;
-    pendingHashes.insert(std::hash<std::string_view>()(uuid));
-    if (status == "pending" || status == "recurring") return false;
-    if (status != "waiting") return true;
-    std::string_view wait;
-    long long until = 0;
-    if (!lastField(line, "wait", wait)) return true;
-    const auto [end, error] = std::from_chars(wait.data(), wait.data() + wait.size(), until);
-    return error != std::errc() || end != wait.data() + wait.size() || until < when;
-  });
+  bool found = false;
+  pending.rawBlocks(
+      [&](const std::vector<std::string_view>& lines) {
+        // Each chunk notes its own hashes; the filter takes them afterwards, on this thread.
+        std::vector<std::vector<std::size_t>> hashes(parallel::chunksFor(lines.size()));
+        const bool any = parallel::anyOf(lines.size(), [&](std::size_t chunk, std::size_t i) {
+          return pendingLineMayChange(lines[i], when, hashes[chunk]);
+        });
+        for (const auto& chunk : hashes)
+          for (const std::size_t hash : chunk) pendingHashes.insert(hash);
+        return any;
+      },
+      found);
+  return found;
 }
 
 bool TDB2::completedMayMove(const HashFilter& pendingHashes, bool confirm) {
   const bool checkUuids = !pendingHashes.empty();
-  return completed.anyRawLine([&](std::string_view line) {
-    std::string_view status;
-    if (!lastField(line, "status", status) || (status != "completed" && status != "deleted"))
-      return true;
-    if (!checkUuids) return false;
-    std::string_view uuid;
-    if (!lastField(line, "uuid", uuid) || uuid.find('\\') != std::string_view::npos) return true;
-    // The two hashes agree by definition, so the text is copied only on a likely match.
-    return pendingHashes.mayContain(std::hash<std::string_view>()(uuid)) &&
-           (!confirm || pending.findExact(std::string(uuid)) != TF2::kNone);
-  });
+  bool found = false;
+  completed.rawBlocks(
+      [&](const std::vector<std::string_view>& lines) {
+        // The lookup that confirms a likely twin reshapes pending.data's index, so the chunks
+        // only collect the candidates, and they are confirmed here afterwards.
+        std::vector<std::vector<std::string_view>> candidates(parallel::chunksFor(lines.size()));
+        const bool any = parallel::anyOf(lines.size(), [&](std::size_t chunk, std::size_t i) {
+          const std::string_view line = lines[i];
+          std::string_view status;
+          if (!lastField(line, "status", status) || (status != "completed" && status != "deleted"))
+            return true;
+          if (!checkUuids) return false;
+          std::string_view uuid;
+          if (!lastField(line, "uuid", uuid) || uuid.find('\\') != std::string_view::npos)
+            return true;
+          // The two hashes agree by definition, so the text is copied only on a likely match.
+          if (!pendingHashes.mayContain(std::hash<std::string_view>()(uuid))) return false;
+          if (!confirm) return true;
+          candidates[chunk].push_back(uuid);
+          return false;
+        });
+        if (any) return true;
+        for (const auto& chunk : candidates)
+          for (const std::string_view uuid : chunk)
+            if (pending.findExact(std::string(uuid)) != TF2::kNone) return true;
+        return false;
+      },
+      found);
+  return found;
 }
 
 bool TDB2::get(int id, Task& out) { return pending.get(id, out) || completed.get(id, out); }

@@ -156,6 +156,14 @@ class TF2 {
   /// the lock, as get_lines reads it, a piece at a time and keeping nothing: the scan is not a
   /// read of the lines, which a later get_lines or load_tasks makes afresh.
   bool anyRawLine(const std::function<bool(std::string_view)>& test);
+  /// Calls `visit` with the file's lines as views, a block at a time, until it returns true,
+  /// for scans that test the lines of a block on several threads: the loaded lines in one block
+  /// when they are loaded, else the file read under the lock as get_lines reads it, keeping
+  /// nothing (the scan is not a read of the lines). `stopped` tells whether visit returned true;
+  /// false, visiting nothing, when the file cannot be opened. `stamp`, when given, gets the
+  /// stamp of the file read.
+  bool rawBlocks(const std::function<bool(const std::vector<std::string_view>&)>& visit,
+                 bool& stopped, FileStamp* stamp = nullptr);
   /// For an addition to a file not yet read: counts, from the raw lines under the lock, the
   /// tasks that loading would give working ids, and whether one of them has the uuid. False,
   /// deciding nothing, when a line is not plainly one this program writes.
@@ -216,6 +224,10 @@ class TF2 {
   /// one) is refused as damaged.
   static bool readStored(const std::string& line, const std::vector<std::string>& dates,
                          Task& task);
+  /// Parses the bracketed and blank lines, in parallel, into tasks[base + i] for line i, the
+  /// list grown to hold them; returns per line whether it was blank, a task, or is left to be
+  /// read again on the calling thread (any other line, a failure, the rest of its chunk).
+  std::vector<char> parseInPlace(const std::vector<std::string>& dates, std::size_t base);
   /// Marks a parse of stored lines for `reading` while it lives; nests.
   class Reading {
    public:

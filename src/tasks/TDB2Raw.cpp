@@ -7,10 +7,12 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "app/Context.h"
 #include "foundation/FS.h"
+#include "foundation/Parallel.h"
 #include "tasks/Task.h"
 
 namespace {
@@ -84,36 +86,52 @@ bool TF2::scanForAddition(const std::string& uuid, int& idCount, bool& taken) {
   if (tasksLoaded || linesLoaded || !tasks.empty()) return false;
   const std::vector<std::string> dates = dateNames();
   const bool gcRuns = context.runGc;
-  bool plain = true;
-  DataLock lock(folder(), context.config.getBoolean("locking"));
-  if (!file.open()) return true;
-  file.scanLines([&](std::string_view line) {
-    std::string_view status;
-    std::string_view found;
-    const Plain kind = plainFields(line, dates, [&](std::string_view name, std::string_view value) {
-      if (name == "status")
-        status = value;
-      else if (name == "uuid")
-        found = value;
-      else
-        return true;
-      return literal(value);
+  // Counted per chunk and summed in order; a doubtful line anywhere settles the answer alone.
+  struct Tally {
+    int count{0};
+    bool taken{false};
+  };
+  FileStamp stamp;
+  bool doubtful = false;
+  std::vector<Tally> tallies;
+  auto block = [&](const std::vector<std::string_view>& raw) {
+    tallies.assign(parallel::chunksFor(raw.size()), Tally());
+    const bool doubt = parallel::anyOf(raw.size(), [&](std::size_t chunk, std::size_t i) {
+      std::string_view status;
+      std::string_view found;
+      const Plain kind =
+          plainFields(raw[i], dates, [&](std::string_view name, std::string_view value) {
+            if (name == "status")
+              status = value;
+            else if (name == "uuid")
+              found = value;
+            else
+              return true;
+            return literal(value);
+          });
+      if (kind == Plain::blank) return false;
+      if (kind == Plain::doubtful) return true;
+      // Loading gives an id to every task but, while garbage collection runs, a closed one.
+      if (gcRuns && (status == "completed" || status == "deleted")) return false;
+      ++tallies[chunk].count;
+      if (found == uuid) tallies[chunk].taken = true;
+      return false;
     });
-    if (kind == Plain::blank) return false;
-    if (kind == Plain::doubtful) {
-      plain = false;
-      return true;
+    for (const Tally& tally : tallies) {
+      idCount += tally.count;
+      taken = taken || tally.taken;
     }
-    // Loading gives an id to every task but, while garbage collection runs, a closed one.
-    if (gcRuns && (status == "completed" || status == "deleted")) return false;
-    ++idCount;
-    if (found == uuid) taken = true;
+    return doubt;
+  };
+  if (!rawBlocks(block, doubtful, &stamp)) return true;
+  if (doubtful) {
+    idCount = 0;
+    taken = false;
     return false;
-  });
+  }
   // The append at commit counts the lines again only if another run changed the file since.
-  if (plain) _stamp = FileStamp::of(file.descriptor);
-  file.close();
-  return plain;
+  _stamp = stamp;
+  return true;
 }
 
 bool TDB2::uniqueForAddition(const std::string& uuid) {
@@ -130,11 +148,11 @@ bool TDB2::uniqueForAddition(const std::string& uuid) {
 
 bool TDB2::projectProgress(const std::string& project, int& remaining, int& done) {
   remaining = done = 0;
-  auto count = [&](std::string_view status) {
+  auto count = [](std::string_view status, int& open, int& closed) {
     if (status == "pending" || status == "waiting")
-      ++remaining;
+      ++open;
     else if (status == "completed")
-      ++done;
+      ++closed;
     else
       return status == "deleted" || status == "recurring";
     return true;
@@ -143,24 +161,38 @@ bool TDB2::projectProgress(const std::string& project, int& remaining, int& done
   for (TF2* file : {&pending, &completed}) {
     // Tasks of a file not yet read are this run's additions, which its lines lack.
     for (const Task& task : file->tasks)
-      if (task.get_ref("project") == project && !count(task.get_ref("status"))) return false;
+      if (task.get_ref("project") == project && !count(task.get_ref("status"), remaining, done))
+        return false;
     if (file->tasksLoaded) continue;
-    const bool doubt = file->anyRawLine([&](std::string_view line) {
-      std::string_view status;
-      std::string_view named;
-      const Plain kind =
-          plainFields(line, dates, [&](std::string_view name, std::string_view value) {
-            if (name == "status")
-              status = value;
-            else if (name == "project")
-              named = value;
-            else
-              return true;
-            return literal(value);
+    bool doubt = false;
+    file->rawBlocks(
+        [&](const std::vector<std::string_view>& raw) {
+          // Counted per chunk and summed afterwards; a doubt anywhere settles the answer alone.
+          std::vector<std::pair<int, int>> counts(parallel::chunksFor(raw.size()));
+          const bool any = parallel::anyOf(raw.size(), [&](std::size_t chunk, std::size_t i) {
+            std::string_view status;
+            std::string_view named;
+            const Plain kind =
+                plainFields(raw[i], dates, [&](std::string_view name, std::string_view value) {
+                  if (name == "status")
+                    status = value;
+                  else if (name == "project")
+                    named = value;
+                  else
+                    return true;
+                  return literal(value);
+                });
+            if (kind == Plain::blank) return false;
+            return kind == Plain::doubtful ||
+                   (named == project && !count(status, counts[chunk].first, counts[chunk].second));
           });
-      if (kind == Plain::blank) return false;
-      return kind == Plain::doubtful || (named == project && !count(status));
-    });
+          for (const auto& [open, closed] : counts) {
+            remaining += open;
+            done += closed;
+          }
+          return any;
+        },
+        doubt);
     if (doubt) return false;
   }
   return true;

@@ -7,6 +7,7 @@
 #include <iostream>
 
 #include "app/Context.h"
+#include "foundation/Parallel.h"
 #include "foundation/Timer.h"
 #include "foundation/text.h"
 #include "views/Color.h"
@@ -240,6 +241,34 @@ int TF2::_readingDepth = 0;
 
 bool TF2::reading() { return _readingDepth > 0; }
 
+namespace {
+
+// What a worker made of one line; `later` lines are read again on the calling thread, in file
+// order, so that a failure is reported as the sequential read reports it.
+enum class Parsed : char { blank, task, later };
+
+}  // namespace
+
+std::vector<char> TF2::parseInPlace(const std::vector<std::string>& dates, std::size_t base) {
+  std::vector<char> kinds(lines.size(), static_cast<char>(Parsed::later));
+  tasks.resize(base + lines.size());
+  parallel::forChunks(lines.size(), [&](std::size_t, std::size_t begin, std::size_t end) {
+    for (std::size_t i = begin; i < end; ++i) {
+      const std::string& line = lines[i];
+      // Other lines may take paths that consult settings; they are left to the calling thread.
+      if (!line.empty() && line[0] != '[' && !isBlank(line)) continue;
+      try {
+        kinds[i] = static_cast<char>(readStored(line, dates, tasks[base + i]) ? Parsed::task
+                                                                              : Parsed::blank);
+      } catch (...) {
+        // The rest of the chunk cannot matter: the calling thread stops at this line.
+        return;
+      }
+    }
+  });
+  return kinds;
+}
+
 void TF2::load_tasks() {
   ScopedTimer timing(context.timerLoad);
   Reading parsing;
@@ -249,6 +278,11 @@ void TF2::load_tasks() {
   }
 
   int lineNumber = 0;
+  // Tasks held before the file is read: this run's additions.
+  const std::size_t base = tasks.size();
+  // Below the pool's threshold the lines are parsed one after the other right here.
+  const bool inParallel = parallel::chunksFor(lines.size()) > 1;
+  std::size_t kept = base;
   try {
     const bool import = importing();
     const bool gcRuns = context.runGc;
@@ -266,19 +300,32 @@ void TF2::load_tasks() {
       for (std::size_t i = 0; i < tasks.size(); ++i) noteForScan(i, hashes, dependents);
     }
     const std::vector<std::string> dates = dateNames();
-    for (const auto& line : lines) {
+    // Parsed in parallel into their final places, then numbered and indexed in file order.
+    const std::vector<char> kinds = inParallel ? parseInPlace(dates, base) : std::vector<char>();
+    for (std::size_t i = 0; i < lines.size(); ++i) {
       ++lineNumber;
-      Task task;
-      if (!readStored(line, dates, task)) continue;
+      if (inParallel) {
+        const auto kind = static_cast<Parsed>(kinds[i]);
+        if (kind == Parsed::blank) continue;
+        Task& slot = tasks[base + i];
+        if (kind == Parsed::later && !readStored(lines[i], dates, slot)) continue;
+        if (kept != base + i) tasks[kept] = std::move(slot);
+      } else {
+        Task task;
+        if (!readStored(lines[i], dates, task)) continue;
+        tasks.push_back(std::move(task));
+      }
+      Task& task = tasks[kept];
       if (assignsIds && (!gcRuns || !isClosed(task))) task.id = nextWorkingId();
       const std::string& uuid = task.get_ref("uuid");
       if (import) tasksByUuid.emplace(uuid, task);
       if (task.id != 0) {
         ids.set(task.id, uuid);
       }
-      tasks.push_back(std::move(task));
-      if (scansDependencies) noteForScan(tasks.size() - 1, hashes, dependents);
+      if (scansDependencies) noteForScan(kept, hashes, dependents);
+      ++kept;
     }
+    if (inParallel) tasks.resize(kept);
     // The stored copies of additions carry no id; the map holds the ones they drew.
     for (std::size_t i = 0; i < early; ++i) {
       const std::string& uuid = tasks[i].get_ref("uuid");
@@ -288,6 +335,8 @@ void TF2::load_tasks() {
     forgetIndex();
     if (scansDependencies) scanDependencies(hashes, dependents);
   } catch (const std::string& message) {
+    // What the one-by-one read would hold: the tasks before the damaged line.
+    if (inParallel && tasks.size() > kept) tasks.resize(kept);
     throw message + format(" in {1} at line {2}", file.expanded, lineNumber);
   }
   tasksLoaded = true;
@@ -421,6 +470,22 @@ bool TF2::anyRawLine(const std::function<bool(std::string_view)>& test) {
   const bool found = file.scanLines(test);
   file.close();
   return found;
+}
+
+bool TF2::rawBlocks(const std::function<bool(const std::vector<std::string_view>&)>& visit,
+                    bool& stopped, FileStamp* stamp) {
+  stopped = false;
+  if (linesLoaded) {
+    const std::vector<std::string_view> views(lines.begin(), lines.end());
+    stopped = visit(views);
+    return true;
+  }
+  DataLock lock(folder(), lockingOn());
+  if (!file.open()) return false;
+  stopped = file.scanBlocks(visit);
+  if (stamp) *stamp = FileStamp::of(file.descriptor);
+  file.close();
+  return true;
 }
 
 void TF2::rebuildIndex() {

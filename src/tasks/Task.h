@@ -182,6 +182,10 @@ class Task {
   float urgency();
   /// The urgency computed from scratch.
   float urgency_c() const;
+  /// Fills the urgency cache of the tasks at the given positions, on the thread pool when they
+  /// are many (each task is written by one worker); tasks whose urgency inherits from others,
+  /// and lists below the pool's threshold, are left to urgency() as it is asked.
+  static void computeUrgencies(const std::vector<Task*>& tasks, const std::vector<int>& positions);
   /// The highest urgency among the tasks this task blocks.
   float urgency_inherit() const;
   /// The project term: 1.0 with a project.

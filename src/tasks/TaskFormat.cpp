@@ -6,6 +6,7 @@
 
 #include "app/Context.h"
 #include "foundation/JSON.h"
+#include "foundation/Parallel.h"
 #include "foundation/text.h"
 #include "tasks/Task.h"
 #include "tasks/legacy.h"
@@ -87,8 +88,8 @@ std::string::size_type valueEnd(const std::string& line, std::string::size_type 
 bool readFields(Task& task, const std::string& line, std::string::size_type begin,
                 std::string::size_type end) {
   // Reused from line to line: the data files are read a line at a time, tens of thousands of
-  // them per run.
-  static std::vector<FieldSpan> spans;
+  // them per run. One per thread, since loading parses on several.
+  thread_local std::vector<FieldSpan> spans;
   spans.clear();
   std::string::size_type i = begin;
   while (i < end) {
@@ -136,7 +137,8 @@ bool readFields(Task& task, const std::string& line, std::string::size_type begi
 // Every read failure ends in one of the format messages, so the data-file reader only has to
 // add where the line stood.
 [[noreturn]] void refuseUnrecognized(const std::string& line) {
-  context.debug("Invalid fileformat at line '" + line + "'");
+  // A worker leaves the note to the calling thread, which reads the line again to report it.
+  if (!parallel::onWorker()) context.debug("Invalid fileformat at line '" + line + "'");
   throw std::string("Unrecognized Orvane file format.");
 }
 

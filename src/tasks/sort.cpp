@@ -245,6 +245,11 @@ void sortOrder(const std::vector<Task*>& data, std::vector<int>& order, const st
 
   // Keys are computed once per task here, not per comparison: sorting is hot on large lists.
   const std::size_t count = table.fields.size();
+  for (const Field& field : table.fields)
+    if (field.rule == Rule::urgency) {
+      Task::computeUrgencies(data, order);
+      break;
+    }
   table.keys.resize(order.size() * count);
   for (std::size_t entry = 0; entry < order.size(); ++entry) {
     Task& task = *data[static_cast<std::size_t>(order[entry])];

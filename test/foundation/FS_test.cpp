@@ -168,6 +168,18 @@ std::vector<std::string> scannedLines(File& file) {
   return seen;
 }
 
+// Every line scanBlocks shows, with the number of blocks.
+std::vector<std::string> blockLines(File& file, int& blocks) {
+  std::vector<std::string> seen;
+  blocks = 0;
+  file.scanBlocks([&](const std::vector<std::string_view>& lines) {
+    ++blocks;
+    seen.insert(seen.end(), lines.begin(), lines.end());
+    return false;
+  });
+  return seen;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -888,4 +900,42 @@ TEST_F(FSTest, DirectoryCdAndCwd) {
   EXPECT_EQ(realPath(Directory::cwd()), realPath(scratch.path()));
   EXPECT_FALSE(Directory(scratch.file("missing")).cd());
   EXPECT_EQ(realPath(Directory::cwd()), realPath(scratch.path()));
+}
+
+// Blocks carry a line cut by the end of a read into the next, and grow for a line longer than
+// the buffer: the lines are those read(lines) gives, on short files and on ones of megabytes.
+TEST_F(FSTest, ScanBlocksGivesTheLinesThatReadGives) {
+  std::string many;
+  for (int n = 0; n < 40000; ++n) many += std::string(static_cast<std::size_t>(n % 97), 'x') + "\n";
+  const std::string huge(5u << 20, 'h');
+  const std::vector<std::string> cases = {
+      "",     "\n",          "a",
+      "a\nb", "a\n\nb\n",    "a\r\nb\r\n",
+      many,   many + "tail", "first\n" + huge + "\nlast\n",
+      huge,
+  };
+  const std::string path = scratch.file("blocks");
+  for (const auto& bytes : cases) {
+    SCOPED_TRACE(bytes.size());
+    writeRaw(path, bytes);
+    File file(path);
+    std::vector<std::string> lines;
+    file.read(lines);
+    int blocks = 0;
+    EXPECT_EQ(blockLines(file, blocks), lines);
+    std::vector<std::string_view> split;
+    std::string contents;
+    file.read(contents);
+    splitLines(contents, split);
+    EXPECT_EQ(std::vector<std::string>(split.begin(), split.end()), lines);
+  }
+  // Megabytes come in several blocks; a true answer stops the scan at that block.
+  writeRaw(path, many + many + many);
+  File file(path);
+  int blocks = 0;
+  blockLines(file, blocks);
+  EXPECT_GE(blocks, 3);
+  blocks = 0;
+  EXPECT_TRUE(file.scanBlocks([&](const std::vector<std::string_view>&) { return ++blocks == 1; }));
+  EXPECT_EQ(blocks, 1);
 }

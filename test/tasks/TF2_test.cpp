@@ -17,6 +17,7 @@
 #include "app/Config.h"
 #include "app/Context.h"
 #include "foundation/FS.h"
+#include "foundation/Parallel.h"
 #include "foundation/text.h"
 #include "support/DataFiles.h"
 #include "support/TestEnv.h"
@@ -835,4 +836,174 @@ TEST_F(TF2Test, AdditionScannedThenAppendedByAnotherRunIsRenumberedAtCommit) {
   EXPECT_EQ(db.pending.id(uuidOf(9)), 4);
   EXPECT_EQ(stored(4).get("uuid"), uuidOf(9));
   EXPECT_EQ(stored(3).get("uuid"), uuidOf(5));
+}
+
+// Loading, the raw scans and collection give the same on the pool (every file split into
+// chunks) as on the calling thread alone, on files with the awkward cases in several chunks.
+class PooledTest : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    parallel::setThreshold(saved);
+    resetContext();
+  }
+
+  // Fifty task lines; line n (1-based) is replaced where `lines` names it.
+  static std::string fileOf(const std::map<int, std::string>& lines,
+                            const std::string& end = "\n") {
+    std::string text;
+    for (int n = 1; n <= 50; ++n) {
+      auto found = lines.find(n);
+      text += (found == lines.end() ? taskLine(n, n % 7 == 0 ? "completed" : "pending")
+                                    : found->second) +
+              end;
+    }
+    return text;
+  }
+
+  // Everything a load leaves that later code reads: the tasks with ids and dependency flags,
+  // the id map, the failure, and the debug notes.
+  std::string loaded(std::size_t threshold, const std::string& text) {
+    parallel::setThreshold(threshold);
+    resetContext();
+    context.runGc = true;
+    writeFile(scratch.file("pending.data"), text);
+    TDB2 db;
+    db.set_location(scratch.path());
+    std::string out;
+    try {
+      for (const Task& task : db.pending.get_tasks())
+        out += std::to_string(task.id) + (task.blocked ? " blocked " : " ") +
+               (task.blocking ? "blocking " : "") + task.composeF4() + "\n";
+      for (int n = 1; n <= 52; ++n) out += std::to_string(db.pending.id(uuidOf(n))) + ",";
+    } catch (const std::string& message) {
+      out += "failed: " + message + " after " + std::to_string(db.pending.tasks.size());
+    }
+    for (const auto& note : context.debugMessages) out += "\ndebug: " + note;
+    return out;
+  }
+
+  // The answers of the raw scans and what collection then writes.
+  std::string scanned(std::size_t threshold, const std::string& pendingText,
+                      const std::string& completedText) {
+    parallel::setThreshold(threshold);
+    std::string out;
+    for (int pass = 0; pass < 3; ++pass) {
+      resetContext();
+      context.runGc = true;
+      writeFile(scratch.file("pending.data"), pendingText);
+      writeFile(scratch.file("completed.data"), completedText);
+      TDB2 db;
+      db.set_location(scratch.path());
+      if (pass == 0) {
+        int count = 0;
+        bool taken = false;
+        const bool plain = db.pending.scanForAddition(uuidOf(30), count, taken);
+        out += "addition " + std::to_string(plain) + " " + std::to_string(count) + " " +
+               std::to_string(taken) + "\n";
+      } else if (pass == 1) {
+        int remaining = 0;
+        int done = 0;
+        const bool plain = db.projectProgress("home", remaining, done);
+        out += "progress " + std::to_string(plain) +
+               (plain ? " " + std::to_string(remaining) + " " + std::to_string(done) : "") + "\n";
+      } else {
+        try {
+          db.gc();
+          db.commit();
+        } catch (const std::string& message) {
+          out += "failed: " + message + "\n";
+        }
+        out += readFile(scratch.file("pending.data")) + "--\n" +
+               readFile(scratch.file("completed.data"));
+      }
+    }
+    return out;
+  }
+
+  std::size_t saved{parallel::threshold()};
+  ScratchDir scratch;
+};
+
+constexpr std::size_t kNever = std::size_t{1} << 30;
+
+TEST_F(PooledTest, LoadingOnThePoolGivesWhatLoadingLineByLineGives) {
+  const std::string deps = "depends:\"" + uuidOf(3) + "," + uuidOf(7) + "\"";
+  const std::string badName = "[a:\"1\"  uuid:\"" + uuidOf(51) + "\"]";
+  // Read as the current format, then refused: the one path that leaves a debug note.
+  const std::string unrecognized = "[uuid:\"" + uuidOf(53) + "]";
+  const std::string json =
+      "{\"description\":\"j\",\"entry\":\"1700000000\",\"status\":\"pending\","
+      "\"uuid\":\"" +
+      uuidOf(52) + "\"}";
+  struct Case {
+    const char* name;
+    std::string text;
+  };
+  const std::vector<Case> cases = {
+      {"plain", fileOf({})},
+      {"blank lines", "\n \t\n" + fileOf({{10, ""}, {11, "  "}, {50, ""}}) + "\n\n"},
+      {"damaged in the middle", fileOf({{25, "[broken"}})},
+      {"unrecognized", fileOf({{26, unrecognized}})},
+      {"damaged last line", fileOf({{50, badName}})},
+      {"two damaged lines", fileOf({{12, badName}, {40, "[broken"}})},
+      {"old format", fileOf({{30, uuidOf(30) + " X [tag] [due:1] description"}})},
+      {"unreadable before damaged", fileOf({{20, "junk"}, {45, badName}})},
+      {"JSON line", fileOf({{33, json}})},
+      {"CRLF", fileOf({}, "\r\n")},
+      {"no final newline", fileOf({}).substr(0, fileOf({}).size() - 1)},
+      {"duplicate uuids", fileOf({{40, taskLine(2, "pending")}, {41, taskLine(2, "waiting")}})},
+      {"dependencies", fileOf({{1, taskLine(1, "pending", deps)},
+                               {44, taskLine(44, "pending", "depends:\"" + uuidOf(45) + "\"")}})},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string alone = loaded(kNever, c.text);
+    EXPECT_EQ(loaded(0, c.text), alone);
+    // Same chunks or not, the pool must not reach into what the single thread did.
+    EXPECT_EQ(loaded(kNever, c.text), alone);
+  }
+  // The fixture itself shows the cases: a damaged line is reported where it stands.
+  const std::string twice = loaded(0, fileOf({{12, badName}, {40, "[broken"}}));
+  EXPECT_NE(twice.find("at line 12 after 11"), std::string::npos) << twice;
+  const std::string noted = loaded(0, fileOf({{26, unrecognized}}));
+  EXPECT_NE(noted.find("at line 26 after 25\ndebug: Invalid fileformat"), std::string::npos)
+      << noted;
+}
+
+TEST_F(PooledTest, RawScansAndCollectionOnThePoolAnswerAsLineByLine) {
+  const std::string home = "project:\"home\"";
+  std::string completedText;
+  for (int n = 100; n < 160; ++n)
+    completedText += taskLine(n, n % 2 ? "completed" : "deleted", n % 3 ? home : "") + "\n";
+  const std::string escaped =
+      "[description:\"a \\\"b\\\"\" project:\"home\" status:\"pending\" "
+      "uuid:\"" +
+      uuidOf(48) + "\"]";
+  struct Case {
+    const char* name;
+    std::string pending;
+    std::string completed;
+  };
+  const std::vector<Case> cases = {
+      {"plain", fileOf({{5, taskLine(5, "pending", home)}}), completedText},
+      {"taken uuid", fileOf({{30, taskLine(30, "waiting", "", "wait:\"1\"")}}), completedText},
+      {"doubtful line late", fileOf({{48, escaped}}), completedText},
+      {"damaged line", fileOf({{20, "[broken"}}), completedText},
+      {"blank lines", fileOf({{3, ""}, {49, " "}}), "\n" + completedText + "\n"},
+      {"open task in completed", fileOf({}), completedText + taskLine(170, "pending", home) + "\n"},
+      {"twin in both files", fileOf({}), completedText + taskLine(9, "completed") + "\n"},
+      {"all open",
+       fileOf({{7, taskLine(7, "pending")},
+               {14, taskLine(14, "pending")},
+               {21, taskLine(21, "pending")},
+               {28, taskLine(28, "pending")},
+               {35, taskLine(35, "pending")},
+               {42, taskLine(42, "pending")},
+               {49, taskLine(49, "pending")}}),
+       completedText},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(scanned(0, c.pending, c.completed), scanned(kNever, c.pending, c.completed));
+  }
 }

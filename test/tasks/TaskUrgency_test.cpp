@@ -7,6 +7,7 @@
 
 #include "app/Config.h"
 #include "app/Context.h"
+#include "foundation/Parallel.h"
 #include "foundation/clock.h"
 #include "support/DataFiles.h"
 #include "support/TestEnv.h"
@@ -551,3 +552,63 @@ TEST_F(TaskUrgencyInheritTest, ChangedTasksAreSeen) {
 }
 
 }  // namespace
+
+namespace {
+
+// Tasks with every term in play, varied by n.
+std::vector<Task> variedTasks() {
+  std::vector<Task> tasks;
+  for (int n = 0; n < 300; ++n) {
+    Task task;
+    task.setRaw("description", "task " + std::to_string(n));
+    task.setRaw("entry", at(-kDay * (n % 400)));
+    task.setRaw("status", n % 5 == 0 ? "waiting" : "pending");
+    task.setRaw("uuid", uuidOf(n));
+    if (n % 2) task.setRaw("project", "p" + std::to_string(n % 3));
+    if (n % 3 == 0) task.setRaw("due", at(kDay * (n % 30 - 15)));
+    if (n % 4 == 0) task.setRaw("tags", n % 8 ? "next" : "a,b,c");
+    if (n % 6 == 0) task.setRaw("priority", n % 12 ? "H" : "L");
+    if (n % 7 == 0) task.setRaw("scheduled", at(-kDay));
+    if (n % 9 == 0) task.setRaw("start", at(-kDay));
+    task.blocked = n % 10 == 0;
+    task.blocking = n % 11 == 0;
+    tasks.push_back(task);
+  }
+  return tasks;
+}
+
+}  // namespace
+
+TEST_F(TaskUrgencyTest, UrgenciesComputedOnThePoolEqualTheOnesComputedOneByOne) {
+  const std::size_t saved = parallel::threshold();
+  parallel::setThreshold(0);
+  for (const bool inheriting : {false, true}) {
+    SCOPED_TRACE(inheriting);
+    context.config.set("urgency.inherit", inheriting ? "on" : "off");
+    std::vector<Task> alone = variedTasks();
+    std::vector<Task> pooled = variedTasks();
+    std::vector<Task*> pointers;
+    std::vector<int> positions;
+    for (auto& task : pooled) {
+      positions.push_back(static_cast<int>(pointers.size()));
+      pointers.push_back(&task);
+    }
+    Task::computeUrgencies(pointers, positions);
+    for (std::size_t i = 0; i < alone.size(); ++i) {
+      SCOPED_TRACE(i);
+      // Inheriting tasks are left to urgency(), which walks the tasks they block.
+      EXPECT_EQ(pooled[i].urgencyStale, inheriting && pooled[i].blocking);
+      if (!pooled[i].urgencyStale) {
+        EXPECT_EQ(pooled[i].urgency(), alone[i].urgency());
+      }
+    }
+  }
+  // A coefficient on a virtual tag sends the whole list the sequential way.
+  context.config.set("urgency.inherit", "off");
+  Task::coefficients["urgency.user.tag.OVERDUE.coefficient"] = 2.0f;
+  std::vector<Task> pooled = variedTasks();
+  std::vector<Task*> pointers{&pooled[0], &pooled[1]};
+  Task::computeUrgencies(pointers, {0, 1});
+  EXPECT_TRUE(pooled[0].urgencyStale);
+  parallel::setThreshold(saved);
+}

@@ -1,0 +1,57 @@
+// A small fixed pool of worker threads for work that splits by line or by task: loading a data
+// file, scanning raw lines, computing urgencies. Work below a size threshold stays on the calling
+// thread, so that small folders pay nothing for it.
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+#include <functional>
+
+namespace parallel {
+
+/// The number of items below which work runs on the calling thread alone.
+std::size_t threshold();
+
+/// Replaces the threshold (tests); 0 sends every non-empty piece of work through the pool.
+void setThreshold(std::size_t count);
+
+/// The threads that share one piece of work, the calling thread included: at most the smaller of
+/// the hardware threads and 8, at least 1.
+std::size_t threads();
+
+/// True while a chunk of pooled work runs, on a worker or on the calling thread sharing the
+/// work: code that must not touch shared state there can tell.
+bool onWorker();
+
+/// How many contiguous chunks forChunks splits `count` items into: 1 below the threshold.
+std::size_t chunksFor(std::size_t count);
+
+/// Calls work(chunk, begin, end) for each of the chunks of [0, count) that chunksFor gives,
+/// chunk i covering the i-th contiguous range in order, on the pool and the calling thread
+/// together; returns when every chunk is done. One calling thread at a time. An exception thrown by
+/// a chunk never leaves its worker: once all chunks have ended, the one of the lowest chunk is
+/// thrown again here.
+void forChunks(
+    std::size_t count,
+    const std::function<void(std::size_t chunk, std::size_t begin, std::size_t end)>& work);
+
+/// True when test(chunk, i) holds for some i in [0, count), as a sequential search would find;
+/// the chunks (as forChunks numbers them) stop soon after one has found it. `test` must be safe
+/// to call from several threads; `chunk` lets it keep notes per chunk.
+template <typename Test>
+bool anyOf(std::size_t count, const Test& test) {
+  std::atomic<bool> found{false};
+  forChunks(count, [&](std::size_t chunk, std::size_t begin, std::size_t end) {
+    for (std::size_t i = begin; i < end; ++i) {
+      // Another chunk's find is looked for now and then, not at every item.
+      if (i % 64 == 0 && found.load(std::memory_order_relaxed)) return;
+      if (test(chunk, i)) {
+        found.store(true, std::memory_order_relaxed);
+        return;
+      }
+    }
+  });
+  return found.load();
+}
+
+}  // namespace parallel

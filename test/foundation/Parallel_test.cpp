@@ -1,0 +1,157 @@
+#include "foundation/Parallel.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstddef>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+namespace {
+
+// Puts the threshold back after each test: it is process-wide.
+class ParallelTest : public ::testing::Test {
+ protected:
+  void SetUp() override { saved = parallel::threshold(); }
+  void TearDown() override { parallel::setThreshold(saved); }
+  std::size_t saved{0};
+};
+
+TEST_F(ParallelTest, ChunksCoverTheRangeInOrderWithoutGapsOrOverlap) {
+  parallel::setThreshold(0);
+  for (const std::size_t count : {1u, 2u, 7u, 100u, 10001u}) {
+    SCOPED_TRACE(count);
+    const std::size_t chunks = parallel::chunksFor(count);
+    EXPECT_EQ(chunks, std::min(count, parallel::threads()));
+    std::vector<std::pair<std::size_t, std::size_t>> ranges(chunks);
+    std::vector<std::atomic<int>> seen(count);
+    parallel::forChunks(count, [&](std::size_t chunk, std::size_t begin, std::size_t end) {
+      ranges[chunk] = {begin, end};
+      for (std::size_t i = begin; i < end; ++i) ++seen[i];
+    });
+    std::size_t next = 0;
+    for (const auto& [begin, end] : ranges) {
+      EXPECT_EQ(begin, next);
+      EXPECT_GT(end, begin);
+      next = end;
+    }
+    EXPECT_EQ(next, count);
+    for (std::size_t i = 0; i < count; ++i) EXPECT_EQ(seen[i].load(), 1) << i;
+  }
+}
+
+TEST_F(ParallelTest, WorkBelowTheThresholdStaysOnTheCallingThread) {
+  parallel::setThreshold(1000);
+  for (const std::size_t count : {0u, 1u, 999u}) {
+    SCOPED_TRACE(count);
+    EXPECT_EQ(parallel::chunksFor(count), 1u);
+    int calls = 0;
+    const auto caller = std::this_thread::get_id();
+    parallel::forChunks(count, [&](std::size_t chunk, std::size_t begin, std::size_t end) {
+      ++calls;
+      EXPECT_EQ(std::this_thread::get_id(), caller);
+      EXPECT_FALSE(parallel::onWorker());
+      EXPECT_EQ(chunk, 0u);
+      EXPECT_EQ(begin, 0u);
+      EXPECT_EQ(end, count);
+    });
+    EXPECT_EQ(calls, 1);
+  }
+  EXPECT_EQ(parallel::chunksFor(1000), std::min<std::size_t>(1000, parallel::threads()));
+}
+
+TEST_F(ParallelTest, WorkersShareTheChunksAndEveryChunkRunsAsAWorkers) {
+  if (parallel::threads() < 2) GTEST_SKIP() << "one hardware thread";
+  parallel::setThreshold(0);
+  const auto caller = std::this_thread::get_id();
+  std::mutex guard;
+  std::vector<bool> onWorker;
+  std::vector<std::thread::id> ids;
+  // Repeated: a run may let the caller take every chunk before a worker wakes.
+  for (int run = 0; run < 50 && std::count_if(ids.begin(), ids.end(),
+                                              [&](auto id) { return id != caller; }) == 0;
+       ++run)
+    parallel::forChunks(parallel::threads() * 4, [&](std::size_t, std::size_t, std::size_t) {
+      std::lock_guard<std::mutex> lock(guard);
+      onWorker.push_back(parallel::onWorker());
+      ids.push_back(std::this_thread::get_id());
+    });
+  // Every chunk runs as a worker's, the ones the caller takes too.
+  EXPECT_EQ(std::count(onWorker.begin(), onWorker.end(), false), 0);
+  EXPECT_GT(std::count_if(ids.begin(), ids.end(), [&](auto id) { return id != caller; }), 0);
+  EXPECT_FALSE(parallel::onWorker());
+}
+
+// Every chunk still runs, and the failure of the lowest chunk is the one thrown, whatever the
+// order the threads finish in; the pool stays usable afterwards.
+TEST_F(ParallelTest, TheLowestChunksExceptionIsThrownOnTheCaller) {
+  if (parallel::threads() < 3) GTEST_SKIP() << "fewer than three hardware threads";
+  parallel::setThreshold(0);
+  const std::size_t count = parallel::threads();
+  for (int run = 0; run < 20; ++run) {
+    std::atomic<std::size_t> ran{0};
+    try {
+      parallel::forChunks(count, [&](std::size_t chunk, std::size_t, std::size_t) {
+        ++ran;
+        if (chunk == 1) throw std::string("second");
+        if (chunk == count - 1) throw std::string("last");
+      });
+      ADD_FAILURE() << "nothing thrown";
+    } catch (const std::string& message) {
+      EXPECT_EQ(message, "second");
+    }
+    EXPECT_EQ(ran.load(), count);
+  }
+  std::atomic<std::size_t> after{0};
+  parallel::forChunks(
+      100, [&](std::size_t, std::size_t begin, std::size_t end) { after += end - begin; });
+  EXPECT_EQ(after.load(), 100u);
+}
+
+TEST_F(ParallelTest, AnyOfAnswersAsASequentialSearch) {
+  struct Case {
+    std::size_t count;
+    std::vector<std::size_t> hits;
+  };
+  const std::vector<Case> cases = {
+      {0, {}}, {1, {}}, {1, {0}}, {5000, {}}, {5000, {0}}, {5000, {4999}}, {5000, {17, 2500}},
+  };
+  for (const std::size_t threshold : {std::size_t{0}, std::size_t{1} << 30}) {
+    parallel::setThreshold(threshold);
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::to_string(threshold) + " " + std::to_string(c.count));
+      const bool found = parallel::anyOf(c.count, [&](std::size_t, std::size_t i) {
+        return std::find(c.hits.begin(), c.hits.end(), i) != c.hits.end();
+      });
+      EXPECT_EQ(found, !c.hits.empty());
+    }
+  }
+}
+
+// A child forked after the workers started has none of them: its work runs on its one thread
+// instead of waiting for ever.
+TEST_F(ParallelTest, AForkedChildRunsItsWorkOnItsOwnThread) {
+  parallel::setThreshold(0);
+  parallel::forChunks(100, [](std::size_t, std::size_t, std::size_t) {});
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    alarm(20);
+    std::size_t chunks = 0;
+    parallel::forChunks(100, [&](std::size_t, std::size_t, std::size_t) { ++chunks; });
+    _exit(chunks == 1 && parallel::chunksFor(100) == 1 ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_GT(parallel::chunksFor(100), parallel::threads() > 1 ? 1u : 0u);
+}
+
+}  // namespace
