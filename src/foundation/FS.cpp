@@ -106,7 +106,7 @@ bool visitLines(FILE* stream, const std::function<bool(std::string_view)>& visit
 bool visitBlocks(FILE* stream,
                  const std::function<bool(const std::vector<std::string_view>&)>& visit) {
   constexpr std::size_t kBlock = std::size_t{2} << 20;
-  static std::vector<char> buffer;
+  thread_local std::vector<char> buffer;
   // Back to a block's size after a scan that met a longer line; the room stays allocated.
   buffer.resize(kBlock);
   std::vector<std::string_view> lines;

@@ -9,6 +9,7 @@
 #include <exception>
 #include <mutex>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace parallel {
@@ -167,6 +168,26 @@ void forChunks(
   pool().run(chunks, chunk);
   for (const auto& failure : failures)
     if (failure) std::rethrow_exception(failure);
+}
+
+Beside::~Beside() {
+  if (_thread.joinable()) _thread.join();
+}
+
+void Beside::start(std::function<void()> work) {
+  _thread = std::thread([this, work = std::move(work)] {
+    worker = true;
+    try {
+      work();
+    } catch (...) {
+      _failure = std::current_exception();
+    }
+  });
+}
+
+void Beside::finish() {
+  if (_thread.joinable()) _thread.join();
+  if (_failure) std::rethrow_exception(std::exchange(_failure, nullptr));
 }
 
 }  // namespace parallel

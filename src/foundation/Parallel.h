@@ -5,7 +5,9 @@
 
 #include <atomic>
 #include <cstddef>
+#include <exception>
 #include <functional>
+#include <thread>
 
 namespace parallel {
 
@@ -53,5 +55,26 @@ bool anyOf(std::size_t count, const Test& test) {
   });
   return found.load();
 }
+
+/// One piece of work on a thread of its own, beside what the calling thread does meanwhile (the
+/// pool included, which the work itself must not use); it runs as a worker's chunk does. finish()
+/// waits for it and throws again what it threw; destruction waits too, so that an exception on the
+/// caller's side never leaves it running.
+class Beside {
+ public:
+  Beside() = default;
+  ~Beside();
+  Beside(const Beside&) = delete;
+  Beside& operator=(const Beside&) = delete;
+
+  /// Starts the work; at most once per object.
+  void start(std::function<void()> work);
+  /// Waits for the work, if started, and throws what it threw.
+  void finish();
+
+ private:
+  std::thread _thread;
+  std::exception_ptr _failure;
+};
 
 }  // namespace parallel

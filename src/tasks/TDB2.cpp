@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <charconv>
 #include <csignal>
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <iterator>
@@ -16,6 +17,7 @@
 
 #include "app/Context.h"
 #include "expressions/ISO8601.h"
+#include "foundation/FS.h"
 #include "foundation/Parallel.h"
 #include "foundation/Timer.h"
 #include "foundation/clock.h"
@@ -250,6 +252,13 @@ int TDB2::gc(bool listsWillBeRead) {
   return 0;
 }
 
+namespace {
+
+// A completed line is some 250 bytes: the file's size tells roughly how many lines it holds.
+constexpr std::uintmax_t kBytesPerLine = 256;
+
+}  // namespace
+
 void TDB2::collectGarbage(bool listsWillBeRead) {
   const time_t when = now();
   // A command that reads no task list itself (settings, completion lists) must not pay for
@@ -259,9 +268,23 @@ void TDB2::collectGarbage(bool listsWillBeRead) {
     if (!pendingMayChange(rawHashes, when) && !completedMayMove(rawHashes, false)) return;
   }
   GcPlan plan;
+  CompletedGlance glance;
+  {
+    // completed.data's raw lines need nothing of pending.data but its uuids, compared after:
+    // they are read on another thread while pending.data loads, when both are large enough to
+    // pay for a thread.
+    parallel::Beside reading;
+    if (!pending.tasksLoaded && !completed.tasksLoaded && !completed.linesLoaded &&
+        parallel::threads() > 1 && completed.file.size() >= parallel::threshold() * kBytesPerLine) {
+      const bool locking = context.config.getBoolean("locking");
+      reading.start([this, &glance, locking] { glanceAtCompleted(glance, locking); });
+    }
+    pending.get_tasks();
+    reading.finish();
+  }
   HashFilter pendingHashes(pending.get_tasks().size());
   classifyPending(plan, pendingHashes, when);
-  classifyCompleted(plan, pendingHashes, when);
+  classifyCompleted(plan, pendingHashes, when, glance);
   rebuild(plan);
 }
 
@@ -281,10 +304,21 @@ void TDB2::classifyPending(GcPlan& plan, HashFilter& pendingHashes, time_t when)
   }
 }
 
-void TDB2::classifyCompleted(GcPlan& plan, const HashFilter& pendingHashes, time_t when) {
+void TDB2::classifyCompleted(GcPlan& plan, const HashFilter& pendingHashes, time_t when,
+                             const CompletedGlance& glance) {
   // Parsing completed.data is most of the cost of a run, and collection rarely needs it: only
-  // when a task leaves pending.data, or when a raw line shows a task that could move back.
-  if (plan.movingOut.empty() && !completed.tasksLoaded && !completedMayMove(pendingHashes)) return;
+  // when a task leaves pending.data, or when a raw line shows a task that could move back. A
+  // glance's uuid that pending.data may hold is a twin to settle by parsing, as the exact
+  // lookup would find (hashes of different uuids agreeing aside, which costs only the parse).
+  if (plan.movingOut.empty() && !completed.tasksLoaded) {
+    if (!glance.taken) {
+      if (!completedMayMove(pendingHashes)) return;
+    } else if (!glance.mayMove &&
+               std::none_of(glance.hashes.begin(), glance.hashes.end(),
+                            [&](std::size_t hash) { return pendingHashes.mayContain(hash); })) {
+      return;
+    }
+  }
   std::vector<Task>& pendingTasks = pending.get_tasks();
   std::vector<Task>& completedTasks = completed.get_tasks();
   plan.completedTasks = &completedTasks;
@@ -459,6 +493,25 @@ bool TDB2::pendingMayChange(HashFilter& pendingHashes, time_t when) {
       },
       found);
   return found;
+}
+
+void TDB2::glanceAtCompleted(CompletedGlance& glance, bool locking) {
+  glance.taken = true;
+  DataLock lock(completed.folder(), locking);
+  File reading(completed.file.expanded);
+  if (!reading.open()) return;
+  glance.mayMove = reading.scanBlocks([&glance](const std::vector<std::string_view>& lines) {
+    for (const std::string_view line : lines) {
+      std::string_view status;
+      if (!lastField(line, "status", status) || (status != "completed" && status != "deleted"))
+        return true;
+      std::string_view uuid;
+      if (!lastField(line, "uuid", uuid) || uuid.find('\\') != std::string_view::npos) return true;
+      glance.hashes.push_back(std::hash<std::string_view>()(uuid));
+    }
+    return false;
+  });
+  reading.close();
 }
 
 bool TDB2::completedMayMove(const HashFilter& pendingHashes, bool confirm) {

@@ -530,12 +530,22 @@ class TDB2 {
     bool pendingChanged{false};
     bool completedChanged{false};
   };
+  // What the raw lines of completed.data say without pending.data: whether one may move on its
+  // own (an open status, a line that needs parsing), and the hash of every other line's uuid.
+  // Read on a thread of its own while pending.data loads.
+  struct CompletedGlance {
+    bool taken{false};
+    bool mayMove{false};
+    std::vector<std::size_t> hashes;
+  };
+  void glanceAtCompleted(CompletedGlance& glance, bool locking);
   void collectGarbage(bool listsWillBeRead);
   // Un-waits the pending tasks that are due to, notes the closed ones that leave, and hashes
   // every pending uuid.
   void classifyPending(GcPlan& plan, HashFilter& pendingHashes, time_t when);
   // Decides each completed task's fate, reading completed.data only when a task may move.
-  void classifyCompleted(GcPlan& plan, const HashFilter& pendingHashes, time_t when);
+  void classifyCompleted(GcPlan& plan, const HashFilter& pendingHashes, time_t when,
+                         const CompletedGlance& glance);
   // Settles the pending copies that lost to a completed twin; the positions that leave.
   std::vector<std::size_t> settleTwins(GcPlan& plan);
   // Moves the tasks into their new lists and renumbers pending.data when it changed.

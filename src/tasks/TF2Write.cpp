@@ -12,6 +12,8 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <map>
+#include <mutex>
 #include <string_view>
 #include <unordered_set>
 
@@ -31,6 +33,13 @@ struct HeldLock {
 std::map<std::string, HeldLock>& heldLocks() {
   static std::map<std::string, HeldLock> held;
   return held;
+}
+
+// A collection reads completed.data on a thread of its own while pending.data loads: both take
+// their share of the lock.
+std::mutex& heldLocksMutex() {
+  static std::mutex mutex;
+  return mutex;
 }
 
 FileStamp stampOf(const struct stat& status) {
@@ -164,6 +173,7 @@ void replaceFile(const std::string& path, Fill fill) {
 
 DataLock::DataLock(const std::string& folder, bool enabled) : _folder(folder) {
   if (!enabled || folder.empty()) return;
+  std::lock_guard<std::mutex> guard(heldLocksMutex());
   auto& held = heldLocks();
   auto found = held.find(folder);
   if (found != held.end()) {
@@ -188,6 +198,7 @@ DataLock::DataLock(const std::string& folder, bool enabled) : _folder(folder) {
 
 DataLock::~DataLock() {
   if (!_held) return;
+  std::lock_guard<std::mutex> guard(heldLocksMutex());
   auto& held = heldLocks();
   auto found = held.find(_folder);
   if (found == held.end()) return;

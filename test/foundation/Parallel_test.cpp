@@ -13,6 +13,8 @@
 #include <utility>
 #include <vector>
 
+#include "support/Thrown.h"
+
 namespace {
 
 // Puts the threshold back after each test: it is process-wide.
@@ -152,6 +154,38 @@ TEST_F(ParallelTest, AForkedChildRunsItsWorkOnItsOwnThread) {
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
   EXPECT_GT(parallel::chunksFor(100), parallel::threads() > 1 ? 1u : 0u);
+}
+
+// Work beside the caller runs as a worker's, alongside the pool, and what it throws reaches
+// finish(); an object destroyed without finish() still waits for its work.
+TEST_F(ParallelTest, WorkBesideTheCallerRunsAlongsideThePoolAndReportsWhatItThrew) {
+  parallel::setThreshold(0);
+  std::atomic<bool> sawWorker{false};
+  std::atomic<std::size_t> pooled{0};
+  {
+    parallel::Beside beside;
+    beside.start([&] { sawWorker = parallel::onWorker(); });
+    parallel::forChunks(
+        1000, [&](std::size_t, std::size_t begin, std::size_t end) { pooled += end - begin; });
+    beside.finish();
+  }
+  EXPECT_TRUE(sawWorker);
+  EXPECT_EQ(pooled, 1000u);
+
+  parallel::Beside failing;
+  failing.start([] { throw std::string("beside failed"); });
+  EXPECT_EQ(thrown([&] { failing.finish(); }), "beside failed");
+  failing.finish();
+
+  std::atomic<bool> done{false};
+  {
+    parallel::Beside unfinished;
+    unfinished.start([&] {
+      std::this_thread::yield();
+      done = true;
+    });
+  }
+  EXPECT_TRUE(done);
 }
 
 }  // namespace
