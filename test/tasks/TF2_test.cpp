@@ -783,7 +783,24 @@ TEST_F(TF2Test, AdditionScanCountsIdsFromPlainLinesOnly) {
        false, 0},
       {"[description:\"x\" status:\"pending\" uuid:\"u\"\n", false, 0},
       {"{\"status\":\"pending\",\"uuid\":\"u\"}\n", false, 0},
+      // Dates anywhere among the names must be epoch numbers; other names may hold anything.
+      {"[due:\"17x\" status:\"pending\" uuid:\"u\"]\n", false, 0},
+      {"[description:\"x\" status:\"pending\" until:\"\" uuid:\"u\" wait:\"-5\"]\n", true, 3},
+      {"[description:\"x\" status:\"pending\" uuid:\"u\" wait:\"tomorrow\"]\n", false, 0},
+      {"[depends:\"1700000000x\" status:\"pending\" uuid:\"u\"]\n", true, 3},
+      {"[a:\"1\" due:\"1\" end:\"2\" entry:\"3\" status:\"pending\" uuid:\"u\"]\n", true, 3},
+      // Names the writer refuses, repeated or unordered names, the old name of a field.
+      {"[desc\tription:\"x\" status:\"pending\" uuid:\"u\"]\n", false, 0},
+      {"[:\"x\" status:\"pending\" uuid:\"u\"]\n", false, 0},
+      {"[status:\"pending\" status:\"pending\" uuid:\"u\"]\n", false, 0},
+      {"[modification:\"1700000000\" status:\"pending\" uuid:\"u\"]\n", false, 0},
+      {"[description:\"a:b c\" status:\"pending\" uuid:\"u\"]\n", true, 3},
+      {"[status:\"pend\\u0069ng\" uuid:\"u\"]\n", false, 0},
   };
+  const auto savedAttributes = Task::attributes;
+  Task::attributes = {{"due", "date"},      {"end", "date"},  {"entry", "date"},
+                      {"until", "date"},    {"wait", "date"}, {"description", "string"},
+                      {"depends", "string"}};
   context.runGc = true;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.extra);
@@ -800,6 +817,7 @@ TEST_F(TF2Test, AdditionScanCountsIdsFromPlainLinesOnly) {
     fresh.pending.scanForAddition(uuidOf(9), count, taken);
     EXPECT_FALSE(taken);
   }
+  Task::attributes = savedAttributes;
 }
 
 // An addition made before the file is read takes the id after the file's tasks, and keeps it
