@@ -272,6 +272,33 @@ bool after(std::string_view name, std::string_view previous) {
   return name.size() > previous.size();
 }
 
+// The first byte from `at` on that kNameBytes refuses (the colon that ends a name among them),
+// or the end.
+const char* firstRefused(const char* at, const char* end) {
+#if defined(__SSE2__)
+  const __m128i below = _mm_set1_epi8(0x1F);
+  const __m128i colon = _mm_set1_epi8(':');
+  const __m128i quote = _mm_set1_epi8('"');
+  const __m128i space = _mm_set1_epi8(' ');
+  const __m128i open = _mm_set1_epi8('[');
+  const __m128i close = _mm_set1_epi8(']');
+  while (end - at >= 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+    __m128i marked = _mm_cmpeq_epi8(_mm_min_epu8(bytes, below), bytes);
+    marked = _mm_or_si128(marked, _mm_cmpeq_epi8(bytes, colon));
+    marked = _mm_or_si128(marked, _mm_cmpeq_epi8(bytes, quote));
+    marked = _mm_or_si128(marked, _mm_cmpeq_epi8(bytes, space));
+    marked = _mm_or_si128(marked, _mm_cmpeq_epi8(bytes, open));
+    marked = _mm_or_si128(marked, _mm_cmpeq_epi8(bytes, close));
+    const int mask = _mm_movemask_epi8(marked);
+    if (mask != 0) return at + __builtin_ctz(static_cast<unsigned int>(mask));
+    at += 16;
+  }
+#endif
+  while (at < end && !kNameBytes.refused[static_cast<unsigned char>(*at)]) ++at;
+  return at;
+}
+
 bool startsWith(std::string_view text, std::string_view::size_type at, const Entity& entity) {
   return text.compare(at, entity.length, entity.name) == 0;
 }
@@ -323,7 +350,7 @@ bool Task::isComposedLine(std::string_view line, std::string_view& uuid) {
   for (;;) {
     const std::string_view::size_type name = at;
     const char* data = line.data();
-    while (at < end && !kNameBytes.refused[static_cast<unsigned char>(data[at])]) ++at;
+    at = static_cast<std::string_view::size_type>(firstRefused(data + at, data + end) - data);
     if (at == name || at + 1 >= end || line[at] != ':' || line[at + 1] != '"') return false;
     const std::string_view field = line.substr(name, at - name);
     // Names stand in strict order, and the reader renames the old "modification".
