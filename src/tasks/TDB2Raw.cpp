@@ -12,6 +12,7 @@
 
 #include "app/Context.h"
 #include "foundation/FS.h"
+#include "foundation/bytescan.h"
 #include "tasks/Task.h"
 
 namespace {
@@ -19,32 +20,8 @@ namespace {
 enum class Plain { blank, task, doubtful };
 
 bool isEpoch(std::string_view value) {
-  std::size_t i = !value.empty() && value[0] == '-' ? 1 : 0;
-  if (i == value.size()) return false;
-  for (; i < value.size(); ++i)
-    if (value[i] < '0' || value[i] > '9') return false;
-  return true;
-}
-
-// The bytes the writer refuses in a name, with the colon that ends one: a table, since every
-// field of every line is walked.
-struct NameStops {
-  bool stop[256]{};
-  constexpr NameStops() {
-    for (int c = 0; c < 0x20; ++c) stop[c] = true;
-    for (const char c : {':', '"', ' ', '[', ']'}) stop[static_cast<unsigned char>(c)] = true;
-  }
-};
-constexpr NameStops kNameStops;
-
-// True when `name` sorts after `previous`; names of one line mostly differ early, so this
-// stays inline.
-bool after(std::string_view name, std::string_view previous) {
-  const std::size_t common = name.size() < previous.size() ? name.size() : previous.size();
-  for (std::size_t i = 0; i < common; ++i)
-    if (name[i] != previous[i])
-      return static_cast<unsigned char>(name[i]) > static_cast<unsigned char>(previous[i]);
-  return name.size() > previous.size();
+  const std::size_t sign = !value.empty() && value[0] == '-' ? 1 : 0;
+  return value.size() > sign && allDigits(value.substr(sign));
 }
 
 // Walks a bracketed line whose fields are in strict name order and whose dates are epoch
@@ -63,24 +40,24 @@ Plain plainFields(std::string_view line, const std::vector<std::string>& dates, 
   std::size_t i = 1;
   while (i < end) {
     // The name runs to the first colon and holds no byte the writer refuses.
-    std::size_t colon = i;
-    while (colon < end && !kNameStops.stop[static_cast<unsigned char>(data[colon])]) ++colon;
+    const std::size_t colon = static_cast<std::size_t>(
+        firstControlOr<':', '"', ' ', '[', ']'>(data + i, data + end) - data);
     if (colon == i || data[colon] != ':' || colon + 1 >= end || data[colon + 1] != '"')
       return Plain::doubtful;
     // A quote ends the value unless an odd run of backslashes escapes it.
     std::size_t close = colon + 2;
     for (;; ++close) {
-      close = line.find('"', close);
-      if (close == std::string_view::npos || close >= end) return Plain::doubtful;
+      close = static_cast<std::size_t>(firstOf<'"'>(data + close, data + end) - data);
+      if (close >= end) return Plain::doubtful;
       std::size_t run = close;
       while (run > colon + 2 && data[run - 1] == '\\') --run;
       if ((close - run) % 2 == 0) break;
     }
     const std::string_view name = line.substr(i, colon - i);
     const std::string_view value = line.substr(colon + 2, close - colon - 2);
-    if (!after(name, previous) || name == "modification") return Plain::doubtful;
+    if (!sortsAfter(name, previous) || name == "modification") return Plain::doubtful;
     // Escapes decode without fail; only a date must be plain digits.
-    while (date != dates.end() && after(name, *date)) ++date;
+    while (date != dates.end() && sortsAfter(name, *date)) ++date;
     if (date != dates.end() && name == *date && !value.empty() && !isEpoch(value))
       return Plain::doubtful;
     if (!field(name, value)) return Plain::doubtful;

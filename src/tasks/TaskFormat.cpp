@@ -1,8 +1,4 @@
 // The data-file line of a task: writing it, reading it back, and refusing the old formats.
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include <algorithm>
 #include <cstring>
 #include <string>
@@ -11,6 +7,7 @@
 
 #include "app/Context.h"
 #include "foundation/JSON.h"
+#include "foundation/bytescan.h"
 #include "foundation/text.h"
 #include "tasks/Task.h"
 #include "tasks/legacy.h"
@@ -211,94 +208,6 @@ std::string_view::size_type composedValueAt(const std::string& value, std::strin
   return at - start;
 }
 
-// Bytes of a stored value that need a closer look: the ones the writer escapes or writes as
-// an entity, and the start of an entity.
-struct ValueBytes {
-  bool special[256]{};
-  constexpr ValueBytes() {
-    for (int c = 0; c < 0x20; ++c) special[c] = true;
-    for (const char c : {'"', '\\', '/', '&', '[', ']'})
-      special[static_cast<unsigned char>(c)] = true;
-  }
-};
-constexpr ValueBytes kValueBytes;
-
-// The bytes the writer refuses in a name.
-struct NameBytes {
-  bool refused[256]{};
-  constexpr NameBytes() {
-    for (int c = 0; c < 0x20; ++c) refused[c] = true;
-    for (const char c : {':', '"', ' ', '[', ']'}) refused[static_cast<unsigned char>(c)] = true;
-  }
-};
-constexpr NameBytes kNameBytes;
-
-// The first byte from `at` on that kValueBytes marks, or the end; sixteen bytes at a time where
-// the machine has the instructions, since every stored line is walked so at each rewrite.
-const char* firstSpecial(const char* at, const char* end) {
-#if defined(__SSE2__)
-  const __m128i below = _mm_set1_epi8(0x1F);
-  const __m128i quote = _mm_set1_epi8('"');
-  const __m128i backslash = _mm_set1_epi8('\\');
-  const __m128i slash = _mm_set1_epi8('/');
-  const __m128i ampersand = _mm_set1_epi8('&');
-  const __m128i open = _mm_set1_epi8('[');
-  const __m128i close = _mm_set1_epi8(']');
-  while (end - at >= 16) {
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
-    __m128i marked = _mm_cmpeq_epi8(_mm_min_epu8(bytes, below), bytes);
-    marked = _mm_or_si128(marked, _mm_cmpeq_epi8(bytes, quote));
-    marked = _mm_or_si128(marked, _mm_cmpeq_epi8(bytes, backslash));
-    marked = _mm_or_si128(marked, _mm_cmpeq_epi8(bytes, slash));
-    marked = _mm_or_si128(marked, _mm_cmpeq_epi8(bytes, ampersand));
-    marked = _mm_or_si128(marked, _mm_cmpeq_epi8(bytes, open));
-    marked = _mm_or_si128(marked, _mm_cmpeq_epi8(bytes, close));
-    const int mask = _mm_movemask_epi8(marked);
-    if (mask != 0) return at + __builtin_ctz(static_cast<unsigned int>(mask));
-    at += 16;
-  }
-#endif
-  while (at < end && !kValueBytes.special[static_cast<unsigned char>(*at)]) ++at;
-  return at;
-}
-
-// True when `name` sorts after `previous` as the task's attribute names do; names of one task
-// mostly differ in their first bytes, so this stays inline rather than calling memcmp.
-bool after(std::string_view name, std::string_view previous) {
-  const std::size_t common = std::min(name.size(), previous.size());
-  for (std::size_t i = 0; i < common; ++i)
-    if (name[i] != previous[i])
-      return static_cast<unsigned char>(name[i]) > static_cast<unsigned char>(previous[i]);
-  return name.size() > previous.size();
-}
-
-// The first byte from `at` on that kNameBytes refuses (the colon that ends a name among them),
-// or the end.
-const char* firstRefused(const char* at, const char* end) {
-#if defined(__SSE2__)
-  const __m128i below = _mm_set1_epi8(0x1F);
-  const __m128i colon = _mm_set1_epi8(':');
-  const __m128i quote = _mm_set1_epi8('"');
-  const __m128i space = _mm_set1_epi8(' ');
-  const __m128i open = _mm_set1_epi8('[');
-  const __m128i close = _mm_set1_epi8(']');
-  while (end - at >= 16) {
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
-    __m128i marked = _mm_cmpeq_epi8(_mm_min_epu8(bytes, below), bytes);
-    marked = _mm_or_si128(marked, _mm_cmpeq_epi8(bytes, colon));
-    marked = _mm_or_si128(marked, _mm_cmpeq_epi8(bytes, quote));
-    marked = _mm_or_si128(marked, _mm_cmpeq_epi8(bytes, space));
-    marked = _mm_or_si128(marked, _mm_cmpeq_epi8(bytes, open));
-    marked = _mm_or_si128(marked, _mm_cmpeq_epi8(bytes, close));
-    const int mask = _mm_movemask_epi8(marked);
-    if (mask != 0) return at + __builtin_ctz(static_cast<unsigned int>(mask));
-    at += 16;
-  }
-#endif
-  while (at < end && !kNameBytes.refused[static_cast<unsigned char>(*at)]) ++at;
-  return at;
-}
-
 bool startsWith(std::string_view text, std::string_view::size_type at, const Entity& entity) {
   return text.compare(at, entity.length, entity.name) == 0;
 }
@@ -311,8 +220,8 @@ std::string_view::size_type composedValueEnd(std::string_view line,
   const std::string_view::size_type start = at;
   const char* data = line.data();
   while (at < line.size()) {
-    at = static_cast<std::string_view::size_type>(firstSpecial(data + at, data + line.size()) -
-                                                  data);
+    at = static_cast<std::string_view::size_type>(
+        firstControlOr<'"', '\\', '/', '&', '[', ']'>(data + at, data + line.size()) - data);
     if (at == line.size()) break;
     const auto byte = static_cast<unsigned char>(line[at]);
     if (byte == '"') return at == start ? std::string_view::npos : at;
@@ -350,11 +259,12 @@ bool Task::isComposedLine(std::string_view line, std::string_view& uuid) {
   for (;;) {
     const std::string_view::size_type name = at;
     const char* data = line.data();
-    at = static_cast<std::string_view::size_type>(firstRefused(data + at, data + end) - data);
+    at = static_cast<std::string_view::size_type>(
+        firstControlOr<':', '"', ' ', '[', ']'>(data + at, data + end) - data);
     if (at == name || at + 1 >= end || line[at] != ':' || line[at + 1] != '"') return false;
     const std::string_view field = line.substr(name, at - name);
     // Names stand in strict order, and the reader renames the old "modification".
-    if (!after(field, previous) || field == "modification") return false;
+    if (!sortsAfter(field, previous) || field == "modification") return false;
     const std::string_view::size_type close = composedValueEnd(line, at + 2);
     if (close == std::string_view::npos || close >= end) return false;
     if (field == "uuid") uuid = line.substr(at + 2, close - at - 2);
