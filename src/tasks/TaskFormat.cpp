@@ -1,5 +1,4 @@
 // The data-file line of a task: writing it, reading it back, and refusing the old formats.
-#include <algorithm>
 #include <cstring>
 #include <string>
 #include <string_view>
