@@ -134,6 +134,7 @@ set(ORV_SOURCES
 
 # One GoogleTest program per unit.
 set(ORV_UNIT_TESTS
+  test/foundation/bytescan_test.cpp
   test/foundation/clock_test.cpp
   test/foundation/FS_test.cpp
   test/foundation/JSON_test.cpp

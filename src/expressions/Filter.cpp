@@ -1,5 +1,6 @@
 #include "expressions/Filter.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -64,6 +65,73 @@ Eval::Tokens filterTokens() {
   return tokens;
 }
 
+// An id range of the command line's selection, both ends included.
+struct IdRange {
+  long long low;
+  long long high;
+};
+
+// An id bound as the selection writes it: plain decimal digits without a leading zero, small
+// enough that the expression reads it as the same integer.
+bool idBound(const std::string& text, long long& value) {
+  if (text.empty() || text.size() > 9 || (text.size() > 1 && text[0] == '0')) return false;
+  value = 0;
+  for (const char c : text) {
+    if (c < '0' || c > '9') return false;
+    value = value * 10 + (c - '0');
+  }
+  return true;
+}
+
+// True when the filter is nothing but the command line's selection of ids, exactly as
+// prepareFilter writes it, "( ( id == 3 ) or ( id >= 1 and id <= 2 ) )", in any number of
+// enclosing parentheses; `ranges` then holds the ranges it selects.
+bool onlyIdSelection(const Eval::Tokens& tokens, std::vector<IdRange>& ranges) {
+  const auto& cli = context.cli2;
+  if (cli._id_ranges.empty() || !cli._uuid_list.empty()) return false;
+  Eval::Tokens expected;
+  expected.reserve(tokens.size());
+  auto add = [&expected](const std::string& text, Lexer::Type type) {
+    expected.emplace_back(text, type);
+  };
+  auto comparison = [&add](const char* op, const std::string& value) {
+    add("id", Lexer::Type::dom);
+    add(op, Lexer::Type::op);
+    add(value, Lexer::Type::number);
+  };
+  ranges.clear();
+  add("(", Lexer::Type::op);
+  for (std::size_t i = 0; i < cli._id_ranges.size(); ++i) {
+    const auto& [first, last] = cli._id_ranges[i];
+    long long from = 0;
+    long long to = 0;
+    if (!idBound(first, from) || !idBound(last, to)) return false;
+    if (i) add("or", Lexer::Type::op);
+    add("(", Lexer::Type::op);
+    if (first == last) {
+      comparison("==", first);
+    } else {
+      const bool upwards = from <= to;
+      comparison(">=", upwards ? first : last);
+      add("and", Lexer::Type::op);
+      comparison("<=", upwards ? last : first);
+    }
+    add(")", Lexer::Type::op);
+    ranges.push_back({std::min(from, to), std::max(from, to)});
+  }
+  add(")", Lexer::Type::op);
+  // The command line's filter may stand in parentheses of its own.
+  const Eval::Tokens::value_type open("(", Lexer::Type::op);
+  const Eval::Tokens::value_type close(")", Lexer::Type::op);
+  for (std::size_t outer = 0; tokens.size() >= expected.size() + 2 * outer; ++outer) {
+    const auto begin = tokens.begin() + static_cast<std::ptrdiff_t>(outer);
+    const auto end = tokens.end() - static_cast<std::ptrdiff_t>(outer);
+    if (std::equal(begin, end, expected.begin(), expected.end())) return true;
+    if (*begin != open || *(end - 1) != close) return false;
+  }
+  return false;
+}
+
 // One compiled filter expression, evaluated against tasks in place: the context task points at
 // each candidate and only matches are copied. When the pass ends the context task keeps a copy
 // of the last candidate, so it never refers into a list that may change later.
@@ -91,7 +159,27 @@ class Pass {
       if (matches(task)) output.push_back(&task);
   }
 
+  // As run, for an expression that is only the command line's id ranges: each task's id is
+  // compared directly, as the expression compares it, instead of evaluating the expression.
+  template <typename Output>
+  void runIds(std::vector<Task>& input, Output& output, const std::vector<IdRange>& ranges) {
+    for (auto& task : input) {
+      // The id of a task without attributes is not read as the id; the expression decides.
+      if (task.data.empty() ? matches(task) : inRanges(task.id, ranges)) keep(task, output);
+    }
+    // The context task ends on the last candidate, as after an evaluation of each.
+    if (!input.empty()) contextTask.point(input.back());
+  }
+
  private:
+  static bool inRanges(int id, const std::vector<IdRange>& ranges) {
+    for (const IdRange& range : ranges)
+      if (id >= range.low && id <= range.high) return true;
+    return false;
+  }
+  static void keep(Task& task, std::vector<Task>& output) { output.push_back(task); }
+  static void keep(Task& task, std::vector<Task*>& output) { output.push_back(&task); }
+
   bool matches(const Task& task) {
     contextTask.point(task);
     Variant result;
@@ -173,14 +261,25 @@ void Filter::select(Output& output) {
   std::vector<Task>& pending = time.load(tdb2.pending);
   _startCount = static_cast<int>(pending.size());
   Pass pass(tokens);
+  // Selecting by id alone (`orv 17 done`) compares ids without evaluating per task; with the
+  // parser's trace on, the evaluation is what is asked to be seen.
+  std::vector<IdRange> ranges;
+  const bool byIds =
+      context.config.getInteger("debug.parser") <= 2 && onlyIdSelection(tokens, ranges);
+  auto run = [&](std::vector<Task>& tasks) {
+    if (byIds)
+      pass.runIds(tasks, output, ranges);
+    else
+      pass.run(tasks, output);
+  };
   output.clear();
-  pass.run(pending, output);
+  run(pending);
 
   const bool pendingOnlyRule = pendingOnly();
   if (!pendingOnlyRule) {
     std::vector<Task>& completed = time.load(tdb2.completed);
     _startCount += static_cast<int>(completed.size());
-    pass.run(completed, output);
+    run(completed);
   }
 
   _endCount = static_cast<int>(output.size());

@@ -363,6 +363,25 @@ void appendEncoded(std::string& out, std::string_view text) {
   out.append(data + run, text.size() - run);
 }
 
+char escapeLetter(unsigned char byte) { return kEscapes.letter[byte]; }
+
+std::size_t writtenEscapeLength(std::string_view text, std::size_t at) {
+  if (at + 1 >= text.size() || text[at] != '\\') return 0;
+  const char letter = text[at + 1];
+  if (letter != 'u') {
+    const int byte = unescaped(letter);
+    return byte >= 0 && kEscapes.letter[byte] == letter ? 2 : 0;
+  }
+  // Only the control bytes are written as \u00XX, in lower-case hexadecimal.
+  static const char kHex[] = "0123456789abcdef";
+  if (text.size() - at < 6 || text[at + 2] != '0' || text[at + 3] != '0') return 0;
+  const char* high = std::strchr(kHex, text[at + 4]);
+  const char* low = std::strchr(kHex, text[at + 5]);
+  if (!high || !low || !*high || !*low) return 0;
+  const auto byte = static_cast<unsigned char>(((high - kHex) << 4) | (low - kHex));
+  return kEscapes.letter[byte] == 'u' ? 6 : 0;
+}
+
 bool encodesAsIs(std::string_view text) {
   for (const char c : text)
     if (kEscapes.letter[static_cast<unsigned char>(c)]) return false;

@@ -3,6 +3,7 @@
 // The tree keeps strings raw (escapes as they stood in the input); callers decode them.
 #pragma once
 
+#include <cstddef>
 #include <map>
 #include <string>
 #include <string_view>
@@ -152,6 +153,13 @@ std::string encode(const std::string& text);
 void appendEncoded(std::string& out, std::string_view text);
 /// True when appendEncoded would append the text unchanged (it holds nothing to escape).
 bool encodesAsIs(std::string_view text);
+/// The letter that follows the backslash where appendEncoded escapes the byte ('u' for \u00XX),
+/// or 0 for a byte it copies.
+char escapeLetter(unsigned char byte);
+/// The length of the escape whose backslash stands at `at` when it is exactly the one that
+/// appendEncoded writes for the byte decode reads from it (so decoding and encoding again give
+/// it back); 0 for any other escape, such as \u00e9 or \u000A.
+std::size_t writtenEscapeLength(std::string_view text, std::size_t at);
 /// As appendEncoded, and each byte that is not part of well-formed UTF-8 becomes U+FFFD, so
 /// that the result is always valid JSON text.
 void appendEncodedUTF8(std::string& out, std::string_view text);

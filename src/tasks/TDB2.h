@@ -128,6 +128,38 @@ class IdIndex {
   std::size_t _used{0};
 };
 
+/// The first position of each uuid in a task list, for lookups that ignore case and match a
+/// uuid by its first 36 characters (a 36-character text also abbreviates any longer uuid it
+/// begins). One flat table of hashes and positions, without a text per task: an entry is
+/// confirmed against the list's own uuid when it is found.
+class UuidIndex {
+ public:
+  /// Forgets every entry.
+  void clear();
+  /// Replaces the entries by the uuids of the list, in one pass.
+  void build(const std::vector<Task>& tasks);
+  /// Records the uuid at the position unless an earlier position holds its key.
+  void add(std::string_view uuid, std::size_t position);
+  /// The recorded position of the uuid's key, or `kNone`. `stale` is set when an entry that
+  /// looked like it no longer fits the list: the list changed since, and wants a rebuild.
+  std::size_t find(std::string_view uuid, const std::vector<Task>& tasks, bool& stale) const;
+  /// True when the two uuids have the same key.
+  static bool sameKey(std::string_view a, std::string_view b);
+
+  static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+
+ private:
+  struct Slot {
+    std::size_t hash{0};
+    std::size_t position{kNone};
+  };
+  static std::size_t hashOf(std::string_view uuid);
+  void grow();
+
+  std::vector<Slot> _slots;
+  std::size_t _used{0};
+};
+
 /// One data file: its raw lines and the tasks parsed from them, both read on first use, plus
 /// what this run added and changed, written back by `commit`.
 class TF2 {
@@ -314,6 +346,7 @@ class TF2 {
   void replaceTasks(std::vector<Task>&& list);
   void reapplyOntoCurrent();
   void writeRewrite();
+  bool writesAsRead(std::size_t position, const std::string& line) const;
   void writeAppend();
   bool takesId(const std::string& line);
   void renumberAdded(int before, const std::vector<Task>& list);
@@ -333,13 +366,18 @@ class TF2 {
   // The length before this run's append, or -1; and whether a commit wrote the file.
   off_t _appendedAt{-1};
   bool _written{false};
+  // What the rewrite needs to write an unchanged task as the line it was read from: the
+  // tasks are those parsed from the non-blank entries of `lines`, in order, followed by
+  // `_addedAfterLoad` additions, and only `modify_task` changed any of them, at the positions
+  // marked in `_changed`. Anything that breaks that (an addition before loading, a replaced
+  // or cleared list, lines taken or rewritten) sets `_reshaped` until `clear`.
+  bool _reshaped{false};
+  std::size_t _addedAfterLoad{0};
+  std::vector<char> _changed;
   // First position of each uuid (lower-cased, at most 36 characters) in `tasks`.
-  std::unordered_map<std::string, std::size_t> _positions;
+  UuidIndex _positions;
   std::size_t _indexedCount{0};
   bool _indexValid{false};
-  // Reused key buffers, so that a lookup allocates nothing.
-  std::string _key;
-  std::string _check;
 };
 
 /// A set of hashes in one flat table (open addressing), cheaper to fill and to ask than a set

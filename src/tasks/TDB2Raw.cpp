@@ -5,6 +5,7 @@
 // needs every line to be plainly one this program writes; on any doubt the caller parses, so
 // that a damaged line is reported as loading reports it.
 #include <cstddef>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -13,6 +14,7 @@
 #include "app/Context.h"
 #include "foundation/FS.h"
 #include "foundation/Parallel.h"
+#include "foundation/bytescan.h"
 #include "tasks/Task.h"
 
 namespace {
@@ -20,62 +22,57 @@ namespace {
 enum class Plain { blank, task, doubtful };
 
 bool isEpoch(std::string_view value) {
-  std::size_t i = !value.empty() && value[0] == '-' ? 1 : 0;
-  if (i == value.size()) return false;
-  for (; i < value.size(); ++i)
-    if (value[i] < '0' || value[i] > '9') return false;
-  return true;
-}
-
-bool writableName(std::string_view name) {
-  if (name.empty()) return false;
-  for (char c : name)
-    if (c == ':' || c == '"' || c == ' ' || c == '[' || c == ']' ||
-        static_cast<unsigned char>(c) < 0x20)
-      return false;
-  return true;
+  const std::size_t sign = !value.empty() && value[0] == '-' ? 1 : 0;
+  return value.size() > sign && allDigits(value.substr(sign));
 }
 
 // Walks a bracketed line whose fields are in strict name order and whose dates are epoch
 // numbers: such a line parses into exactly these names, and into these values where they hold
 // no escape or entity (`field` refuses those where it reads a value, by returning false).
+// `dates` is sorted, as dateNames gives it, so one walk beside the names finds them.
 template <typename Field>
 Plain plainFields(std::string_view line, const std::vector<std::string>& dates, Field field) {
   if (line.find_first_not_of(" \t\r") == std::string_view::npos) return Plain::blank;
   if (line.back() == '\r') line.remove_suffix(1);
   const std::size_t end = line.size() - 1;
   if (line.size() < 3 || line[0] != '[' || line.find(']') != end) return Plain::doubtful;
+  const char* data = line.data();
+  auto date = dates.begin();
   std::string_view previous;
   std::size_t i = 1;
   while (i < end) {
-    const std::size_t colon = line.find(':', i);
-    if (colon == std::string_view::npos || colon + 1 >= end || line[colon + 1] != '"')
+    // The name runs to the first colon and holds no byte the writer refuses.
+    const std::size_t colon = static_cast<std::size_t>(
+        firstControlOr<':', '"', ' ', '[', ']'>(data + i, data + end) - data);
+    if (colon == i || data[colon] != ':' || colon + 1 >= end || data[colon + 1] != '"')
       return Plain::doubtful;
     // A quote ends the value unless an odd run of backslashes escapes it.
     std::size_t close = colon + 2;
     for (;; ++close) {
-      close = line.find('"', close);
-      if (close == std::string_view::npos || close >= end) return Plain::doubtful;
+      close = static_cast<std::size_t>(firstOf<'"'>(data + close, data + end) - data);
+      if (close >= end) return Plain::doubtful;
       std::size_t run = close;
-      while (run > colon + 2 && line[run - 1] == '\\') --run;
+      while (run > colon + 2 && data[run - 1] == '\\') --run;
       if ((close - run) % 2 == 0) break;
     }
     const std::string_view name = line.substr(i, colon - i);
     const std::string_view value = line.substr(colon + 2, close - colon - 2);
-    if (!writableName(name) || name <= previous || name == "modification") return Plain::doubtful;
+    if (!sortsAfter(name, previous) || name == "modification") return Plain::doubtful;
     // Escapes decode without fail; only a date must be plain digits.
-    for (const auto& date : dates)
-      if (name == date && !value.empty() && !isEpoch(value)) return Plain::doubtful;
+    while (date != dates.end() && sortsAfter(name, *date)) ++date;
+    if (date != dates.end() && name == *date && !value.empty() && !isEpoch(value))
+      return Plain::doubtful;
     if (!field(name, value)) return Plain::doubtful;
     previous = name;
     i = close + 1;
-    if (i < end && line[i] == ' ') ++i;
+    if (i < end && data[i] == ' ') ++i;
   }
   return Plain::task;
 }
 
 bool literal(std::string_view value) {
-  return value.find_first_of("&\\") == std::string_view::npos;
+  return !std::memchr(value.data(), '&', value.size()) &&
+         !std::memchr(value.data(), '\\', value.size());
 }
 
 }  // namespace

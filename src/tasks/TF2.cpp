@@ -2,9 +2,11 @@
 
 // One data file (TF2, declared with the database): reading, working ids, lookups and the
 // dependency scan. Writing lives in TF2Write.cpp.
+#include <algorithm>
 #include <functional>
 #include <initializer_list>
 #include <iostream>
+#include <string_view>
 
 #include "app/Context.h"
 #include "foundation/Parallel.h"
@@ -21,14 +23,6 @@ bool importing() { return context.cli2.getCommand(true) == "import"; }
 bool isClosed(const Task& task) {
   const std::string& status = task.get_ref("status");
   return status == "completed" || status == "deleted";
-}
-
-// Index keys: uuids compare without regard to case, and a 36-character text also abbreviates any
-// longer uuid it begins, so the key is the lower-cased first 36 characters.
-void makeKey(std::string& key, const std::string& uuid) {
-  key.assign(uuid, 0, 36);
-  for (char& c : key)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
 }
 
 bool isBlank(const std::string& line) {
@@ -184,10 +178,13 @@ int TF2::indexOf(const std::string& uuid) {
 }
 
 void TF2::add_task(Task& task) {
+  if (tasksLoaded)
+    ++_addedAfterLoad;
+  else
+    _reshaped = true;
   tasks.push_back(task);
   if (_indexValid && _indexedCount + 1 == tasks.size()) {
-    makeKey(_key, task.get_ref("uuid"));
-    _positions.emplace(_key, tasks.size() - 1);
+    _positions.add(task.get_ref("uuid"), tasks.size() - 1);
     _indexedCount = tasks.size();
   }
   addedTasks.push_back(task);
@@ -214,6 +211,8 @@ bool TF2::modify_task(const Task& task) {
   const std::size_t position = findExact(uuid);
   if (position == kNone) return false;
   tasks[position] = task;
+  if (_changed.size() <= position) _changed.resize(tasks.size());
+  _changed[position] = 1;
   modifiedTasks.push_back(task);
   dirty = true;
   return true;
@@ -227,12 +226,14 @@ void TF2::add_line(const std::string& line) {
 
 void TF2::clear_tasks() {
   tasks.clear();
+  _reshaped = true;
   forgetIndex();
   dirty = true;
 }
 
 void TF2::clear_lines() {
   lines.clear();
+  _reshaped = true;
   _fileLineCount = 0;
   dirty = true;
 }
@@ -442,6 +443,9 @@ void TF2::clear() {
   _idsBeforeLoad = false;
   _appendedAt = -1;
   _written = false;
+  _reshaped = false;
+  _addedAfterLoad = 0;
+  _changed.clear();
   forgetIndex();
 }
 
@@ -489,12 +493,7 @@ bool TF2::rawBlocks(const std::function<bool(const std::vector<std::string_view>
 }
 
 void TF2::rebuildIndex() {
-  _positions.clear();
-  _positions.reserve(tasks.size());
-  for (std::size_t i = 0; i < tasks.size(); ++i) {
-    makeKey(_key, tasks[i].get_ref("uuid"));
-    _positions.emplace(_key, i);
-  }
+  _positions.build(tasks);
   _indexedCount = tasks.size();
   _indexValid = true;
 }
@@ -507,19 +506,12 @@ void TF2::forgetIndex() {
 
 std::size_t TF2::firstWithKey(const std::string& uuid) {
   if (!_indexValid || _indexedCount != tasks.size()) rebuildIndex();
-  makeKey(_key, uuid);
-  auto found = _positions.find(_key);
-  if (found == _positions.end()) return kNone;
-  std::size_t position = found->second;
+  bool stale = false;
+  const std::size_t position = _positions.find(uuid, tasks, stale);
+  if (!stale) return position;
   // The list is handed out by reference; an entry that no longer fits means it was reshaped.
-  if (position < tasks.size()) makeKey(_check, tasks[position].get_ref("uuid"));
-  if (position >= tasks.size() || _check != _key) {
-    rebuildIndex();
-    found = _positions.find(_key);
-    if (found == _positions.end()) return kNone;
-    position = found->second;
-  }
-  return position;
+  rebuildIndex();
+  return _positions.find(uuid, tasks, stale);
 }
 
 std::size_t TF2::findExact(const std::string& uuid) {
@@ -533,6 +525,7 @@ std::size_t TF2::findExact(const std::string& uuid) {
 
 void TF2::replaceTasks(std::vector<Task>&& list) {
   if (&list != &tasks) tasks = std::move(list);
+  _reshaped = true;
   forgetIndex();
   tasksLoaded = true;
   dirty = true;
@@ -623,6 +616,99 @@ void IdIndex::grow() {
     if (entry.text.offset == kAbsent) continue;
     std::size_t i = entry.hash & mask;
     while (_slots[i].text.offset != kAbsent) i = (i + 1) & mask;
+    _slots[i] = entry;
+  }
+}
+
+namespace {
+
+// Index keys: uuids compare without regard to case, and a 36-character text also abbreviates any
+// longer uuid it begins, so the key is the lower-cased first 36 characters.
+constexpr std::size_t kKeyLength = 36;
+
+char lowered(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+}  // namespace
+
+bool UuidIndex::sameKey(std::string_view a, std::string_view b) {
+  const std::size_t length = std::min(a.size(), kKeyLength);
+  if (std::min(b.size(), kKeyLength) != length) return false;
+  for (std::size_t i = 0; i < length; ++i)
+    if (a[i] != b[i] && lowered(a[i]) != lowered(b[i])) return false;
+  return true;
+}
+
+std::size_t UuidIndex::hashOf(std::string_view uuid) {
+  char key[kKeyLength];
+  const std::size_t length = std::min(uuid.size(), kKeyLength);
+  for (std::size_t i = 0; i < length; ++i) key[i] = lowered(uuid[i]);
+  return std::hash<std::string_view>()(std::string_view(key, length));
+}
+
+void UuidIndex::clear() {
+  _slots.clear();
+  _used = 0;
+}
+
+void UuidIndex::build(const std::vector<Task>& tasks) {
+  std::size_t size = 16;
+  while (size < tasks.size() * 2) size *= 2;
+  _slots.assign(size, Slot());
+  _used = 0;
+  const std::size_t mask = size - 1;
+  for (std::size_t position = 0; position < tasks.size(); ++position) {
+    const std::string& uuid = tasks[position].get_ref("uuid");
+    const std::size_t hash = hashOf(uuid);
+    std::size_t i = hash & mask;
+    // A later task with the key of an earlier one is not recorded: the first one is found.
+    while (_slots[i].position != kNone &&
+           (_slots[i].hash != hash || !sameKey(tasks[_slots[i].position].get_ref("uuid"), uuid)))
+      i = (i + 1) & mask;
+    if (_slots[i].position != kNone) continue;
+    _slots[i] = {hash, position};
+    ++_used;
+  }
+}
+
+void UuidIndex::add(std::string_view uuid, std::size_t position) {
+  if ((_used + 1) * 2 > _slots.size()) grow();
+  const std::size_t hash = hashOf(uuid);
+  const std::size_t mask = _slots.size() - 1;
+  std::size_t i = hash & mask;
+  // Equal hashes stand for equal keys here: the earlier position stays.
+  while (_slots[i].position != kNone) {
+    if (_slots[i].hash == hash) return;
+    i = (i + 1) & mask;
+  }
+  _slots[i] = {hash, position};
+  ++_used;
+}
+
+std::size_t UuidIndex::find(std::string_view uuid, const std::vector<Task>& tasks,
+                            bool& stale) const {
+  stale = false;
+  if (_slots.empty()) return kNone;
+  const std::size_t hash = hashOf(uuid);
+  const std::size_t mask = _slots.size() - 1;
+  for (std::size_t i = hash & mask; _slots[i].position != kNone; i = (i + 1) & mask) {
+    const Slot& slot = _slots[i];
+    if (slot.hash != hash) continue;
+    if (slot.position < tasks.size() && sameKey(tasks[slot.position].get_ref("uuid"), uuid))
+      return slot.position;
+    // Another key with the same hash, or an entry the list no longer fits.
+    stale = true;
+  }
+  return kNone;
+}
+
+void UuidIndex::grow() {
+  std::vector<Slot> old = std::move(_slots);
+  _slots.assign(old.empty() ? 16 : old.size() * 2, Slot());
+  const std::size_t mask = _slots.size() - 1;
+  for (const Slot& entry : old) {
+    if (entry.position == kNone) continue;
+    std::size_t i = entry.hash & mask;
+    while (_slots[i].position != kNone) i = (i + 1) & mask;
     _slots[i] = entry;
   }
 }

@@ -55,6 +55,13 @@ FileStamp stampOf(const struct stat& status) {
   return stamp;
 }
 
+// As loading tells a line that holds no task.
+bool blankLine(const std::string& line) {
+  for (const char c : line)
+    if (c != ' ' && c != '\t' && c != '\r') return false;
+  return true;
+}
+
 std::string failure(const std::string& path, int error) {
   return format("Could not write '{1}': {2}. The file is unchanged.", path, std::strerror(error));
 }
@@ -349,12 +356,24 @@ void TF2::writeRewrite() {
     renumberAdded(0, tasks);
   }
 
-  replaceFile(file.expanded, [this](ChunkedOutput& out) {
-    // Most tasks are written as they were read: the line read at the same position is checked
-    // against the task, which costs far less than composing it, and composed only when it
-    // differs (a changed or moved task, a line the reader had to normalise).
+  // Tasks read from the file and not changed since are paired with the lines they came from.
+  const bool paired = !_reshaped && tasksLoaded && linesLoaded && _addedAfterLoad <= tasks.size();
+  const std::size_t read = paired ? tasks.size() - _addedAfterLoad : 0;
+  replaceFile(file.expanded, [this, read](ChunkedOutput& out) {
+    std::size_t next = 0;
     for (std::size_t i = 0; i < tasks.size(); ++i) {
-      if (i < lines.size() && tasks[i].composesTo(lines[i]))
+      const std::string* source = nullptr;
+      if (i < read) {
+        while (next < lines.size() && blankLine(lines[next])) ++next;
+        if (next < lines.size()) source = &lines[next++];
+      }
+      // A task this run did not change is written as the line it was read from when the line
+      // alone shows that composing the task gives it back; otherwise the line read at the same
+      // position is checked against the task, which costs less than composing it. Only a
+      // changed or moved task, or a line the reader had to normalise, is composed.
+      if (source && writesAsRead(i, *source))
+        out.add(*source);
+      else if (i < lines.size() && tasks[i].composesTo(lines[i]))
         out.add(lines[i]);
       else
         out.add(tasks[i].composeF4());
@@ -363,6 +382,16 @@ void TF2::writeRewrite() {
     for (const auto& line : addedLines) out.add(line);
   });
   _stamp = FileStamp::of(file.expanded);
+  // The lines are no longer the file's, so they pair with nothing.
+  _reshaped = true;
+}
+
+bool TF2::writesAsRead(std::size_t position, const std::string& line) const {
+  if (position < _changed.size() && _changed[position]) return false;
+  std::string_view uuid;
+  // The uuid confirms the pairing; the task is the one parsed from the line.
+  return Task::isComposedLine(line, uuid) && !uuid.empty() &&
+         tasks[position].get_ref("uuid") == uuid;
 }
 
 void TF2::writeAppend() {
@@ -547,6 +576,7 @@ void TF2::reapplyOntoCurrent() {
   }
 
   tasks = std::move(merged);
+  _reshaped = true;
   forgetIndex();
   lines = std::move(currentLines);
   _fileLineCount = lines.size();

@@ -155,6 +155,11 @@ class Task {
   /// True when composeF4 would give exactly the line (without a newline): a stored line that
   /// passes can be written again as it stands.
   bool composesTo(std::string_view line) const;
+  /// True when the line (without a newline) is exactly what composeF4 writes for the task that
+  /// parsing it gives, judged from the line alone; `uuid` is then the raw value of its uuid
+  /// field, empty when it has none. It may refuse a line that would compose to itself, never
+  /// accepts one that would not.
+  static bool isComposedLine(std::string_view line, std::string_view& uuid);
   /// Replaces all attributes with those read from a data-file line or a JSON object text;
   /// throws a text when the line cannot be read.
   void parse(const std::string& line);

@@ -7,6 +7,7 @@
 #include "app/Context.h"
 #include "foundation/JSON.h"
 #include "foundation/Parallel.h"
+#include "foundation/bytescan.h"
 #include "foundation/text.h"
 #include "tasks/Task.h"
 #include "tasks/legacy.h"
@@ -166,6 +167,115 @@ std::string Task::composeF4() const {
   return line;
 }
 
+namespace {
+
+// The length of what appendValue writes for the value when the line holds exactly that at
+// `at`, or npos. Values that need no escape or entity are compared in one piece.
+std::string_view::size_type composedValueAt(const std::string& value, std::string_view line,
+                                            std::string_view::size_type at) {
+  if (line.size() - at >= value.size() && line.compare(at, value.size(), value) == 0 &&
+      !std::memchr(value.data(), '[', value.size()) &&
+      !std::memchr(value.data(), ']', value.size()) && json::encodesAsIs(value))
+    return value.size();
+  static const char kHex[] = "0123456789abcdef";
+  const std::string_view::size_type start = at;
+  for (const char c : value) {
+    const auto byte = static_cast<unsigned char>(c);
+    std::string_view expected;
+    char escape[6];
+    if (c == '[') {
+      expected = "&open;";
+    } else if (c == ']') {
+      expected = "&close;";
+    } else if (const char letter = json::escapeLetter(byte)) {
+      escape[0] = '\\';
+      escape[1] = letter;
+      std::size_t length = 2;
+      if (letter == 'u') {
+        escape[2] = escape[3] = '0';
+        escape[4] = kHex[byte >> 4];
+        escape[5] = kHex[byte & 0xF];
+        length = 6;
+      }
+      expected = std::string_view(escape, length);
+    } else {
+      if (at >= line.size() || line[at] != c) return std::string_view::npos;
+      ++at;
+      continue;
+    }
+    if (line.compare(at, expected.size(), expected) != 0) return std::string_view::npos;
+    at += expected.size();
+  }
+  return at - start;
+}
+
+bool startsWith(std::string_view text, std::string_view::size_type at, const Entity& entity) {
+  return text.compare(at, entity.length, entity.name) == 0;
+}
+
+// The position of the quote that ends the stored value starting at `at` when reading the value
+// and writing it again gives these very bytes (only the escapes and entities the writer uses,
+// nothing it would escape left bare, not empty); npos otherwise.
+std::string_view::size_type composedValueEnd(std::string_view line,
+                                             std::string_view::size_type at) {
+  const std::string_view::size_type start = at;
+  const char* data = line.data();
+  while (at < line.size()) {
+    at = static_cast<std::string_view::size_type>(
+        firstControlOr<'"', '\\', '/', '&', '[', ']'>(data + at, data + line.size()) - data);
+    if (at == line.size()) break;
+    const auto byte = static_cast<unsigned char>(line[at]);
+    if (byte == '"') return at == start ? std::string_view::npos : at;
+    if (byte == '\\') {
+      const std::size_t length = json::writtenEscapeLength(line, at);
+      if (length == 0) return std::string_view::npos;
+      at += length;
+      continue;
+    }
+    if (byte != '&') return std::string_view::npos;
+    // The writer's two entities stand for brackets; the older ones it no longer writes.
+    if (startsWith(line, at, kEntities[0])) {
+      at += kEntities[0].length;
+      continue;
+    }
+    if (startsWith(line, at, kEntities[1])) {
+      at += kEntities[1].length;
+      continue;
+    }
+    for (const auto& entity : kEntities)
+      if (startsWith(line, at, entity)) return std::string_view::npos;
+    ++at;
+  }
+  return std::string_view::npos;
+}
+
+}  // namespace
+
+bool Task::isComposedLine(std::string_view line, std::string_view& uuid) {
+  uuid = std::string_view();
+  if (line.size() < 3 || line.front() != '[' || line.back() != ']') return false;
+  const std::string_view::size_type end = line.size() - 1;
+  std::string_view previous;
+  std::string_view::size_type at = 1;
+  for (;;) {
+    const std::string_view::size_type name = at;
+    const char* data = line.data();
+    at = static_cast<std::string_view::size_type>(
+        firstControlOr<':', '"', ' ', '[', ']'>(data + at, data + end) - data);
+    if (at == name || at + 1 >= end || line[at] != ':' || line[at + 1] != '"') return false;
+    const std::string_view field = line.substr(name, at - name);
+    // Names stand in strict order, and the reader renames the old "modification".
+    if (!sortsAfter(field, previous) || field == "modification") return false;
+    const std::string_view::size_type close = composedValueEnd(line, at + 2);
+    if (close == std::string_view::npos || close >= end) return false;
+    if (field == "uuid") uuid = line.substr(at + 2, close - at - 2);
+    previous = field;
+    if (close + 1 == end) return true;
+    if (line[close + 1] != ' ') return false;
+    at = close + 2;
+  }
+}
+
 bool Task::composesTo(std::string_view line) const {
   if (line.size() < 2 || line.front() != '[' || line.back() != ']') return false;
   std::string_view::size_type at = 1;
@@ -177,17 +287,16 @@ bool Task::composesTo(std::string_view line) const {
       ++at;
     }
     first = false;
-    // name, then :" value ", where the value must be one that encoding leaves as it is.
-    const std::string_view::size_type length = name.size() + value.size() + 3;
-    if (line.size() - at < length || line.compare(at, name.size(), name) != 0 ||
-        line[at + name.size()] != ':' || line[at + name.size() + 1] != '"' ||
-        line.compare(at + name.size() + 2, value.size(), value) != 0 ||
-        line[at + length - 1] != '"')
+    // name, then :" value ", with the value as appendValue writes it.
+    if (line.size() - at < name.size() + 3 || line.compare(at, name.size(), name) != 0 ||
+        line[at + name.size()] != ':' || line[at + name.size() + 1] != '"')
       return false;
-    if (std::memchr(value.data(), '[', value.size()) ||
-        std::memchr(value.data(), ']', value.size()) || !json::encodesAsIs(value))
-      return false;
+    at += name.size() + 2;
+    const std::string_view::size_type length = composedValueAt(value, line, at);
+    if (length == std::string_view::npos) return false;
     at += length;
+    if (at >= line.size() || line[at] != '"') return false;
+    ++at;
   }
   // An empty task composes to nothing: composeF4 refuses it.
   return !first && at + 1 == line.size();

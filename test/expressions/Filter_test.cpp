@@ -336,6 +336,62 @@ TEST_F(FilterTest, DatabaseSubsetMatchesAndReadsCompletedOnlyWhenNeeded) {
   }
 }
 
+// A filter of ids alone is answered by comparing ids; it selects what evaluating the
+// expression for each task selects (the parser's trace turns the evaluation back on), in both
+// forms, with and without garbage collection (closed tasks then carry id 0 and are read too).
+TEST_F(FilterTest, IdSelectionSelectsAsTheEvaluatedExpression) {
+  struct Case {
+    std::vector<std::string> words;
+    bool gc;
+    const char* matches;
+  };
+  const std::vector<Case> cases = {
+      {{"2", "list"}, true, "task 2"},
+      {{"1-2", "modify"}, true, "task 1,task 2"},
+      {{"3-2", "list"}, true, "task 2,task 3"},
+      {{"1,3", "list"}, true, "task 1,task 3"},
+      {{"3", "1", "list"}, true, "task 1,task 3"},
+      {{"(", "2", ")", "list"}, true, "task 2"},
+      {{"7", "list"}, true, ""},
+      {{"0", "list"}, false, "task 4,task 5"},
+      {{"0-1", "list"}, false, "task 1,task 4,task 5"},
+      {{"02", "list"}, true, "task 2"},
+      {{"2", "+shop", "list"}, false, ""},
+      // The second number follows an operator, so it is a value, not an id: no id selection.
+      {{"2", "or", "3", "list"}, true, "task 1,task 2,task 3,task 4,task 5"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(joinWords(c.words));
+    context.config.set("gc", c.gc ? "on" : "off");
+    std::vector<std::string> seen;
+    for (const char* trace : {"0", "3"}) {
+      context.config.set("debug.parser", trace);
+      context.tdb2.clear();
+      context.tdb2.set_location(dir.path());
+      context.cli2._args.clear();
+      context.cli2._original_args.clear();
+      context.debugMessages.clear();
+      analyze(c.words);
+      Filter filter;
+      std::vector<Task> output;
+      filter.subset(output);
+      EXPECT_EQ(descriptions(output), c.matches);
+      seen.push_back(lastDebugLine());
+      Filter again;
+      std::vector<Task*> inPlace;
+      again.subset(inPlace);
+      EXPECT_EQ(inPlace.size(), output.size());
+      // The context task is left on a copy of the last candidate either way.
+      const std::vector<Task>& last = context.tdb2.completed.tasksLoaded
+                                          ? context.tdb2.completed.tasks
+                                          : context.tdb2.pending.tasks;
+      EXPECT_EQ(contextTask->get("uuid"), last.back().get("uuid"));
+    }
+    EXPECT_EQ(seen[0], seen[1]);
+  }
+  context.config.set("debug.parser", "0");
+}
+
 TEST_F(FilterTest, PendingOnlyNeedsGarbageCollection) {
   context.config.set("gc", "off");
   analyze({"2", "list"});

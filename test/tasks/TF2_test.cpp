@@ -784,7 +784,24 @@ TEST_F(TF2Test, AdditionScanCountsIdsFromPlainLinesOnly) {
        false, 0},
       {"[description:\"x\" status:\"pending\" uuid:\"u\"\n", false, 0},
       {"{\"status\":\"pending\",\"uuid\":\"u\"}\n", false, 0},
+      // Dates anywhere among the names must be epoch numbers; other names may hold anything.
+      {"[due:\"17x\" status:\"pending\" uuid:\"u\"]\n", false, 0},
+      {"[description:\"x\" status:\"pending\" until:\"\" uuid:\"u\" wait:\"-5\"]\n", true, 3},
+      {"[description:\"x\" status:\"pending\" uuid:\"u\" wait:\"tomorrow\"]\n", false, 0},
+      {"[depends:\"1700000000x\" status:\"pending\" uuid:\"u\"]\n", true, 3},
+      {"[a:\"1\" due:\"1\" end:\"2\" entry:\"3\" status:\"pending\" uuid:\"u\"]\n", true, 3},
+      // Names the writer refuses, repeated or unordered names, the old name of a field.
+      {"[desc\tription:\"x\" status:\"pending\" uuid:\"u\"]\n", false, 0},
+      {"[:\"x\" status:\"pending\" uuid:\"u\"]\n", false, 0},
+      {"[status:\"pending\" status:\"pending\" uuid:\"u\"]\n", false, 0},
+      {"[modification:\"1700000000\" status:\"pending\" uuid:\"u\"]\n", false, 0},
+      {"[description:\"a:b c\" status:\"pending\" uuid:\"u\"]\n", true, 3},
+      {"[status:\"pend\\u0069ng\" uuid:\"u\"]\n", false, 0},
   };
+  const auto savedAttributes = Task::attributes;
+  Task::attributes = {{"due", "date"},      {"end", "date"},  {"entry", "date"},
+                      {"until", "date"},    {"wait", "date"}, {"description", "string"},
+                      {"depends", "string"}};
   context.runGc = true;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.extra);
@@ -801,6 +818,7 @@ TEST_F(TF2Test, AdditionScanCountsIdsFromPlainLinesOnly) {
     fresh.pending.scanForAddition(uuidOf(9), count, taken);
     EXPECT_FALSE(taken);
   }
+  Task::attributes = savedAttributes;
 }
 
 // An addition made before the file is read takes the id after the file's tasks, and keeps it
@@ -1006,4 +1024,116 @@ TEST_F(PooledTest, RawScansAndCollectionOnThePoolAnswerAsLineByLine) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(scanned(0, c.pending, c.completed), scanned(kNever, c.pending, c.completed));
   }
+}
+
+namespace {
+
+// The lower-cased first 36 characters, as the index compares uuids.
+std::string keyOf(const std::string& uuid) {
+  std::string key = uuid.substr(0, 36);
+  for (char& c : key)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return key;
+}
+
+// The index finds what a map from each key to its first position finds: through growth,
+// upper-case uuids, uuids longer or shorter than 36 characters and repeated keys.
+TEST(UuidIndexTest, FindsTheFirstPositionOfEachKeyAsAMapWould) {
+  std::vector<Task> tasks;
+  std::map<std::string, std::size_t> first;
+  std::vector<std::string> queries;
+  for (int n = 0; n < 3000; ++n) {
+    std::string uuid = uuidOf(n % 2500);
+    if (n % 7 == 0) uuid = "ABCDEF00" + uuid.substr(8);
+    if (n % 11 == 0) uuid += "-longer";
+    if (n % 13 == 0) uuid = uuid.substr(0, 20);
+    Task task;
+    task.setRaw("uuid", uuid);
+    tasks.push_back(task);
+    first.emplace(keyOf(uuid), tasks.size() - 1);
+    queries.push_back(uuid);
+  }
+  queries.push_back("00000000-0000-4000-8000-999999999999");
+  queries.push_back("ABCDEF00-0000-4000-8000-000000000007");
+  queries.push_back("abcdef00-0000-4000-8000-000000000007-other");
+  queries.push_back("");
+
+  UuidIndex built;
+  built.build(tasks);
+  UuidIndex added;
+  for (std::size_t i = 0; i < tasks.size(); ++i) added.add(tasks[i].get_ref("uuid"), i);
+  for (const std::string& query : queries) {
+    const auto found = first.find(keyOf(query));
+    const std::size_t expected = found == first.end() ? UuidIndex::kNone : found->second;
+    bool stale = true;
+    EXPECT_EQ(built.find(query, tasks, stale), expected) << query;
+    EXPECT_FALSE(stale);
+    EXPECT_EQ(added.find(query, tasks, stale), expected) << query;
+    EXPECT_FALSE(stale);
+  }
+
+  // A list changed under the index is noticed where an entry no longer fits.
+  tasks[5].setRaw("uuid", "changed");
+  bool stale = false;
+  EXPECT_EQ(built.find(queries[5], tasks, stale), UuidIndex::kNone);
+  EXPECT_TRUE(stale);
+  tasks.resize(3);
+  EXPECT_EQ(built.find(queries[100], tasks, stale), UuidIndex::kNone);
+  EXPECT_TRUE(stale);
+  built.clear();
+  EXPECT_EQ(built.find(queries[1], tasks, stale), UuidIndex::kNone);
+  EXPECT_FALSE(stale);
+}
+
+}  // namespace
+
+// A rewrite writes every task as composing it gives, whether it takes the stored line as it
+// stands (an unchanged task whose line composes back to itself) or composes it: lines the
+// reader normalises, blank lines, changed and added tasks, and a second commit of the run.
+TEST_F(TF2Test, RewriteWritesEachTaskAsComposingGives) {
+  const std::vector<std::string> lines = {
+      taskLine(1, "pending"),
+      "",
+      "[description:\"a \\/ b \\\"q\\\" &open;x&close;\" entry:\"1700000000\" status:\"pending\" "
+      "uuid:\"" +
+          uuidOf(2) + "\"]",
+      "   ",
+      "[status:\"pending\" description:\"out of order\" uuid:\"" + uuidOf(3) + "\"]",
+      "[description:\"raw / slash\" entry:\"1700000000\" status:\"pending\" uuid:\"" + uuidOf(4) +
+          "\"]",
+      taskLine(5, "pending") + "\r",
+      "[description:\"x\" modification:\"1700000000\" status:\"pending\" uuid:\"" + uuidOf(6) +
+          "\"]",
+      "[description:\"\\u00e9 \\u0041\" status:\"pending\" uuid:\"" + uuidOf(7) + "\"]",
+      taskLine(8, "pending"),
+      "[description:\"\\t\"status:\"pending\" uuid:\"" + uuidOf(9) + "\"]",
+      taskLine(10, "pending"),
+  };
+  std::string text;
+  for (const auto& line : lines) text += line + "\n";
+  writeFile(pendingPath(), text);
+
+  auto expected = [this] {
+    std::string composed;
+    for (const Task& task : db.pending.tasks) composed += task.composeF4() + "\n";
+    return composed;
+  };
+  ASSERT_EQ(db.pending.get_tasks().size(), 10u);
+  Task eighth = stored(8);
+  eighth.setRaw("project", "home");
+  ASSERT_TRUE(db.pending.modify_task(eighth));
+  Task added = newTask(11);
+  db.pending.add_task(added);
+  db.pending.commit();
+  EXPECT_EQ(readFile(pendingPath()), expected());
+  EXPECT_NE(readFile(pendingPath()).find("project:\"home\""), std::string::npos);
+
+  // The lines held are the file's no longer: a second change of the run is written whole.
+  Task first = stored(1);
+  first.setRaw("priority", "H");
+  ASSERT_TRUE(db.pending.modify_task(first));
+  db.pending.commit();
+  EXPECT_EQ(readFile(pendingPath()), expected());
+  EXPECT_NE(readFile(pendingPath()).find("priority:\"H\""), std::string::npos);
+  EXPECT_NE(readFile(pendingPath()).find("project:\"home\""), std::string::npos);
 }

@@ -2,6 +2,7 @@
 
 #include <map>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -121,8 +122,18 @@ TEST_F(TaskFormatTest, ComposesToPassesOnlyWhatComposeGives) {
       {"[" + uuid + "]", true},
       {"[description:\"x\" status:\"pending\" " + uuid + "]", true},
       {"[description:\"\xe6\x97\xa5\" " + uuid + "]", true},
-      {"[annotation_1700000000:\"a &open;1&close;\" description:\"x\" " + uuid + "]", false},
-      {"[description:\"a\\\\b \\\"q\\\" \\/ \\n\" " + uuid + "]", false},
+      // Escapes and entities that composing writes back exactly.
+      {"[annotation_1700000000:\"a &open;1&close;\" description:\"x\" " + uuid + "]", true},
+      {"[description:\"a\\\\b \\\"q\\\" \\/ \\n\" " + uuid + "]", true},
+      {"[description:\"\\u001f \\u0000 \\t \\b \\f \\r\" " + uuid + "]", true},
+      {"[description:\"a&amp;b &\" " + uuid + "]", true},
+      {"[description:\"\xc3\xa9t\xc3\xa9 \\/ x\\\\\" " + uuid + "]", true},
+      {"[description:\"\\u0022 \\u001F\" " + uuid + "]", false},
+      {"[description:\"\\u00e9\" " + uuid + "]", false},
+      {"[description:\"a/b\" " + uuid + "]", false},
+      {"[description:\"a\\qb\" " + uuid + "]", false},
+      {"[description:\"a&quot;b\" " + uuid + "]", false},
+      {"[description:\"a&colon;b\" " + uuid + "]", false},
       // Normalised on reading: order, empty values, spacing, old names, escapes, entities.
       {"[status:\"pending\" description:\"x\" " + uuid + "]", false},
       {"[description:\"\" status:\"pending\" " + uuid + "]", false},
@@ -139,10 +150,15 @@ TEST_F(TaskFormatTest, ComposesToPassesOnlyWhatComposeGives) {
     SCOPED_TRACE(line);
     const Task task(line);
     EXPECT_EQ(task.composesTo(line), passes);
+    EXPECT_EQ(task.composeF4() == line, passes);
+    // The check from the line alone agrees on every case, and names the raw uuid.
+    std::string_view raw;
+    EXPECT_EQ(Task::isComposedLine(line, raw), passes);
     if (passes) {
-      EXPECT_EQ(task.composeF4(), line);
+      EXPECT_EQ(raw, kUuid);
     }
     EXPECT_FALSE(task.composesTo(line + "\n"));
+    EXPECT_FALSE(Task::isComposedLine(line + "\n", raw));
   }
   const Task task("[description:\"x\" " + uuid + "]");
   for (const std::string& other : std::vector<std::string>{
@@ -150,6 +166,30 @@ TEST_F(TaskFormatTest, ComposesToPassesOnlyWhatComposeGives) {
            "[description:\"x\" " + uuid + "] ", "description:\"x\" " + uuid})
     EXPECT_FALSE(task.composesTo(other)) << other;
   EXPECT_FALSE(Task().composesTo("[]"));
+}
+
+// Both checks against composing itself, over values set directly: every byte the writer escapes,
+// brackets, entities and UTF-8, each written into a line as composing writes it and as it was
+// written by hand in other ways.
+TEST_F(TaskFormatTest, ComposedChecksAgreeWithComposingForEveryValue) {
+  std::vector<std::string> values = {"plain",       "[x]",         "a/b",      "q\"q",
+                                     "back\\slash", "caf\xc3\xa9", "\xff\xfe", "a&b;"};
+  for (int c = 0; c < 0x20; ++c) values.push_back(std::string("c") + static_cast<char>(c));
+  for (const std::string& value : values) {
+    SCOPED_TRACE(value);
+    Task task;
+    task.setRaw("description", value);
+    task.setRaw("uuid", kUuid);
+    const std::string line = task.composeF4();
+    std::string_view raw;
+    EXPECT_TRUE(task.composesTo(line));
+    EXPECT_TRUE(Task::isComposedLine(line, raw));
+    // The line reads back into the same task.
+    EXPECT_EQ(Task(line).data, task.data);
+    Task other = task;
+    other.setRaw("description", value + "x");
+    EXPECT_FALSE(other.composesTo(line));
+  }
 }
 
 TEST_F(TaskFormatTest, ParseReadsFields) {

@@ -1,0 +1,82 @@
+// Finding the first of a few bytes in a text, sixteen bytes at a time where the machine has the
+// instructions for it: the data-file line checks walk every byte of every stored line.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string_view>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+/// The first byte in [at, end) that is one of `Stops`, or end.
+template <char... Stops>
+inline const char* firstOf(const char* at, const char* end) {
+#if defined(__SSE2__)
+  while (end - at >= 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+    __m128i marked = _mm_setzero_si128();
+    ((marked = _mm_or_si128(marked, _mm_cmpeq_epi8(bytes, _mm_set1_epi8(Stops)))), ...);
+    const int mask = _mm_movemask_epi8(marked);
+    if (mask != 0) return at + __builtin_ctz(static_cast<unsigned int>(mask));
+    at += 16;
+  }
+#endif
+  while (at < end && !((*at == Stops) || ...)) ++at;
+  return at;
+}
+
+/// The first byte in [at, end) that is a control byte (below 0x20) or one of `Stops`, or end.
+template <char... Stops>
+inline const char* firstControlOr(const char* at, const char* end) {
+#if defined(__SSE2__)
+  const __m128i below = _mm_set1_epi8(0x1F);
+  while (end - at >= 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+    __m128i marked = _mm_cmpeq_epi8(_mm_min_epu8(bytes, below), bytes);
+    ((marked = _mm_or_si128(marked, _mm_cmpeq_epi8(bytes, _mm_set1_epi8(Stops)))), ...);
+    const int mask = _mm_movemask_epi8(marked);
+    if (mask != 0) return at + __builtin_ctz(static_cast<unsigned int>(mask));
+    at += 16;
+  }
+#endif
+  while (at < end && static_cast<unsigned char>(*at) >= 0x20 && !((*at == Stops) || ...)) ++at;
+  return at;
+}
+
+/// True when `name` sorts after `other` as std::string compares them (bytes unsigned, a prefix
+/// first); eight bytes at a time, since sorted names often share long beginnings.
+inline bool sortsAfter(std::string_view name, std::string_view other) {
+  const std::size_t common = name.size() < other.size() ? name.size() : other.size();
+  std::size_t i = 0;
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+  for (; i + 8 <= common; i += 8) {
+    std::uint64_t a;
+    std::uint64_t b;
+    std::memcpy(&a, name.data() + i, 8);
+    std::memcpy(&b, other.data() + i, 8);
+    if (a != b) return __builtin_bswap64(a) > __builtin_bswap64(b);
+  }
+#endif
+  for (; i < common; ++i)
+    if (name[i] != other[i])
+      return static_cast<unsigned char>(name[i]) > static_cast<unsigned char>(other[i]);
+  return name.size() > other.size();
+}
+
+/// True when every byte of the text is an ASCII digit (true for the empty text).
+inline bool allDigits(std::string_view text) {
+  std::size_t i = 0;
+  for (; i + 8 <= text.size(); i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, text.data() + i, 8);
+    // A byte below '0' borrows and one above '9' carries into its top bit.
+    if (((word - 0x3030303030303030ULL) | (word + 0x4646464646464646ULL)) & 0x8080808080808080ULL)
+      return false;
+  }
+  for (; i < text.size(); ++i)
+    if (text[i] < '0' || text[i] > '9') return false;
+  return true;
+}

@@ -1,0 +1,81 @@
+#include "foundation/bytescan.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+// Texts that put the byte sought before, inside and after a sixteen-byte block, next to bytes
+// above 0x7F and control bytes.
+std::vector<std::string> texts() {
+  std::vector<std::string> all = {"", "a", "plain text without any", std::string(40, 'x')};
+  const std::string bytes = std::string("\x01\x1f \x7f\x80\xff:\"[]\\/&") + '\0';
+  for (const char c : bytes)
+    for (const std::size_t at : {0u, 1u, 7u, 15u, 16u, 17u, 31u, 33u}) {
+      std::string text(40, 'q');
+      text[at] = c;
+      all.push_back(text);
+      all.push_back(text.substr(0, at + 1));
+    }
+  return all;
+}
+
+TEST(BytescanTest, FindsWhatAByteLoopFinds) {
+  for (const std::string& text : texts()) {
+    SCOPED_TRACE(testing::PrintToString(text));
+    const char* begin = text.data();
+    const char* end = begin + text.size();
+    std::size_t quote = 0;
+    while (quote < text.size() && text[quote] != '"') ++quote;
+    EXPECT_EQ(firstOf<'"'>(begin, end) - begin, static_cast<std::ptrdiff_t>(quote));
+    std::size_t stop = 0;
+    while (stop < text.size() && static_cast<unsigned char>(text[stop]) >= 0x20 &&
+           std::string_view(":\" []").find(text[stop]) == std::string_view::npos)
+      ++stop;
+    EXPECT_EQ((firstControlOr<':', '"', ' ', '[', ']'>(begin, end) - begin),
+              static_cast<std::ptrdiff_t>(stop));
+  }
+}
+
+TEST(BytescanTest, SortsAsStringsCompare) {
+  const std::vector<std::string> names = {"",
+                                          "a",
+                                          "annotation_1700000000",
+                                          "annotation_1700000001",
+                                          "annotation_170000000",
+                                          "annotation_17000000001",
+                                          std::string("annotation_\xc3\xa9"),
+                                          "description",
+                                          "descriptioo",
+                                          "z",
+                                          std::string("\x80"),
+                                          std::string("abcdefgh\xff"),
+                                          "abcdefgh"};
+  for (const std::string& a : names)
+    for (const std::string& b : names) EXPECT_EQ(sortsAfter(a, b), a > b) << a << " | " << b;
+}
+
+TEST(BytescanTest, DigitsOnly) {
+  const std::vector<std::pair<std::string, bool>> cases = {
+      {"", true},
+      {"0", true},
+      {"1700000000", true},
+      {"12345678", true},
+      {"123456789", true},
+      {"1234567/", false},
+      {"1234567:", false},
+      {"12345678a", false},
+      {"-1", false},
+      {" 1", false},
+      {"\xb0"
+       "1",
+       false},
+      {"1234567\xb9", false},
+  };
+  for (const auto& [text, digits] : cases) EXPECT_EQ(allDigits(text), digits) << text;
+}
+
+}  // namespace
