@@ -161,6 +161,19 @@ void wrapText(std::vector<std::string>& lines, const std::string& text, int widt
 bool extractLine(std::string& line, const std::string& text, int width, bool hyphenate,
                  unsigned int& offset);
 
+/// One line that wrapping cuts from a text: its bytes [begin, end), then "-" when hyphenated,
+/// `width` display columns in all.
+struct WrapPiece {
+  std::size_t begin;
+  std::size_t end;
+  bool hyphen;
+  int width;
+};
+/// Appends the lines extractLine cuts from the text one after another, as places in it, for a
+/// text that plainLineWidth rates as one plain line (for others the result is unspecified).
+void wrapPlainLine(std::string_view text, int width, bool hyphenate,
+                   std::vector<WrapPiece>& pieces);
+
 /// The number of bytes outside colour escape sequences.
 int strippedLength(const std::string& input);
 /// A copy with every code point outside escape sequences, other than a blank, made an "x".

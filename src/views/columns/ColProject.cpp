@@ -17,9 +17,21 @@ ColumnProject::ColumnProject() {
   _hyphenate = context.config.getBoolean("hyphenate");
 }
 
+void ColumnProject::setStyle(const std::string& style) {
+  Column::setStyle(style);
+  if (_style == "default" || _style == "full")
+    _kind = Kind::full;
+  else if (_style == "parent")
+    _kind = Kind::parent;
+  else if (_style == "indented")
+    _kind = Kind::indented;
+  else
+    _kind = Kind::unknown;
+}
+
 std::string ColumnProject::shown(const std::string& project) const {
-  if (_style == "parent") return project.substr(0, project.find('.'));
-  if (_style == "indented") return indentProject(project, "  ", '.');
+  if (_kind == Kind::parent) return project.substr(0, project.find('.'));
+  if (_kind == Kind::indented) return indentProject(project, "  ", '.');
   return project;
 }
 
@@ -30,10 +42,10 @@ void ColumnProject::measure(Task& task, unsigned int& minimum, unsigned int& ide
 
 void ColumnProject::measureCell(Task& task, std::string& text, unsigned int& minimum,
                                 unsigned int& ideal) {
-  if (!task.has("project")) return;
-  if (_style != "default" && _style != "full" && _style != "parent" && _style != "indented")
-    throw unknownStyle();
-  text = shown(task.get_ref("project"));
+  const auto found = task.data.find("project");
+  if (found == task.data.end()) return;
+  if (_kind == Kind::unknown) throw unknownStyle();
+  text = shown(found->second);
   minimum = static_cast<unsigned int>(longestWord(text));
   ideal = utf8_width(text);
 }
@@ -47,4 +59,8 @@ void ColumnProject::renderCell(std::vector<std::string>& lines, Task&, const std
                                int width, Color& color) {
   // An empty text wraps to no line, as a task without a project shows none.
   appendWrapped(lines, text, width, _hyphenate, color);
+}
+
+Column::KeptLine ColumnProject::keptLine() const {
+  return _kind == Kind::unknown ? KeptLine::none : wrapping(_hyphenate);
 }

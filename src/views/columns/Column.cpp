@@ -127,6 +127,8 @@ void Column::renderCell(std::vector<std::string>& lines, Task& task, const std::
   render(lines, task, width, color);
 }
 
+Column::KeptLine Column::keptLine() const { return KeptLine::none; }
+
 bool Column::can_modify() { return false; }
 
 std::string Column::modify(std::string& value) { return value; }
