@@ -440,6 +440,24 @@ void strippedLongestWordAndLine(const std::string& input, int& word, int& line) 
   line = std::max(line, lineRun);
 }
 
+void longestWordAndWidth(const std::string& input, int& word, int& width) {
+  // Only printable ASCII is as wide as it is long.
+  if (plainLineWidth(input) != static_cast<int>(input.size())) {
+    word = longestWord(input);
+    width = static_cast<int>(utf8_width(input));
+    return;
+  }
+  width = static_cast<int>(input.size());
+  word = 0;
+  std::size_t from = 0;
+  for (std::size_t blank = input.find(' '); blank != std::string::npos;
+       blank = input.find(' ', from)) {
+    word = std::max(word, static_cast<int>(blank - from));
+    from = blank + 1;
+  }
+  word = std::max(word, static_cast<int>(input.size() - from));
+}
+
 int printableWidth(const std::string& input) {
   for (const char ch : input)
     if (ch < 0x20 || ch > 0x7E) return -1;

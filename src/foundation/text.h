@@ -121,6 +121,8 @@ int longestLine(const std::string& input);
 /// longestWord and longestLine of the text without its colour escapes (ESC up to and
 /// including the next "m"), taken in one pass.
 void strippedLongestWordAndLine(const std::string& input, int& word, int& line);
+/// longestWord and utf8_width of the text, taken in one pass over printable ASCII.
+void longestWordAndWidth(const std::string& input, int& word, int& width);
 /// The width of the text when it is one line of printable ASCII characters, else -1.
 int printableWidth(const std::string& input);
 /// True when the text holds a code point that is not white space.

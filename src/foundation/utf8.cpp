@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 
 namespace {
 
@@ -179,6 +181,18 @@ int plainLineWidth(const std::string& input) {
   int total = 0;
   std::size_t offset = 0;
   const std::size_t size = input.size();
+  // Eight bytes of printable ASCII at a time: no byte below 0x20 and none from 0x7F up.
+  constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+  constexpr std::uint64_t kHighs = 0x8080808080808080ull;
+  while (offset + 8 <= size) {
+    std::uint64_t chunk;
+    std::memcpy(&chunk, input.data() + offset, sizeof chunk);
+    const std::uint64_t low = (chunk - 0x20 * kOnes) & ~chunk;
+    const std::uint64_t high = chunk + kOnes;
+    if (((low | high | chunk) & kHighs) != 0) break;
+    offset += 8;
+    total += 8;
+  }
   while (offset < size) {
     const auto byte = static_cast<unsigned char>(input[offset]);
     if (byte >= 0x20 && byte < 0x7F) {

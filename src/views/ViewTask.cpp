@@ -206,71 +206,64 @@ bool ViewTask::appendRow(std::string& out, std::size_t row,
                          const std::string& gap, const std::string& open, int parity,
                          const tableLayout::Padding& padding) {
   const std::size_t count = lines.size();
-  auto cellHeight = [&](std::size_t c) {
+  const std::string& rowPadding = padding.rowByParity[parity];
+  const std::size_t close = open.empty() ? 0 : kColorReset.size();
+  // The row is laid out in blanks large enough for all its lines, then the texts are copied
+  // over them: padding costs nothing, and each line is trimmed and ended in place. Every byte
+  // ahead of the writing position is still a blank, as trimming only steps back over blanks.
+  std::size_t height = 0;
+  std::size_t lineBound = padding.margin.size() + 2 * rowPadding.size() + count * gap.size();
+  for (std::size_t c = 0; c < count; ++c) {
+    const auto width = static_cast<std::size_t>(std::max(widths[c], 0));
+    std::size_t cellBound = open.size() + width + close;
     switch (draw[c]) {
       case CellDraw::keptLine:
-        return std::size_t{1};
+        height = std::max<std::size_t>(height, 1);
+        cellBound += _texts[c].ends[row] - (row ? _texts[c].ends[row - 1] : 0);
+        break;
       case CellDraw::wrapped:
-        return pieces[c].size();
+        height = std::max(height, pieces[c].size());
+        cellBound += _texts[c].ends[row] - (row ? _texts[c].ends[row - 1] : 0) + 1;
+        break;
       case CellDraw::lines:
-        return lines[c].size();
+        height = std::max(height, lines[c].size());
+        for (const auto& line : lines[c]) cellBound = std::max(cellBound, line.size());
+        break;
       case CellDraw::blank:
         break;
     }
-    return std::size_t{0};
-  };
-  std::size_t height = 0;
-  for (std::size_t c = 0; c < count; ++c) height = std::max(height, cellHeight(c));
+    lineBound += cellBound;
+  }
+  if (height == 0) return true;
 
-  const std::string& rowPadding = padding.rowByParity[parity];
-  const std::size_t close = open.empty() ? 0 : kColorReset.size();
-  // Each line is laid out in blanks large enough for it, then the texts are copied over them:
-  // padding costs nothing, and the line is trimmed and ended in place.
+  const std::size_t start = out.size();
+  out.resize(start + height * (lineBound + 1), ' ');
+  char* p = &out[start];
+  auto put = [&p](const char* text, std::size_t size) {
+    copyText(p, text, size);
+    p += size;
+  };
   for (std::size_t l = 0; l < height; ++l) {
-    std::size_t bound = padding.margin.size() + 2 * rowPadding.size() + count * gap.size();
-    for (std::size_t c = 0; c < count; ++c) {
-      const auto width = static_cast<std::size_t>(std::max(widths[c], 0));
-      const bool drawn = l < cellHeight(c);
-      if (draw[c] == CellDraw::lines && drawn) {
-        bound += lines[c][l].size();
-        continue;
-      }
-      bound += open.size() + width + close;
-      if (!drawn) continue;
-      const KeptTexts& kept = _texts[c];
-      if (draw[c] == CellDraw::wrapped)
-        bound += pieces[c][l].end - pieces[c][l].begin + 1;
-      else
-        bound += kept.ends[row] - (row ? kept.ends[row - 1] : 0);
-    }
-    const std::size_t start = out.size();
-    out.resize(start + bound, ' ');
-    char* p = &out[start];
-    auto put = [&p](const char* text, std::size_t size) {
-      copyText(p, text, size);
-      p += size;
-    };
+    char* const lineStart = p;
     put(padding.margin.data(), padding.margin.size());
     put(rowPadding.data(), rowPadding.size());
     for (std::size_t c = 0; c < count; ++c) {
       if (c > 0) put(gap.data(), gap.size());
       const auto width = static_cast<std::size_t>(std::max(widths[c], 0));
-      const bool drawn = l < cellHeight(c);
-      if (draw[c] == CellDraw::lines && drawn) {
+      const CellDraw how = draw[c];
+      if (how == CellDraw::lines && l < lines[c].size()) {
         put(lines[c][l].data(), lines[c][l].size());
         continue;
       }
       put(open.data(), open.size());
-      if (!drawn) {
-        p += width;
-      } else if (draw[c] == CellDraw::wrapped) {
+      if (how == CellDraw::wrapped && l < pieces[c].size()) {
         const WrapPiece& piece = pieces[c][l];
         const auto pieceWidth = static_cast<std::size_t>(piece.width);
         put(_texts[c].pool.data() + (row ? _texts[c].ends[row - 1] : 0) + piece.begin,
             piece.end - piece.begin);
         if (piece.hyphen) *p++ = '-';
         p += width > pieceWidth ? width - pieceWidth : 0;
-      } else {
+      } else if (how == CellDraw::keptLine && l == 0) {
         const KeptTexts& kept = _texts[c];
         const std::size_t begin = row ? kept.ends[row - 1] : 0;
         const std::size_t size = kept.ends[row] - begin;
@@ -279,18 +272,19 @@ bool ViewTask::appendRow(std::string& out, std::size_t row,
         if (kept.line == Column::KeptLine::right) p += pad;
         put(kept.pool.data() + begin, size);
         if (kept.line != Column::KeptLine::right) p += pad;
+      } else {
+        p += width;
       }
       put(kColorReset.data(), close);
     }
     put(rowPadding.data(), rowPadding.size());
-    std::size_t end = static_cast<std::size_t>(p - out.data());
-    while (end > start && out[end - 1] == ' ') --end;
-    out.resize(end);
-    out += '\n';
+    while (p > lineStart && p[-1] == ' ') --p;
+    *p++ = '\n';
     ++_linesProduced;
-    if (_lineLimit > 0 && _linesProduced >= _lineLimit) return false;
+    if (_lineLimit > 0 && _linesProduced >= _lineLimit) break;
   }
-  return true;
+  out.resize(static_cast<std::size_t>(p - out.data()));
+  return !(_lineLimit > 0 && _linesProduced >= _lineLimit);
 }
 
 std::string ViewTask::render(std::vector<Task>& data, const std::vector<int>& sequence) {

@@ -816,6 +816,11 @@ TEST(TextFastPaths, WordsLinesAndWrappingMatchTheDecodingForms) {
     SCOPED_TRACE(text);
     EXPECT_EQ(longestWord(text), longestRunByDecoding(text, ' '));
     EXPECT_EQ(longestLine(text), longestRunByDecoding(text, '\n'));
+    int word = -1;
+    int whole = -1;
+    longestWordAndWidth(text, word, whole);
+    EXPECT_EQ(word, longestWord(text));
+    EXPECT_EQ(whole, static_cast<int>(utf8_width(text)));
     for (int width = 0; width <= 30; ++width)
       for (const bool hyphenate : {false, true}) {
         SCOPED_TRACE(width);

@@ -127,12 +127,12 @@ void ColumnDate::measureCell(Task& task, std::string& text, unsigned int& minimu
   minimum = ideal = 0;
   text.clear();
   // One lookup serves both the presence test and the value.
-  const auto found = task.data.find(_name);
-  if (found == task.data.end()) return;
+  const std::string* value = valueOf(task, _name);
+  if (!value) return;
 
   const DateStyle style = _dateStyle;
   if (style == DateStyle::unknown) throw unknownStyle();
-  text = dateText(storedDate(found->second), style);
+  text = dateText(storedDate(*value), style);
   // Every formatted date takes the format's full width, whatever this one prints.
   const std::size_t width =
       style == DateStyle::formatted ? static_cast<std::size_t>(_formatWidth) : text.length();

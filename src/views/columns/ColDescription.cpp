@@ -19,6 +19,8 @@ namespace {
 constexpr std::size_t kAnnotationPrefix = 11;  // "annotation_"
 constexpr std::string_view kAnnotationStart = "annotation_";
 
+const std::string kNoDescription;
+
 bool isAnnotationName(const std::string& name) {
   return name.compare(0, kAnnotationPrefix, kAnnotationStart) == 0;
 }
@@ -106,10 +108,12 @@ void ColumnDescription::measure(Task& task, unsigned int& minimum, unsigned int&
 
 void ColumnDescription::measureCell(Task& task, std::string& text, unsigned int& minimum,
                                     unsigned int& ideal) {
-  const std::string& description = task.get_ref(_name);
+  const std::string* stored = valueOf(task, _name);
+  const std::string& description = stored ? *stored : kNoDescription;
   const int count = task.annotationCount;
-  int low = longestWord(description);
-  int high = static_cast<int>(utf8_width(description));
+  int low = 0;
+  int high = 0;
+  longestWordAndWidth(description, low, high);
   text = description;
 
   // The annotations are read where they are stored, in name order as a map would give them.

@@ -42,12 +42,15 @@ void ColumnProject::measure(Task& task, unsigned int& minimum, unsigned int& ide
 
 void ColumnProject::measureCell(Task& task, std::string& text, unsigned int& minimum,
                                 unsigned int& ideal) {
-  const auto found = task.data.find("project");
-  if (found == task.data.end()) return;
+  const std::string* value = valueOf(task, _name);
+  if (!value) return;
   if (_kind == Kind::unknown) throw unknownStyle();
-  text = shown(found->second);
-  minimum = static_cast<unsigned int>(longestWord(text));
-  ideal = utf8_width(text);
+  text = shown(*value);
+  int word = 0;
+  int width = 0;
+  longestWordAndWidth(text, word, width);
+  minimum = static_cast<unsigned int>(word);
+  ideal = static_cast<unsigned int>(width);
 }
 
 void ColumnProject::render(std::vector<std::string>& lines, Task& task, int width, Color& color) {

@@ -32,10 +32,10 @@ void ColumnRecur::measure(Task& task, unsigned int& minimum, unsigned int& ideal
 void ColumnRecur::measureCell(Task& task, std::string& text, unsigned int& minimum,
                               unsigned int& ideal) {
   minimum = ideal = 0;
-  const auto found = task.data.find("recur");
-  if (found == task.data.end()) return;
+  const std::string* value = valueOf(task, _name);
+  if (!value) return;
   if (_style == "default" || _style == "duration") {
-    text = ISO8601p(found->second).format();
+    text = ISO8601p(*value).format();
     minimum = ideal = static_cast<unsigned int>(text.size());
   } else if (_style == "indicator") {
     text = _indicator;

@@ -57,9 +57,9 @@ void ColumnTags::measure(Task& task, unsigned int& minimum, unsigned int& ideal)
 
 void ColumnTags::measureCell(Task& task, std::string& shown, unsigned int& minimum,
                              unsigned int& ideal) {
-  const auto found = task.data.find("tags");
-  if (found == task.data.end()) return;
-  const std::string& tags = found->second;
+  const std::string* value = valueOf(task, _name);
+  if (!value) return;
+  const std::string& tags = *value;
 
   if (_kind == Kind::list && tags.find(',') == std::string::npos) {
     // One tag, the usual case, is its own list.

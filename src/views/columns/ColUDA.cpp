@@ -34,11 +34,11 @@ void ColumnUDA::measure(Task& task, unsigned int& minimum, unsigned int& ideal) 
 void ColumnUDA::measureCell(Task& task, std::string& text, unsigned int& minimum,
                             unsigned int& ideal) {
   minimum = ideal = 0;
-  const auto found = task.data.find(_name);
-  if (found == task.data.end()) return;
+  const std::string* found = valueOf(task, _name);
+  if (!found) return;
 
   if (_style == "default") {
-    const std::string& value = found->second;
+    const std::string& value = *found;
     if (value.empty()) return;
     if (_type == "date") {
       minimum = ideal = static_cast<unsigned int>(ISO8601d::length(_dateFormat));
@@ -47,9 +47,18 @@ void ColumnUDA::measureCell(Task& task, std::string& text, unsigned int& minimum
       text = ISO8601p(value).format();
       minimum = ideal = utf8_width(text);
     } else if (_type == "string") {
-      const std::string plain = Color::strip(value);
-      minimum = static_cast<unsigned int>(longestWord(plain));
-      ideal = static_cast<unsigned int>(longestLine(plain));
+      int word = 0;
+      int line = 0;
+      // Printable ASCII holds no colour to strip and no line break: one pass measures it.
+      if (plainLineWidth(value) == static_cast<int>(value.size())) {
+        longestWordAndWidth(value, word, line);
+      } else {
+        const std::string plain = Color::strip(value);
+        word = longestWord(plain);
+        line = longestLine(plain);
+      }
+      minimum = static_cast<unsigned int>(word);
+      ideal = static_cast<unsigned int>(line);
       text = value;
     } else if (_type == "numeric") {
       minimum = ideal = utf8_width(value);

@@ -94,6 +94,9 @@ class Column : public Attribute {
   /// leftJustify and colorize give line by line, without their intermediate copies.
   static void appendWrapped(std::vector<std::string>& lines, const std::string& text, int width,
                             bool hyphenate, const Color& color);
+  /// The task's value of the attribute, or null when it has none: what Task::has and get_ref
+  /// give in one walk along the task's few attributes, cheaper there than a binary search.
+  static const std::string* valueOf(const Task& task, const std::string& name);
   /// The wrapping kind of kept line, as the column hyphenates or not.
   static KeptLine wrapping(bool hyphenate) {
     return hyphenate ? KeptLine::wrapHyphenated : KeptLine::wrap;

@@ -420,3 +420,35 @@ TEST_F(KeptCellText, RendersAsTheTaskDoes) {
     }
   }
 }
+
+namespace {
+
+struct ValueReading : Column {
+  using Column::valueOf;
+};
+
+}  // namespace
+
+// Columns read a value in one walk along the task's attributes: it must find exactly what the
+// map's own search finds, among names that share first letters and around an empty name.
+TEST(ColumnValues, WalkFindsWhatTheSearchFinds) {
+  Task task;
+  for (const char* name : {"depends", "description", "due", "d", "entry", "annotation_1700000000",
+                           "annotation_1700000001", "uuid", "urgency", "until", "project", ""})
+    task.setRaw(name, std::string("value of ") + name);
+  Task none;
+  for (const Task* t : {&task, &none})
+    for (const std::string name : {"depends", "description", "due", "d", "de", "dues", "entry",
+                                   "end", "annotation_1700000000", "annotation_", "uuid", "until",
+                                   "urgency", "u", "project", "priority", "", "zzz", "A"}) {
+      SCOPED_TRACE(name);
+      const auto found = t->data.find(name);
+      const std::string* value = ValueReading::valueOf(*t, name);
+      if (found == t->data.end()) {
+        EXPECT_EQ(value, nullptr);
+      } else {
+        ASSERT_NE(value, nullptr);
+        EXPECT_EQ(value, &found->second);
+      }
+    }
+}
