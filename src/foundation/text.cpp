@@ -441,21 +441,26 @@ void strippedLongestWordAndLine(const std::string& input, int& word, int& line) 
 }
 
 void longestWordAndWidth(const std::string& input, int& word, int& width) {
-  // Only printable ASCII is as wide as it is long.
-  if (plainLineWidth(input) != static_cast<int>(input.size())) {
-    word = longestWord(input);
-    width = static_cast<int>(utf8_width(input));
-    return;
+  // Printable ASCII, as wide as it is long, is measured in this one pass; anything else by
+  // the general forms.
+  int longest = 0;
+  int run = 0;
+  for (const char ch : input) {
+    const auto byte = static_cast<unsigned char>(ch);
+    if (byte < 0x20 || byte >= 0x7F) {
+      word = longestWord(input);
+      width = static_cast<int>(utf8_width(input));
+      return;
+    }
+    if (byte == ' ') {
+      longest = std::max(longest, run);
+      run = 0;
+    } else {
+      ++run;
+    }
   }
+  word = std::max(longest, run);
   width = static_cast<int>(input.size());
-  word = 0;
-  std::size_t from = 0;
-  for (std::size_t blank = input.find(' '); blank != std::string::npos;
-       blank = input.find(' ', from)) {
-    word = std::max(word, static_cast<int>(blank - from));
-    from = blank + 1;
-  }
-  word = std::max(word, static_cast<int>(input.size() - from));
 }
 
 int printableWidth(const std::string& input) {
