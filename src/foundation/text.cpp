@@ -440,6 +440,29 @@ void strippedLongestWordAndLine(const std::string& input, int& word, int& line) 
   line = std::max(line, lineRun);
 }
 
+void longestWordAndWidth(const std::string& input, int& word, int& width) {
+  // Printable ASCII, as wide as it is long, is measured in this one pass; anything else by
+  // the general forms.
+  int longest = 0;
+  int run = 0;
+  for (const char ch : input) {
+    const auto byte = static_cast<unsigned char>(ch);
+    if (byte < 0x20 || byte >= 0x7F) {
+      word = longestWord(input);
+      width = static_cast<int>(utf8_width(input));
+      return;
+    }
+    if (byte == ' ') {
+      longest = std::max(longest, run);
+      run = 0;
+    } else {
+      ++run;
+    }
+  }
+  word = std::max(longest, run);
+  width = static_cast<int>(input.size());
+}
+
 int printableWidth(const std::string& input) {
   for (const char ch : input)
     if (ch < 0x20 || ch > 0x7E) return -1;
@@ -596,6 +619,77 @@ bool extractLine(std::string& line, const std::string& text, int width, bool hyp
     }
     previous = current;
     current = next;
+  }
+}
+
+// The steps of extractLine over a plain line, which holds no newline or NUL and no character
+// of negative width: the same breaks, with each line's width summed on the way.
+void wrapPlainLine(std::string_view text, int width, bool hyphenate,
+                   std::vector<WrapPiece>& pieces) {
+  const std::size_t size = text.size();
+  auto byteAt = [&text, size](std::size_t at) { return at < size ? text[at] : '\0'; };
+  std::size_t offset = 0;
+  while (offset < size) {
+    const std::size_t start = offset;
+    std::size_t previous = start;
+    std::size_t current = start;
+    std::size_t breakBlank = 0;  // 0 means none, so a blank at byte 0 is never a break
+    int used = 0;
+    // Widths up to each position, so a line cut before the current character knows its own.
+    int usedBefore = 0;      // up to current
+    int usedAtPrevious = 0;  // up to previous
+    int usedAtBlank = 0;     // up to breakBlank
+    auto take = [&](std::size_t end, std::size_t resume, bool hyphen, int lineWidth) {
+      pieces.push_back({start, end, hyphen, lineWidth + (hyphen ? 1 : 0)});
+      offset = resume;
+    };
+    while (true) {
+      if (current >= size) {
+        take(current, size, false, used);
+        break;
+      }
+      std::size_t next = current;
+      const auto byte = static_cast<unsigned char>(text[current]);
+      const bool plain = byte >= 0x20 && byte < 0x7F;
+      unsigned int c = byte;
+      if (plain)
+        ++next;
+      else
+        c = utf8_next_char_in(text, next);
+      usedBefore = used;
+      if (c == ' ') {
+        breakBlank = current;
+        usedAtBlank = used;
+      }
+      used += plain ? 1 : mk_wcwidth(static_cast<wchar_t>(c));
+      if (used > width) {
+        const bool currentBlank = byteAt(current) == ' ';
+        const bool previousBlank = byteAt(previous) == ' ';
+        if (currentBlank && !previousBlank) {
+          take(current, current + 1, false, usedBefore);
+          break;
+        }
+        if (previousBlank && !currentBlank && breakBlank) {
+          take(previous, current, false, usedAtPrevious);
+          break;
+        }
+        if (!previousBlank && !currentBlank) {
+          if (breakBlank) {
+            take(breakBlank, breakBlank + 1, false, usedAtBlank);
+          } else if (current == start) {
+            take(next, next, false, used);
+          } else if (hyphenate && previous > start) {
+            take(previous, previous, true, usedAtPrevious);
+          } else {
+            take(current, current, false, usedBefore);
+          }
+          break;
+        }
+      }
+      usedAtPrevious = usedBefore;
+      previous = current;
+      current = next;
+    }
   }
 }
 

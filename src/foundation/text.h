@@ -121,6 +121,8 @@ int longestLine(const std::string& input);
 /// longestWord and longestLine of the text without its colour escapes (ESC up to and
 /// including the next "m"), taken in one pass.
 void strippedLongestWordAndLine(const std::string& input, int& word, int& line);
+/// longestWord and utf8_width of the text, taken in one pass over printable ASCII.
+void longestWordAndWidth(const std::string& input, int& word, int& width);
 /// The width of the text when it is one line of printable ASCII characters, else -1.
 int printableWidth(const std::string& input);
 /// True when the text holds a code point that is not white space.
@@ -160,6 +162,19 @@ void wrapText(std::vector<std::string>& lines, const std::string& text, int widt
 /// at the byte offset, and moves the offset to the line after it. False at the end of the text.
 bool extractLine(std::string& line, const std::string& text, int width, bool hyphenate,
                  unsigned int& offset);
+
+/// One line that wrapping cuts from a text: its bytes [begin, end), then "-" when hyphenated,
+/// `width` display columns in all.
+struct WrapPiece {
+  std::size_t begin;
+  std::size_t end;
+  bool hyphen;
+  int width;
+};
+/// Appends the lines extractLine cuts from the text one after another, as places in it, for a
+/// text that plainLineWidth rates as one plain line (for others the result is unspecified).
+void wrapPlainLine(std::string_view text, int width, bool hyphenate,
+                   std::vector<WrapPiece>& pieces);
 
 /// The number of bytes outside colour escape sequences.
 int strippedLength(const std::string& input);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 
 namespace {
 
@@ -11,15 +13,18 @@ bool isContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
 
 // Sequence length of a lead byte, shrunk to 1 when the sequence would run past the end, so
 // that no byte beyond the terminating one is read and the offset never passes the end.
-std::size_t sequenceAt(const std::string& input, std::size_t offset) {
+template <typename Text>
+std::size_t sequenceAt(const Text& input, std::size_t offset) {
   const auto length =
       static_cast<std::size_t>(utf8_sequence(static_cast<unsigned char>(input[offset])));
   return offset + length <= input.size() ? length : 1;
 }
 
-// The decoder behind every function here; `input[offset]` may be the terminating NUL.
-unsigned int decodeAt(const std::string& input, std::size_t& offset) {
-  const auto b0 = static_cast<unsigned char>(input[offset]);
+// The decoder behind every function here; `input[offset]` may be the terminating NUL of a
+// string, while a view is only read inside.
+template <typename Text>
+unsigned int decodeAt(const Text& input, std::size_t& offset) {
+  const auto b0 = offset < input.size() ? static_cast<unsigned char>(input[offset]) : 0;
   if (b0 == 0) return 0;
   if (b0 < 0x80) {
     ++offset;
@@ -80,6 +85,10 @@ unsigned int utf8_codepoint(const std::string& input) {
 
 unsigned int utf8_next_char(const std::string& input, std::string::size_type& offset) {
   if (offset >= input.size()) return 0;
+  return decodeAt(input, offset);
+}
+
+unsigned int utf8_next_char_in(std::string_view input, std::size_t& offset) {
   return decodeAt(input, offset);
 }
 
@@ -164,6 +173,38 @@ unsigned int utf8_text_width(const std::string& input) {
       // Unsigned arithmetic: a control character lowers the sum, wrapping below zero.
       total += static_cast<unsigned int>(width(c));
     }
+  }
+  return total;
+}
+
+int plainLineWidth(const std::string& input) {
+  int total = 0;
+  std::size_t offset = 0;
+  const std::size_t size = input.size();
+  // Eight bytes of printable ASCII at a time: no byte below 0x20 and none from 0x7F up.
+  constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+  constexpr std::uint64_t kHighs = 0x8080808080808080ull;
+  while (offset + 8 <= size) {
+    std::uint64_t chunk;
+    std::memcpy(&chunk, input.data() + offset, sizeof chunk);
+    const std::uint64_t low = (chunk - 0x20 * kOnes) & ~chunk;
+    const std::uint64_t high = chunk + kOnes;
+    if (((low | high | chunk) & kHighs) != 0) break;
+    offset += 8;
+    total += 8;
+  }
+  while (offset < size) {
+    const auto byte = static_cast<unsigned char>(input[offset]);
+    if (byte >= 0x20 && byte < 0x7F) {
+      ++total;
+      ++offset;
+      continue;
+    }
+    // A decoded NUL ends every width and wrapping early; the rest is rated as control.
+    const unsigned int c = decodeAt(input, offset);
+    const int w = c == 0 ? -1 : width(c);
+    if (w < 0) return -1;
+    total += w;
   }
   return total;
 }

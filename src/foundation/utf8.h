@@ -14,6 +14,9 @@ unsigned int utf8_codepoint(const std::string& input);
 /// a NUL byte or the end of the text.
 unsigned int utf8_next_char(const std::string& input, std::string::size_type& offset);
 
+/// As utf8_next_char over a view; the offset must lie inside it.
+unsigned int utf8_next_char_in(std::string_view input, std::size_t& offset);
+
 /// The UTF-8 encoding of the code point; empty for 0 and for values above U+10FFFF.
 std::string utf8_character(unsigned int codepoint);
 
@@ -32,6 +35,11 @@ unsigned int utf8_width(const std::string& input);
 /// Display columns outside colour escape sequences; a control character subtracts one, and a
 /// negative sum wraps around as an unsigned number.
 unsigned int utf8_text_width(const std::string& input);
+
+/// The display width of a text that is one plain line: no newline, NUL, escape or other
+/// character of negative width. -1 for any other text. For a plain line utf8_width and
+/// utf8_text_width give the same width, and wrapping at any width not below it keeps it whole.
+int plainLineWidth(const std::string& input);
 
 /// The text from the start-th code point, length code points long; 0 means to the end.
 std::string utf8_substr(const std::string& input, unsigned int start, unsigned int length = 0);

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cassert>
 #include <cstddef>
+#include <cstring>
 #include <deque>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/Context.h"
@@ -16,6 +18,24 @@
 #include "views/rules.h"
 
 namespace {
+
+// What Color::colorize closes every coloured text with.
+constexpr std::string_view kColorReset = "\033[0m";
+
+// Copies a text of a cell, mostly a few bytes, without a library call for the short ones.
+void copyText(char* to, const char* from, std::size_t size) {
+  if (size > 16) {
+    std::memcpy(to, from, size);
+  } else if (size >= 8) {
+    std::memcpy(to, from, 8);
+    std::memcpy(to + size - 8, from + size - 8, 8);
+  } else if (size >= 4) {
+    std::memcpy(to, from, 4);
+    std::memcpy(to + size - 4, from + size - 4, 4);
+  } else {
+    for (std::size_t i = 0; i < size; ++i) to[i] = from[i];
+  }
+}
 
 bool holdsControls(const Task& task) {
   for (const auto& attribute : task.data)
@@ -73,6 +93,15 @@ void ViewTask::measureColumns(const std::vector<Task*>& data, const std::vector<
   // The texts measuring builds are kept for rendering, per column and only for the columns
   // that build any, so that no cell is formatted twice.
   _texts.assign(count, {});
+  for (std::size_t c = 0; c < count; ++c) {
+    // Obfuscation rewrites the lines of text columns, which only renderCell's lines can take.
+    const bool rewritten = _obfuscate && _columns[c]->type() == "string";
+    _texts[c].line = rewritten ? Column::KeptLine::none : _columns[c]->keptLine();
+    if (_texts[c].line != Column::KeptLine::none) {
+      _texts[c].ends.reserve(measured);
+      _texts[c].widths.reserve(measured);
+    }
+  }
   _measuredRows = measured;
   std::string text;
   auto measureOne = [&](std::size_t c, std::size_t i) {
@@ -82,7 +111,11 @@ void ViewTask::measureColumns(const std::vector<Task*>& data, const std::vector<
     _columns[c]->measureCell(*data[static_cast<std::size_t>(sequence[i])], text, taskMinimum,
                              taskIdeal);
     KeptTexts& kept = _texts[c];
-    if (!text.empty() || !kept.ends.empty()) {
+    if (kept.line != Column::KeptLine::none) {
+      kept.pool += text;
+      kept.ends.push_back(kept.pool.size());
+      kept.widths.push_back(text.empty() ? 0 : plainLineWidth(text));
+    } else if (!text.empty() || !kept.ends.empty()) {
       if (kept.ends.empty()) kept.ends.assign(i, 0);
       kept.pool += text;
       kept.ends.push_back(kept.pool.size());
@@ -98,7 +131,11 @@ void ViewTask::measureColumns(const std::vector<Task*>& data, const std::vector<
   } catch (...) {
     // Measured again column by column, so that the error passed on is the one the first
     // failing column gives, whatever task it fails on.
-    _texts.assign(count, {});
+    for (auto& kept : _texts) {
+      kept.pool.clear();
+      kept.ends.clear();
+      kept.widths.clear();
+    }
     for (std::size_t c = 0; c < count; ++c)
       for (std::size_t i = 0; i < measured; ++i) measureOne(c, i);
     throw;
@@ -162,6 +199,94 @@ bool ViewTask::startsGroup(const Task& task, const Task& previous) const {
   return false;
 }
 
+bool ViewTask::appendRow(std::string& out, std::size_t row,
+                         const std::vector<std::vector<std::string>>& lines,
+                         const std::vector<std::vector<WrapPiece>>& pieces,
+                         const std::vector<CellDraw>& draw, const std::vector<int>& widths,
+                         const std::string& gap, const std::string& open, int parity,
+                         const tableLayout::Padding& padding) {
+  const std::size_t count = lines.size();
+  const std::string& rowPadding = padding.rowByParity[parity];
+  const std::size_t close = open.empty() ? 0 : kColorReset.size();
+  // The row is laid out in blanks large enough for all its lines, then the texts are copied
+  // over them: padding costs nothing, and each line is trimmed and ended in place. Every byte
+  // ahead of the writing position is still a blank, as trimming only steps back over blanks.
+  std::size_t height = 0;
+  std::size_t lineBound = padding.margin.size() + 2 * rowPadding.size() + count * gap.size();
+  for (std::size_t c = 0; c < count; ++c) {
+    const auto width = static_cast<std::size_t>(std::max(widths[c], 0));
+    std::size_t cellBound = open.size() + width + close;
+    switch (draw[c]) {
+      case CellDraw::keptLine:
+        height = std::max<std::size_t>(height, 1);
+        cellBound += _texts[c].ends[row] - (row ? _texts[c].ends[row - 1] : 0);
+        break;
+      case CellDraw::wrapped:
+        height = std::max(height, pieces[c].size());
+        cellBound += _texts[c].ends[row] - (row ? _texts[c].ends[row - 1] : 0) + 1;
+        break;
+      case CellDraw::lines:
+        height = std::max(height, lines[c].size());
+        for (const auto& line : lines[c]) cellBound = std::max(cellBound, line.size());
+        break;
+      case CellDraw::blank:
+        break;
+    }
+    lineBound += cellBound;
+  }
+  if (height == 0) return true;
+
+  const std::size_t start = out.size();
+  out.resize(start + height * (lineBound + 1), ' ');
+  char* p = &out[start];
+  auto put = [&p](const char* text, std::size_t size) {
+    copyText(p, text, size);
+    p += size;
+  };
+  for (std::size_t l = 0; l < height; ++l) {
+    char* const lineStart = p;
+    put(padding.margin.data(), padding.margin.size());
+    put(rowPadding.data(), rowPadding.size());
+    for (std::size_t c = 0; c < count; ++c) {
+      if (c > 0) put(gap.data(), gap.size());
+      const auto width = static_cast<std::size_t>(std::max(widths[c], 0));
+      const CellDraw how = draw[c];
+      if (how == CellDraw::lines && l < lines[c].size()) {
+        put(lines[c][l].data(), lines[c][l].size());
+        continue;
+      }
+      put(open.data(), open.size());
+      if (how == CellDraw::wrapped && l < pieces[c].size()) {
+        const WrapPiece& piece = pieces[c][l];
+        const auto pieceWidth = static_cast<std::size_t>(piece.width);
+        put(_texts[c].pool.data() + (row ? _texts[c].ends[row - 1] : 0) + piece.begin,
+            piece.end - piece.begin);
+        if (piece.hyphen) *p++ = '-';
+        p += width > pieceWidth ? width - pieceWidth : 0;
+      } else if (how == CellDraw::keptLine && l == 0) {
+        const KeptTexts& kept = _texts[c];
+        const std::size_t begin = row ? kept.ends[row - 1] : 0;
+        const std::size_t size = kept.ends[row] - begin;
+        const auto textWidth = static_cast<std::size_t>(kept.widths[row]);
+        const std::size_t pad = width > textWidth ? width - textWidth : 0;
+        if (kept.line == Column::KeptLine::right) p += pad;
+        put(kept.pool.data() + begin, size);
+        if (kept.line != Column::KeptLine::right) p += pad;
+      } else {
+        p += width;
+      }
+      put(kColorReset.data(), close);
+    }
+    put(rowPadding.data(), rowPadding.size());
+    while (p > lineStart && p[-1] == ' ') --p;
+    *p++ = '\n';
+    ++_linesProduced;
+    if (_lineLimit > 0 && _linesProduced >= _lineLimit) break;
+  }
+  out.resize(static_cast<std::size_t>(p - out.data()));
+  return !(_lineLimit > 0 && _linesProduced >= _lineLimit);
+}
+
 std::string ViewTask::render(std::vector<Task>& data, const std::vector<int>& sequence) {
   std::vector<Task*> tasks;
   tasks.reserve(data.size());
@@ -172,6 +297,7 @@ std::string ViewTask::render(std::vector<Task>& data, const std::vector<int>& se
 std::string ViewTask::render(const std::vector<Task*>& given, const std::vector<int>& sequence) {
   ScopedTimer timing(context.timerRender);
   const bool obfuscate = context.config.getBoolean("obfuscate");
+  _obfuscate = obfuscate;
   const bool printEmpty = context.config.getBoolean("print.empty.columns");
   const bool color = context.color();
   assert(std::all_of(sequence.begin(), sequence.end(), [&given](int index) {
@@ -197,8 +323,10 @@ std::string ViewTask::render(const std::vector<Task*>& given, const std::vector<
     return out;
 
   _rowsProduced = 0;
-  std::vector<Color> fill(count);
+  std::vector<CellDraw> draw(count);
+  std::vector<std::vector<WrapPiece>> pieces(count);
   std::string text;
+  std::string open;
   for (std::size_t s = 0; s < sequence.size(); ++s) {
     Task& task = *data[static_cast<std::size_t>(sequence[s])];
     // The group line counts against the line limit like any other, so no limit is stepped
@@ -217,16 +345,49 @@ std::string ViewTask::render(const std::vector<Task*>& given, const std::vector<
       rowColor = parity ? _oddColor : _evenColor;
       rowColor.blend(rule);
     }
+    // No column changes the colour it is given, so every cell of the row opens with the row's.
+    open.clear();
+    if (rowColor.nontrivial()) {
+      open = rowColor.colorize(std::string());
+      open.resize(open.size() - kColorReset.size());
+    }
+    std::size_t height = 0;
+    bool blanks = false;
     for (std::size_t c = 0; c < count; ++c) {
-      fill[c] = rowColor;
       cells[c].clear();
+      draw[c] = CellDraw::lines;
       Color cellColor = rowColor;
       if (s < _measuredRows) {
         const KeptTexts& kept = _texts[c];
         text.clear();
         if (!kept.ends.empty()) {
           const std::size_t begin = s ? kept.ends[s - 1] : 0;
-          text.assign(kept.pool, begin, kept.ends[s] - begin);
+          const std::size_t size = kept.ends[s] - begin;
+          if (kept.line != Column::KeptLine::none) {
+            const int width = kept.widths[s];
+            if (size == 0) {
+              // At most a line of blanks, which the row's filling draws the same.
+              draw[c] = CellDraw::blank;
+              blanks = true;
+              continue;
+            }
+            const bool wraps = kept.line == Column::KeptLine::wrap ||
+                               kept.line == Column::KeptLine::wrapHyphenated;
+            if (width >= 0 && (!wraps || width <= widths[c])) {
+              draw[c] = CellDraw::keptLine;
+              height = std::max<std::size_t>(height, 1);
+              continue;
+            }
+            if (width >= 0) {
+              pieces[c].clear();
+              wrapPlainLine(std::string_view(kept.pool).substr(begin, size), widths[c],
+                            kept.line == Column::KeptLine::wrapHyphenated, pieces[c]);
+              draw[c] = CellDraw::wrapped;
+              height = std::max(height, pieces[c].size());
+              continue;
+            }
+          }
+          text.assign(kept.pool, begin, size);
         }
         _columns[c]->renderCell(cells[c], task, text, widths[c], cellColor);
       } else {
@@ -234,10 +395,21 @@ std::string ViewTask::render(const std::vector<Task*>& given, const std::vector<
       }
       if (obfuscate && _columns[c]->type() == "string")
         for (auto& line : cells[c]) line = obfuscateText(line);
+      height = std::max(height, cells[c].size());
     }
-    if (!tableLayout::appendRow(out, cells, widths, fill, rowColor, parity, padding, _lineLimit,
-                                _linesProduced))
-      return out;
+    // A row of nothing but blank cells is as high as what they really draw.
+    if (height == 0 && blanks)
+      for (std::size_t c = 0; c < count; ++c) {
+        if (draw[c] != CellDraw::blank) continue;
+        Color cellColor = rowColor;
+        text.clear();
+        _columns[c]->renderCell(cells[c], task, text, widths[c], cellColor);
+        draw[c] = CellDraw::lines;
+      }
+
+    const std::string gap =
+        rowColor.nontrivial() ? rowColor.colorize(padding.column) : padding.columnByParity[parity];
+    if (!appendRow(out, s, cells, pieces, draw, widths, gap, open, parity, padding)) return out;
     ++_rowsProduced;
     if (_rowLimit > 0 && _rowsProduced >= _rowLimit) return out;
   }

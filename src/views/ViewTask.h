@@ -9,10 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "foundation/text.h"
 #include "views/Color.h"
 #include "views/columns/Column.h"
 
 class Task;
+namespace tableLayout {
+struct Padding;
+}
 
 class ViewTask {
  public:
@@ -75,7 +79,21 @@ class ViewTask {
     std::string pool;
     /// Where each row's text ends in the pool; empty for a column that keeps none.
     std::vector<std::size_t> ends;
+    /// Per row, the text's plainLineWidth; filled only where `line` is not none.
+    std::vector<int> widths;
+    /// What the column promises for a kept plain line; none when obfuscation rewrites it.
+    Column::KeptLine line{Column::KeptLine::none};
   };
+  /// How a row's cell is drawn.
+  enum class CellDraw : unsigned char { lines, keptLine, wrapped, blank };
+  /// Writes one row: cells drawn from their kept text (whole or in the wrapped pieces) straight
+  /// into the output, the others from their lines; returns false at the line limit.
+  bool appendRow(std::string& out, std::size_t row,
+                 const std::vector<std::vector<std::string>>& lines,
+                 const std::vector<std::vector<WrapPiece>>& pieces,
+                 const std::vector<CellDraw>& draw, const std::vector<int>& widths,
+                 const std::string& gap, const std::string& open, int parity,
+                 const tableLayout::Padding& padding);
   /// Per column, the texts measuring kept for rendering.
   std::vector<KeptTexts> _texts;
   /// The rows measured, whose texts are kept.
@@ -96,5 +114,6 @@ class ViewTask {
   int _lineLimit{0};
   int _rowLimit{0};
   int _linesProduced{0};
+  bool _obfuscate{false};
   int _rowsProduced{0};
 };

@@ -816,6 +816,11 @@ TEST(TextFastPaths, WordsLinesAndWrappingMatchTheDecodingForms) {
     SCOPED_TRACE(text);
     EXPECT_EQ(longestWord(text), longestRunByDecoding(text, ' '));
     EXPECT_EQ(longestLine(text), longestRunByDecoding(text, '\n'));
+    int word = -1;
+    int whole = -1;
+    longestWordAndWidth(text, word, whole);
+    EXPECT_EQ(word, longestWord(text));
+    EXPECT_EQ(whole, static_cast<int>(utf8_width(text)));
     for (int width = 0; width <= 30; ++width)
       for (const bool hyphenate : {false, true}) {
         SCOPED_TRACE(width);
@@ -831,6 +836,50 @@ TEST(TextFastPaths, WordsLinesAndWrappingMatchTheDecodingForms) {
           if (!more) break;
           ASSERT_EQ(line, expectedLine);
           ASSERT_EQ(offset, expectedOffset);
+        }
+      }
+  }
+}
+
+// Reports wrap the kept text of a cell by positions rather than through extractLine's copies:
+// the lines, their hyphens and their widths must be the ones extractLine and utf8_text_width
+// give, for every plain line at every width.
+TEST(TextFastPaths, PlainLinesWrapAsExtractLineCutsThem) {
+  const std::vector<std::string> texts = {
+      "x",
+      " ",
+      "  ",
+      "buy milk",
+      " leading blank",
+      "trailing blank ",
+      "two  blanks   and three",
+      "  review the report and call Bob about the garden door  ",
+      "\u00e9t\u00e9 \u00e9t\u00e9 a/b trip Bob draft",
+      "averyveryverylongwordthatcannotfit here",
+      "wide \u4e2d\u6587\u5b57 characters \u4e2d\u6587 and e\u0301 combining",
+      "\u4e2d\u6587\u5b57\u4e2d\u6587\u5b57",
+      "\u0301 starts with a combining mark",
+      "a-b-c hyphens- already -there",
+      "~tilde~ and {braces} [brackets] | pipes",
+  };
+  for (const auto& text : texts) {
+    SCOPED_TRACE(text);
+    ASSERT_GE(plainLineWidth(text), 0);
+    for (int width = 0; width <= 30; ++width)
+      for (const bool hyphenate : {false, true}) {
+        SCOPED_TRACE(width);
+        SCOPED_TRACE(hyphenate);
+        std::vector<std::string> expected;
+        wrapText(expected, text, width, hyphenate);
+        std::vector<WrapPiece> pieces;
+        wrapPlainLine(text, width, hyphenate, pieces);
+        ASSERT_EQ(pieces.size(), expected.size());
+        for (std::size_t i = 0; i < pieces.size(); ++i) {
+          const WrapPiece& piece = pieces[i];
+          const std::string line =
+              text.substr(piece.begin, piece.end - piece.begin) + (piece.hyphen ? "-" : "");
+          ASSERT_EQ(line, expected[i]) << "line " << i;
+          ASSERT_EQ(piece.width, static_cast<int>(utf8_text_width(line))) << "line " << i;
         }
       }
   }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -250,6 +251,42 @@ TEST(utf8, UnicodeWhitespace) {
   for (int c : {0, 8, 14, 31, 33, int{'a'}, 0x84, 0x86, 0x200E, 0x2061, 0x3001, -1}) {
     SCOPED_TRACE(c);
     EXPECT_FALSE(unicodeWhitespace(c));
+  }
+}
+
+// A plain line is what reports may draw and wrap without looking at each character again: its
+// width must be what both width functions give, and anything that could change how a line is
+// cut or shown (a newline, a NUL, an escape, a control character, a stray byte) rates -1.
+TEST(utf8, PlainLineWidth) {
+  const std::vector<std::string> plain = {"",
+                                          "a",
+                                          "buy milk",
+                                          kAnob,
+                                          kKanji,
+                                          "e\xCC\x81",
+                                          "\xC2\xA0no-break",
+                                          "~{[|]}~",
+                                          kKanji + " and " + kAnob};
+  for (const auto& text : plain) {
+    SCOPED_TRACE(text);
+    EXPECT_EQ(plainLineWidth(text), static_cast<int>(utf8_text_width(text)));
+    EXPECT_EQ(plainLineWidth(text), static_cast<int>(utf8_width(text)));
+  }
+  EXPECT_EQ(plainLineWidth(kKanji), 4);
+  const std::vector<std::string> others = {"two\nlines",
+                                           "tab\there",
+                                           kEsc + "[31mred" + kEsc + "[0m",
+                                           std::string("nul\0byte", 8),
+                                           "\xC0\x80 decodes to NUL",
+                                           "\xC0\x8A decodes to a newline",
+                                           "del\x7F",
+                                           "c1 \xC2\x85",
+                                           "lone lead \xC3",
+                                           "\xFF stray",
+                                           "\x80 continuation"};
+  for (const auto& text : others) {
+    SCOPED_TRACE(text);
+    EXPECT_EQ(plainLineWidth(text), -1);
   }
 }
 

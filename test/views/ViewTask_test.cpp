@@ -3,17 +3,21 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ctime>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "app/Config.h"
 #include "app/Context.h"
+#include "foundation/clock.h"
 #include "foundation/text.h"
 #include "foundation/utf8.h"
 #include "support/TestEnv.h"
 #include "support/Thrown.h"
 #include "tasks/Task.h"
+#include "views/columns/Column.h"
 #include "views/rules.h"
 
 namespace {
@@ -408,4 +412,178 @@ TEST_F(ViewTaskTest, MeasuringErrorOfTheFirstFailingColumnPassesThrough) {
   view.addColumn(new Failing("one", "Unrecognized column format 'second.y'"), false);
   EXPECT_EQ(thrown([&] { view.render(tasks, allOf(tasks)); }),
             "Unrecognized column format 'first.x'");
+}
+
+namespace {
+
+// Draws every cell through the lines of the column it wraps, never from a kept plain line: the
+// way a report drew every cell before rows were written straight from the kept texts.
+class LinesOnly : public Column {
+ public:
+  explicit LinesOnly(Column* inner) : _inner(inner) {
+    _name = inner->name();
+    _type = inner->type();
+    setLabel(inner->label());
+  }
+  using Column::measure;
+  using Column::render;
+  void measure(Task& task, unsigned int& minimum, unsigned int& ideal) override {
+    _inner->measure(task, minimum, ideal);
+  }
+  void render(std::vector<std::string>& lines, Task& task, int width, Color& color) override {
+    _inner->render(lines, task, width, color);
+  }
+  void measureCell(Task& task, std::string& text, unsigned int& minimum,
+                   unsigned int& ideal) override {
+    _inner->measureCell(task, text, minimum, ideal);
+  }
+  void renderCell(std::vector<std::string>& lines, Task& task, const std::string& text, int width,
+                  Color& color) override {
+    _inner->renderCell(lines, task, text, width, color);
+  }
+  void renderHeader(std::vector<std::string>& lines, int width, const Color& color) override {
+    _inner->renderHeader(lines, width, color);
+  }
+
+ private:
+  std::unique_ptr<Column> _inner;
+};
+
+class KeptLineTable : public ViewTaskTest {
+ protected:
+  void SetUp() override {
+    ViewTaskTest::SetUp();
+    context.config.setDefaults();
+    context.verbosity = {"label"};
+    setNowForTesting(kNow);
+  }
+  void TearDown() override {
+    clearNowForTesting();
+    ViewTaskTest::TearDown();
+  }
+
+  struct Layout {
+    int width;
+    bool colour;
+    int indent;
+    int rowPadding;
+    int columnPadding;
+  };
+
+  std::string draw(const std::vector<std::string>& specs, const Layout& layout, bool linesOnly) {
+    ViewTask view;
+    for (const auto& spec : specs) {
+      Column* column = Column::factory(spec, "list");
+      view.addColumn(linesOnly ? new LinesOnly(column) : column, spec == "due");
+    }
+    view.setWidth(layout.width);
+    view.setIndent(layout.indent);
+    view.setRowPadding(layout.rowPadding);
+    view.setColumnPadding(layout.columnPadding);
+    if (layout.colour) {
+      view.setEvenRowColor(Color("white on blue"));
+      view.setOddRowColor(Color("on green"));
+      view.setColumnPaddingColors(Color("on red"), Color("on yellow"));
+      view.setRowPaddingColors(Color("on magenta"), Color("on cyan"));
+      view.setHeaderColor(Color("bold"));
+    }
+    return view.render(list, allOf(list));
+  }
+
+  static constexpr time_t kNow = 1700000000;
+  static std::string at(long offset) { return std::to_string(kNow + offset); }
+
+  std::vector<Task> list = makeList();
+
+  static std::vector<Task> makeList() {
+    std::vector<Task> made(8);
+    for (std::size_t i = 0; i < made.size(); ++i) {
+      made[i].setRaw("status", "pending");
+      made[i].setRaw("uuid", "0000000" + std::to_string(i) + "-0000-4000-8000-000000000001");
+      made[i].setRaw("entry", at(-86400 * static_cast<long>(i * 40 + 1)));
+      made[i].id = static_cast<int>(i + 1);
+    }
+    made[0].setRaw("description", "buy milk");
+    made[0].setRaw("project", "Home");
+    made[0].setRaw("tags", "shop");
+    made[0].setRaw("priority", "H");
+    made[0].setRaw("due", at(86400 * 3));
+    made[1].setRaw("description",
+                   "review the report and call Bob about the garden door tomorrow morning");
+    made[1].addAnnotation("bring the keys");
+    made[1].addAnnotation("and a very long note that has to wrap over several lines");
+    // Wider than the column the description's own words ask for: cut with a hyphen.
+    made[1].addAnnotation("supercalifragilisticexpialidociouslylongword");
+    made[1].setRaw("project", "Home.Garden");
+    made[1].setRaw("tags", "next,errand,home");
+    made[1].setRaw("start", at(-3600));
+    made[1].setRaw("scheduled", at(-7200));
+    made[1].setRaw("until", at(86400 * 30));
+    made[1].setRaw("recur", "weekly");
+    made[1].setRaw("due", at(-86400 * 2));
+    made[2].setRaw("description",
+                   "\u00e9t\u00e9 \u4e2d\u6587\u5b57 characters \u4e2d\u6587 and e\u0301 too");
+    made[2].setRaw("project", "\u00dcber.\u4e2d\u6587");
+    made[2].setRaw("tags", "\u65e5\u672c,caf\u00e9");
+    made[2].setRaw("priority", "L");
+    made[3].setRaw("description", "Evil \033]0;owned\007 and \033[2J here\tafter a tab");
+    made[3].setRaw("project", "P\033[2J");
+    made[3].setRaw("tags", "x\001y");
+    made[4].setRaw("description", "");
+    made[4].setRaw("project", "");
+    made[4].setRaw("tags", "");
+    made[4].setRaw("due", "");
+    made[5].setRaw("description", "averyveryverylongwordthatcannotfitanywhere at all");
+    made[5].setRaw("entry", at(600));  // ahead of now: an empty age
+    made[5].cachedUrgency = -12.5f;
+    made[5].urgencyStale = false;
+    made[5].id = 0;
+    made[6].setRaw("description", "two\nlines in one description");
+    made[6].setRaw("start", at(-60));
+    made[6].setRaw("end", at(-30));
+    made[7].setRaw("description", "ends with a blank ");
+    made[7].setRaw("wait", at(86400));
+    made[7].setRaw("status", "waiting");
+    return made;
+  }
+};
+
+}  // namespace
+
+// Rows are written straight from the kept texts where a cell is one plain line or wraps as
+// one: the table must be byte for byte the one that drawing every cell's lines gives, for the
+// reports' columns, at several widths, with colour and padding, and on awkward text.
+TEST_F(KeptLineTable, DrawsWhatDrawingEveryCellsLinesDraws) {
+  const std::vector<std::vector<std::string>> reports = {
+      {"id", "start.age", "entry.age", "depends.indicator", "priority", "project", "tags",
+       "recur.indicator", "scheduled.countdown", "due", "until.remaining", "description.count",
+       "urgency"},
+      {"id", "start.active", "entry", "modified.age", "depends", "priority", "project", "tags",
+       "recur", "wait.remaining", "scheduled", "due", "until", "description"},
+      {"id", "status.short", "uuid.short", "start.active", "entry.age", "end.age", "project.parent",
+       "tags.count", "due.julian", "due.epoch", "due.iso", "description.oneline",
+       "urgency.integer"},
+      {"uuid", "status", "project.indented", "tags.indicator", "wait", "description.desc",
+       "description.truncated_count"},
+      {"entry.age", "due.age"},  // a row of nothing but blanks for a task not yet entered
+  };
+  const std::vector<Layout> layouts = {
+      {0, false, 0, 0, 1},  {30, false, 0, 0, 1}, {50, false, 2, 1, 2},
+      {80, false, 0, 0, 1}, {80, true, 0, 0, 1},  {120, true, 1, 1, 2},
+  };
+  context.config.set("color.tag.shop", "red");
+  context.config.set("color.active", "bold");
+  context.config.set("rule.precedence.color", "active,tag.");
+  for (const auto& report : reports)
+    for (const auto& layout : layouts) {
+      SCOPED_TRACE(report.front() + " ... " + report.back() + " at " +
+                   std::to_string(layout.width) + (layout.colour ? " in colour" : ""));
+      colour(layout.colour);
+      initializeColorRules();
+      const std::string expected = draw(report, layout, true);
+      EXPECT_EQ(draw(report, layout, false), expected);
+    }
+  colour(false);
+  context.config.set("obfuscate", "on");
+  EXPECT_EQ(draw(reports[0], layouts[3], false), draw(reports[0], layouts[3], true));
 }

@@ -1,6 +1,9 @@
 #include "views/columns/ColDate.h"
 
 #include <array>
+#include <cstdlib>
+#include <ctime>
+#include <string>
 
 #include "app/Context.h"
 #include "expressions/ISO8601.h"
@@ -36,6 +39,19 @@ DateStyle styleOf(const std::string& style) {
   return DateStyle::unknown;
 }
 
+// The stored date as Task::get_date reads it; the plain digits of every stored date are read
+// here without the library's locale-aware conversion.
+time_t storedDate(const std::string& value) {
+  bool digits = !value.empty() && value.size() <= 18;
+  unsigned long long date = 0;
+  for (std::size_t i = 0; digits && i < value.size(); ++i) {
+    digits = value[i] >= '0' && value[i] <= '9';
+    date = date * 10 + static_cast<unsigned long long>(value[i] - '0');
+  }
+  if (!digits) date = std::strtoull(value.c_str(), nullptr, 10);
+  return static_cast<time_t>(date);
+}
+
 std::string julian(const ISO8601d& date) { return format(date.toJulian(), 13, 12); }
 
 // How long ago the date was; empty when it is now or later.
@@ -58,11 +74,13 @@ ColumnDate::ColumnDate() {
                "",
                ISO8601p(ISO8601d() - moment).format()};
   _dateFormat = reportDateFormat(_report);
+  _formatWidth = ISO8601d::length(_dateFormat);
 }
 
 void ColumnDate::setReport(const std::string& report) {
   _report = report;
   _dateFormat = reportDateFormat(_report);
+  _formatWidth = ISO8601d::length(_dateFormat);
 }
 
 void ColumnDate::setStyle(const std::string& style) {
@@ -75,8 +93,8 @@ void ColumnDate::keepStyle(const std::string& style) {
   _dateStyle = styleOf(_style);
 }
 
-std::string ColumnDate::dateText(Task& task, Style style) const {
-  const ISO8601d date(task.get_date(_name));
+std::string ColumnDate::dateText(time_t epoch, Style style) const {
+  const ISO8601d date(epoch);
   switch (style) {
     case DateStyle::formatted:
       return date.toString(_dateFormat);
@@ -108,22 +126,23 @@ void ColumnDate::measureCell(Task& task, std::string& text, unsigned int& minimu
                              unsigned int& ideal) {
   minimum = ideal = 0;
   text.clear();
-  if (!task.has(_name)) return;
+  // One lookup serves both the presence test and the value.
+  const std::string* value = valueOf(task, _name);
+  if (!value) return;
 
   const DateStyle style = _dateStyle;
   if (style == DateStyle::unknown) throw unknownStyle();
-  text = dateText(task, style);
+  text = dateText(storedDate(*value), style);
   // Every formatted date takes the format's full width, whatever this one prints.
-  const std::size_t width = style == DateStyle::formatted
-                                ? static_cast<std::size_t>(ISO8601d::length(_dateFormat))
-                                : text.length();
+  const std::size_t width =
+      style == DateStyle::formatted ? static_cast<std::size_t>(_formatWidth) : text.length();
   minimum = ideal = static_cast<unsigned int>(width);
 }
 
 void ColumnDate::render(std::vector<std::string>& lines, Task& task, int width, Color& color) {
   if (!task.has(_name)) return;
   if (_dateStyle == DateStyle::unknown) return;
-  ColumnDate::renderCell(lines, task, dateText(task, _dateStyle), width, color);
+  ColumnDate::renderCell(lines, task, dateText(task.get_date(_name), _dateStyle), width, color);
 }
 
 void ColumnDate::renderCell(std::vector<std::string>& lines, Task& task, const std::string& text,
@@ -152,6 +171,23 @@ void ColumnDate::renderCell(std::vector<std::string>& lines, Task& task, const s
       return;
   }
   lines.push_back(color.colorize(cell));
+}
+
+Column::KeptLine ColumnDate::keptLine() const {
+  switch (_dateStyle) {
+    case DateStyle::formatted:
+    case DateStyle::iso:
+    case DateStyle::age:
+      return KeptLine::left;
+    case DateStyle::countdown:
+    case DateStyle::julian:
+    case DateStyle::epoch:
+    case DateStyle::remaining:
+      return KeptLine::right;
+    case DateStyle::unknown:
+      break;
+  }
+  return KeptLine::none;
 }
 
 ColumnDue::ColumnDue() {
@@ -204,34 +240,41 @@ ColumnStart::ColumnStart() {
 
 void ColumnStart::setStyle(const std::string& style) {
   keepStyle(style);
+  _active = _style == "active";
   if (_style == "active" && _label == "Started") _label = "A";
 }
 
 void ColumnStart::measure(Task& task, unsigned int& minimum, unsigned int& ideal) {
   minimum = ideal = 0;
   if (!task.has(_name)) return;
-  if (_style != "active") return ColumnDate::measure(task, minimum, ideal);
+  if (!_active) return ColumnDate::measure(task, minimum, ideal);
   minimum = ideal = utf8_width(_indicator);
 }
 
 void ColumnStart::measureCell(Task& task, std::string& text, unsigned int& minimum,
                               unsigned int& ideal) {
-  if (_style != "active") return ColumnDate::measureCell(task, text, minimum, ideal);
+  if (!_active) return ColumnDate::measureCell(task, text, minimum, ideal);
   text.clear();
   measure(task, minimum, ideal);
+  // What render draws: the indicator for a task started and not yet ended.
+  if (task.has(_name) && !task.has("end")) text = _indicator;
 }
 
 void ColumnStart::render(std::vector<std::string>& lines, Task& task, int width, Color& color) {
   if (!task.has(_name)) return;
-  if (_style != "active") return ColumnDate::render(lines, task, width, color);
+  if (!_active) return ColumnDate::render(lines, task, width, color);
   if (task.has("end")) return;
   lines.push_back(color.colorize(rightJustify(_indicator, width)));
 }
 
 void ColumnStart::renderCell(std::vector<std::string>& lines, Task& task, const std::string& text,
                              int width, Color& color) {
-  if (_style != "active") return ColumnDate::renderCell(lines, task, text, width, color);
+  if (!_active) return ColumnDate::renderCell(lines, task, text, width, color);
   render(lines, task, width, color);
+}
+
+Column::KeptLine ColumnStart::keptLine() const {
+  return _active ? KeptLine::right : ColumnDate::keptLine();
 }
 
 ColumnUntil::ColumnUntil() {

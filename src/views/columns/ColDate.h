@@ -3,6 +3,7 @@
 // binds it to due, end, entry, modified, scheduled, start, until or wait.
 #pragma once
 
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -35,18 +36,22 @@ class ColumnDate : public Column {
   /// As render, from the text measureCell kept.
   void renderCell(std::vector<std::string>& lines, Task& task, const std::string& text, int width,
                   Color& color) override;
+  /// Left for formatted, iso and age, right for the others; none for an unknown style.
+  KeptLine keptLine() const override;
 
  protected:
   /// Stores the style unchecked and notes its kind.
   void keepStyle(const std::string& style);
-  /// The text of the task's date in the style, before justification.
-  std::string dateText(Task& task, Style style) const;
+  /// The text of the date in the style, before justification.
+  std::string dateText(time_t date, Style style) const;
 
   /// The kind of _style, noted whenever it is set: cells never compare style names.
   Style _dateStyle{Style::formatted};
 
   /// The format of the formatted style, read once per report.
   std::string _dateFormat;
+  /// The width every date of that format takes.
+  int _formatWidth{0};
 };
 
 /// The due date; countdown relabels "Due" to "Count".
@@ -110,10 +115,14 @@ class ColumnStart : public ColumnDate {
   /// The indicator for active, else as the date column.
   void renderCell(std::vector<std::string>& lines, Task& task, const std::string& text, int width,
                   Color& color) override;
+  /// Right for active, else as the date column.
+  KeptLine keptLine() const override;
 
  private:
   /// The setting active.indicator, read when the column is built.
   std::string _indicator;
+  /// Whether the style is active, noted whenever it is set.
+  bool _active{false};
 };
 
 /// The date after which a recurring task stops.

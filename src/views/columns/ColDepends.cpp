@@ -31,6 +31,14 @@ ColumnDepends::ColumnDepends() {
 
 void ColumnDepends::setStyle(const std::string& style) {
   _style = style;
+  if (style == "default" || style == "list")
+    _kind = Kind::list;
+  else if (style == "count")
+    _kind = Kind::count;
+  else if (style == "indicator")
+    _kind = Kind::indicator;
+  else
+    _kind = Kind::unknown;
   // Read once per column here rather than once per cell.
   _indicator = context.config.get("dependency.indicator");
   if (style == "indicator" && _label == "Depends")
@@ -51,20 +59,26 @@ void ColumnDepends::blockingIds(const Task& task, std::vector<int>& ids) {
 }
 
 void ColumnDepends::measure(Task& task, unsigned int& minimum, unsigned int& ideal) {
-  const bool known =
-      _style == "default" || _style == "list" || _style == "count" || _style == "indicator";
-  if (!known) throw unknownStyle();
+  std::string text;
+  measureCell(task, text, minimum, ideal);
+}
+
+void ColumnDepends::measureCell(Task& task, std::string& text, unsigned int& minimum,
+                                unsigned int& ideal) {
+  if (_kind == Kind::unknown) throw unknownStyle();
   if (!task.has("depends")) return;
 
-  if (_style == "indicator") {
+  if (_kind == Kind::indicator) {
     minimum = ideal = utf8_width(_indicator);
+    text = _indicator;
     return;
   }
 
   std::vector<int> ids;
   blockingIds(task, ids);
-  if (_style == "count") {
+  if (_kind == Kind::count) {
     minimum = ideal = 2 + digits(static_cast<long>(ids.size()));
+    text = "[" + std::to_string(ids.size()) + "]";
     return;
   }
 
@@ -77,20 +91,21 @@ void ColumnDepends::measure(Task& task, unsigned int& minimum, unsigned int& ide
   }
   minimum = widest;
   ideal = joined;
+  join(text, " ", ids);
 }
 
 void ColumnDepends::render(std::vector<std::string>& lines, Task& task, int width, Color& color) {
   if (!task.has("depends")) return;
 
-  if (_style == "indicator") {
+  if (_kind == Kind::indicator) {
     lines.push_back(color.colorize(rightJustify(_indicator, width)));
     return;
   }
-  if (_style != "default" && _style != "list" && _style != "count") return;
+  if (_kind == Kind::unknown) return;
 
   std::vector<int> ids;
   blockingIds(task, ids);
-  if (_style == "count") {
+  if (_kind == Kind::count) {
     lines.push_back(color.colorize(rightJustify("[" + std::to_string(ids.size()) + "]", width)));
     return;
   }
@@ -99,4 +114,20 @@ void ColumnDepends::render(std::vector<std::string>& lines, Task& task, int widt
   std::string joined;
   join(joined, " ", ids);
   appendWrapped(lines, joined, width, _hyphenate, color);
+}
+
+void ColumnDepends::renderCell(std::vector<std::string>& lines, Task& task, const std::string& text,
+                               int width, Color& color) {
+  // Only a cell that draws nothing or blanks keeps no text.
+  if (text.empty()) return render(lines, task, width, color);
+  if (_kind == Kind::indicator || _kind == Kind::count)
+    lines.push_back(color.colorize(rightJustify(text, width)));
+  else
+    appendWrapped(lines, text, width, _hyphenate, color);
+}
+
+Column::KeptLine ColumnDepends::keptLine() const {
+  if (_kind == Kind::list) return wrapping(_hyphenate);
+  if (_kind == Kind::indicator || _kind == Kind::count) return KeptLine::right;
+  return KeptLine::none;
 }

@@ -23,11 +23,23 @@ class ColumnDepends : public Column {
   /// The cell's lines, each padded to width and coloured; nothing without a depends attribute,
   /// for an empty list in the list style, or for an unknown style.
   void render(std::vector<std::string>& lines, Task& task, int width, Color& color) override;
+  /// As measure, keeping the text render draws.
+  void measureCell(Task& task, std::string& text, unsigned int& minimum,
+                   unsigned int& ideal) override;
+  /// As render, from the kept text.
+  void renderCell(std::vector<std::string>& lines, Task& task, const std::string& text, int width,
+                  Color& color) override;
+  /// Wrapped for list, right for count and indicator.
+  KeptLine keptLine() const override;
 
  private:
   /// The working ids of the open tasks the task depends on, in pending.data order.
   static void blockingIds(const Task& task, std::vector<int>& ids);
 
+  enum class Kind { list, count, indicator, unknown };
+
   bool _hyphenate{true};
   std::string _indicator;
+  /// The kind of _style, noted whenever it is set: cells never compare style names.
+  Kind _kind{Kind::list};
 };

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <map>
+#include <string>
+#include <string_view>
 #include <utility>
 
 #include "app/Context.h"
@@ -15,6 +17,13 @@
 namespace {
 
 constexpr std::size_t kAnnotationPrefix = 11;  // "annotation_"
+constexpr std::string_view kAnnotationStart = "annotation_";
+
+const std::string kNoDescription;
+
+bool isAnnotationName(const std::string& name) {
+  return name.compare(0, kAnnotationPrefix, kAnnotationStart) == 0;
+}
 
 // The longest prefix of the text that fits the display width, ending on a character boundary.
 std::string fitWidth(const std::string& text, int width) {
@@ -93,31 +102,49 @@ std::string ColumnDescription::annotationDate(const std::string& attribute) cons
 }
 
 void ColumnDescription::measure(Task& task, unsigned int& minimum, unsigned int& ideal) {
-  const std::string& description = task.get_ref(_name);
-  const int count = task.annotationCount;
-  int low = longestWord(description);
-  int high = static_cast<int>(utf8_width(description));
+  std::string text;
+  measureCell(task, text, minimum, ideal);
+}
 
-  std::map<std::string, std::string> annotations;
+void ColumnDescription::measureCell(Task& task, std::string& text, unsigned int& minimum,
+                                    unsigned int& ideal) {
+  const std::string* stored = valueOf(task, _name);
+  const std::string& description = stored ? *stored : kNoDescription;
+  const int count = task.annotationCount;
+  int low = 0;
+  int high = 0;
+  longestWordAndWidth(description, low, high);
+  text = description;
+
+  // The annotations are read where they are stored, in name order as a map would give them.
+  const auto first = count ? task.data.lower_bound(kAnnotationStart) : task.data.end();
+  auto annotations = [&](auto&& each) {
+    for (auto it = first; it != task.data.end() && isAnnotationName(it->first); ++it)
+      each(it->first, it->second);
+  };
   if (_kind == Kind::combined) {
     if (count) {
       low = std::max(low, _indent + _dateWidth);
-      task.getAnnotations(annotations);
-      for (const auto& a : annotations)
-        high = std::max(high, _indent + _dateWidth + 1 + static_cast<int>(utf8_width(a.second)));
+      const std::string lead = "\n" + std::string(_indent, ' ');
+      annotations([&](const std::string& name, const std::string& value) {
+        high = std::max(high, _indent + _dateWidth + 1 + static_cast<int>(utf8_width(value)));
+        text += lead + annotationDate(name) + " " + value;
+      });
     }
   } else if (_kind == Kind::desc) {
   } else if (_kind == Kind::oneline) {
-    if (count) {
-      task.getAnnotations(annotations);
-      for (const auto& a : annotations)
-        high += _dateWidth + 2 + static_cast<int>(utf8_width(a.second));
-    }
+    if (count)
+      annotations([&](const std::string& name, const std::string& value) {
+        high += _dateWidth + 2 + static_cast<int>(utf8_width(value));
+        text += " " + annotationDate(name) + " " + value;
+      });
   } else if (_kind == Kind::truncated) {
     low = 4;
   } else if (_kind == Kind::count || _kind == Kind::truncatedCount) {
     if (_kind == Kind::truncatedCount) low = 4;
-    high += static_cast<int>(utf8_width(countText(count)));
+    const std::string suffix = countText(count);
+    high += static_cast<int>(utf8_width(suffix));
+    text += suffix;
   } else {
     throw unknownStyle();
   }
@@ -152,4 +179,18 @@ void ColumnDescription::render(std::vector<std::string>& lines, Task& task, int 
     const std::string suffix = _kind == Kind::truncated ? "" : countText(count);
     lines.push_back(color.colorize(leftJustify(truncate(description, suffix, width), width)));
   }
+}
+
+void ColumnDescription::renderCell(std::vector<std::string>& lines, Task& task,
+                                   const std::string& text, int width, Color& color) {
+  if (_kind == Kind::truncated || _kind == Kind::truncatedCount || _kind == Kind::unknown)
+    return render(lines, task, width, color);
+  wrap(lines, text, width, color);
+}
+
+Column::KeptLine ColumnDescription::keptLine() const {
+  // A truncated cell is cut with "..." rather than wrapped.
+  if (_kind == Kind::unknown || _kind == Kind::truncated || _kind == Kind::truncatedCount)
+    return KeptLine::none;
+  return wrapping(_hyphenate);
 }

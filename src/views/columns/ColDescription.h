@@ -24,6 +24,14 @@ class ColumnDescription : public Column {
   /// The cell's lines at the width, each padded to it and coloured; nothing for an unknown
   /// style.
   void render(std::vector<std::string>& lines, Task& task, int width, Color& color) override;
+  /// As measure, keeping the cell's whole text: the description with what the style adds.
+  void measureCell(Task& task, std::string& text, unsigned int& minimum,
+                   unsigned int& ideal) override;
+  /// As render, wrapping the kept text; the truncating styles cut the task's own.
+  void renderCell(std::vector<std::string>& lines, Task& task, const std::string& text, int width,
+                  Color& color) override;
+  /// Wrapped in the known styles but the truncating ones.
+  KeptLine keptLine() const override;
 
  private:
   /// The styles' kinds: "default" draws as combined.

@@ -1,6 +1,7 @@
 #include "views/columns/ColID.h"
 
 #include <cmath>
+#include <string>
 
 #include "foundation/text.h"
 #include "tasks/Task.h"
@@ -39,4 +40,14 @@ void ColumnID::render(std::vector<std::string>& lines, Task& task, int width, Co
   if (_style != "default" && _style != "number") return;
   lines.push_back(
       color.colorize(task.id ? rightJustify(task.id, width) : rightJustify("-", width)));
+}
+
+void ColumnID::measureCell(Task& task, std::string& text, unsigned int& minimum,
+                           unsigned int& ideal) {
+  measure(task, minimum, ideal);
+  text = task.id ? std::to_string(task.id) : "-";
+}
+
+Column::KeptLine ColumnID::keptLine() const {
+  return _style == "default" || _style == "number" ? KeptLine::right : KeptLine::none;
 }

@@ -18,4 +18,9 @@ class ColumnID : public Column {
   using Column::render;
   /// The id right-justified to width and coloured; "-" for id 0.
   void render(std::vector<std::string>& lines, Task& task, int width, Color& color) override;
+  /// As measure, keeping the text render draws.
+  void measureCell(Task& task, std::string& text, unsigned int& minimum,
+                   unsigned int& ideal) override;
+  /// Right in the known style.
+  KeptLine keptLine() const override;
 };

@@ -17,9 +17,21 @@ ColumnProject::ColumnProject() {
   _hyphenate = context.config.getBoolean("hyphenate");
 }
 
+void ColumnProject::setStyle(const std::string& style) {
+  Column::setStyle(style);
+  if (_style == "default" || _style == "full")
+    _kind = Kind::full;
+  else if (_style == "parent")
+    _kind = Kind::parent;
+  else if (_style == "indented")
+    _kind = Kind::indented;
+  else
+    _kind = Kind::unknown;
+}
+
 std::string ColumnProject::shown(const std::string& project) const {
-  if (_style == "parent") return project.substr(0, project.find('.'));
-  if (_style == "indented") return indentProject(project, "  ", '.');
+  if (_kind == Kind::parent) return project.substr(0, project.find('.'));
+  if (_kind == Kind::indented) return indentProject(project, "  ", '.');
   return project;
 }
 
@@ -30,12 +42,15 @@ void ColumnProject::measure(Task& task, unsigned int& minimum, unsigned int& ide
 
 void ColumnProject::measureCell(Task& task, std::string& text, unsigned int& minimum,
                                 unsigned int& ideal) {
-  if (!task.has("project")) return;
-  if (_style != "default" && _style != "full" && _style != "parent" && _style != "indented")
-    throw unknownStyle();
-  text = shown(task.get_ref("project"));
-  minimum = static_cast<unsigned int>(longestWord(text));
-  ideal = utf8_width(text);
+  const std::string* value = valueOf(task, _name);
+  if (!value) return;
+  if (_kind == Kind::unknown) throw unknownStyle();
+  text = shown(*value);
+  int word = 0;
+  int width = 0;
+  longestWordAndWidth(text, word, width);
+  minimum = static_cast<unsigned int>(word);
+  ideal = static_cast<unsigned int>(width);
 }
 
 void ColumnProject::render(std::vector<std::string>& lines, Task& task, int width, Color& color) {
@@ -47,4 +62,8 @@ void ColumnProject::renderCell(std::vector<std::string>& lines, Task&, const std
                                int width, Color& color) {
   // An empty text wraps to no line, as a task without a project shows none.
   appendWrapped(lines, text, width, _hyphenate, color);
+}
+
+Column::KeptLine ColumnProject::keptLine() const {
+  return _kind == Kind::unknown ? KeptLine::none : wrapping(_hyphenate);
 }

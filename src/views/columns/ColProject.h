@@ -12,6 +12,8 @@ class ColumnProject : public Column {
   /// Style full, label Project, the styles full, parent and indented; reads hyphenate.
   ColumnProject();
 
+  /// The base style check, then the style's kind is noted.
+  void setStyle(const std::string& style) override;
   using Column::measure;
   /// The widest word and the width of the shown project; 0 and 0 without a project. Throws
   /// "Unrecognized column format '{1}.{2}'" for an unknown style when the task has a project.
@@ -26,9 +28,16 @@ class ColumnProject : public Column {
   void renderCell(std::vector<std::string>& lines, Task& task, const std::string& text, int width,
                   Color& color) override;
 
+  /// Wrapped in the known styles.
+  KeptLine keptLine() const override;
+
  private:
+  enum class Kind { full, parent, indented, unknown };
+
   /// The project as the style shows it.
   std::string shown(const std::string& project) const;
 
   bool _hyphenate{true};
+  /// The kind of _style, noted whenever it is set: cells never compare style names.
+  Kind _kind{Kind::full};
 };

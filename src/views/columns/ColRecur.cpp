@@ -25,14 +25,29 @@ void ColumnRecur::setStyle(const std::string& style) {
 }
 
 void ColumnRecur::measure(Task& task, unsigned int& minimum, unsigned int& ideal) {
+  std::string text;
+  measureCell(task, text, minimum, ideal);
+}
+
+void ColumnRecur::measureCell(Task& task, std::string& text, unsigned int& minimum,
+                              unsigned int& ideal) {
   minimum = ideal = 0;
-  if (!task.has("recur")) return;
-  if (_style == "default" || _style == "duration")
-    minimum = ideal = static_cast<unsigned int>(ISO8601p(task.get_ref("recur")).format().size());
-  else if (_style == "indicator")
+  const std::string* value = valueOf(task, _name);
+  if (!value) return;
+  if (_style == "default" || _style == "duration") {
+    text = ISO8601p(*value).format();
+    minimum = ideal = static_cast<unsigned int>(text.size());
+  } else if (_style == "indicator") {
+    text = _indicator;
     minimum = ideal = utf8_width(_indicator);
-  else
+  } else {
     throw unknownStyle();
+  }
+}
+
+Column::KeptLine ColumnRecur::keptLine() const {
+  const bool known = _style == "default" || _style == "duration" || _style == "indicator";
+  return known ? KeptLine::right : KeptLine::none;
 }
 
 void ColumnRecur::render(std::vector<std::string>& lines, Task& task, int width, Color& color) {

@@ -24,6 +24,11 @@ class ColumnRecur : public Column {
   /// The period or indicator right-justified to width and coloured; nothing without a recur
   /// attribute or for an unknown style.
   void render(std::vector<std::string>& lines, Task& task, int width, Color& color) override;
+  /// As measure, keeping the text render draws.
+  void measureCell(Task& task, std::string& text, unsigned int& minimum,
+                   unsigned int& ideal) override;
+  /// Right in the known styles.
+  KeptLine keptLine() const override;
 
  private:
   std::string _indicator;

@@ -60,3 +60,15 @@ void ColumnStatus::render(std::vector<std::string>& lines, Task& task, int width
   else if (_style == "short")
     lines.push_back(color.colorize(leftJustify(kStatusTexts[status].letter, width)));
 }
+
+void ColumnStatus::measureCell(Task& task, std::string& text, unsigned int& minimum,
+                               unsigned int& ideal) {
+  measure(task, minimum, ideal);
+  const StatusText& shown = kStatusTexts[task.getStatus()];
+  text = _style == "short" ? shown.letter : shown.word;
+}
+
+Column::KeptLine ColumnStatus::keptLine() const {
+  const bool known = _style == "default" || _style == "long" || _style == "short";
+  return known ? KeptLine::left : KeptLine::none;
+}

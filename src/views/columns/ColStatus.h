@@ -21,4 +21,9 @@ class ColumnStatus : public Column {
   /// The word or letter left-justified to width and coloured; nothing for an unknown style.
   /// Throws what `Task::getStatus` throws.
   void render(std::vector<std::string>& lines, Task& task, int width, Color& color) override;
+  /// As measure, keeping the text render draws.
+  void measureCell(Task& task, std::string& text, unsigned int& minimum,
+                   unsigned int& ideal) override;
+  /// Left in the known styles.
+  KeptLine keptLine() const override;
 };

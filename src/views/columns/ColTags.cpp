@@ -8,14 +8,6 @@
 #include "tasks/Task.h"
 #include "views/Color.h"
 
-namespace {
-
-unsigned int digits(std::size_t number) {
-  return static_cast<unsigned int>(std::to_string(number).size());
-}
-
-}  // namespace
-
 ColumnTags::ColumnTags() {
   _name = "tags";
   _type = "string";
@@ -29,6 +21,14 @@ ColumnTags::ColumnTags() {
 
 void ColumnTags::setStyle(const std::string& style) {
   _style = style;
+  if (style == "default" || style == "list")
+    _kind = Kind::list;
+  else if (style == "indicator")
+    _kind = Kind::indicator;
+  else if (style == "count")
+    _kind = Kind::count;
+  else
+    _kind = Kind::unknown;
   // Read once per column here rather than once per cell.
   _indicator = context.config.get("tag.indicator");
   if (style == "indicator" && _label == "Tags")
@@ -57,10 +57,15 @@ void ColumnTags::measure(Task& task, unsigned int& minimum, unsigned int& ideal)
 
 void ColumnTags::measureCell(Task& task, std::string& shown, unsigned int& minimum,
                              unsigned int& ideal) {
-  if (!task.has("tags")) return;
-  const std::string& tags = task.get_ref("tags");
+  const std::string* value = valueOf(task, _name);
+  if (!value) return;
+  const std::string& tags = *value;
 
-  if (_style == "default" || _style == "list") {
+  if (_kind == Kind::list && tags.find(',') == std::string::npos) {
+    // One tag, the usual case, is its own list.
+    minimum = ideal = utf8_width(tags);
+    shown = tags;
+  } else if (_kind == Kind::list) {
     std::vector<std::string> pieces;
     split(pieces, tags, ',');
     unsigned int widest = 0;
@@ -68,10 +73,12 @@ void ColumnTags::measureCell(Task& task, std::string& shown, unsigned int& minim
     minimum = widest;
     ideal = utf8_width(tags);
     shown = sortedList(tags, pieces);
-  } else if (_style == "indicator") {
+  } else if (_kind == Kind::indicator) {
     minimum = ideal = utf8_width(_indicator);
-  } else if (_style == "count") {
-    minimum = ideal = 2 + digits(static_cast<std::size_t>(task.getTagCount()));
+    shown = _indicator;
+  } else if (_kind == Kind::count) {
+    shown = "[" + std::to_string(task.getTagCount()) + "]";
+    minimum = ideal = static_cast<unsigned int>(shown.size());
   } else {
     throw unknownStyle();
   }
@@ -80,7 +87,7 @@ void ColumnTags::measureCell(Task& task, std::string& shown, unsigned int& minim
 void ColumnTags::render(std::vector<std::string>& lines, Task& task, int width, Color& color) {
   if (!task.has("tags")) return;
   std::string shown;
-  if (_style == "default" || _style == "list") {
+  if (_kind == Kind::list) {
     const std::string& tags = task.get_ref("tags");
     std::vector<std::string> pieces;
     split(pieces, tags, ',');
@@ -94,12 +101,18 @@ void ColumnTags::renderCell(std::vector<std::string>& lines, Task& task, const s
   // Only a task with tags has a text, so most cells need no second lookup.
   if (shown.empty() && !task.has("tags")) return;
 
-  if (_style == "default" || _style == "list") {
+  if (_kind == Kind::list) {
     appendWrapped(lines, shown, width, _hyphenate, color);
-  } else if (_style == "indicator") {
+  } else if (_kind == Kind::indicator) {
     lines.push_back(color.colorize(rightJustify(_indicator, width)));
-  } else if (_style == "count") {
+  } else if (_kind == Kind::count) {
     lines.push_back(
         color.colorize(rightJustify("[" + std::to_string(task.getTagCount()) + "]", width)));
   }
+}
+
+Column::KeptLine ColumnTags::keptLine() const {
+  if (_kind == Kind::list) return wrapping(_hyphenate);
+  if (_kind == Kind::indicator || _kind == Kind::count) return KeptLine::right;
+  return KeptLine::none;
 }

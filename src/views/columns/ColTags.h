@@ -30,7 +30,14 @@ class ColumnTags : public Column {
   void renderCell(std::vector<std::string>& lines, Task& task, const std::string& shown, int width,
                   Color& color) override;
 
+  /// Wrapped for list, right for indicator and count.
+  KeptLine keptLine() const override;
+
  private:
+  enum class Kind { list, indicator, count, unknown };
+
   bool _hyphenate{true};
   std::string _indicator;
+  /// The kind of _style, noted whenever it is set: cells never compare style names.
+  Kind _kind{Kind::list};
 };

@@ -27,25 +27,46 @@ bool ColumnUDA::validate(std::string& value) {
 }
 
 void ColumnUDA::measure(Task& task, unsigned int& minimum, unsigned int& ideal) {
+  std::string text;
+  measureCell(task, text, minimum, ideal);
+}
+
+void ColumnUDA::measureCell(Task& task, std::string& text, unsigned int& minimum,
+                            unsigned int& ideal) {
   minimum = ideal = 0;
-  if (!task.has(_name)) return;
+  const std::string* found = valueOf(task, _name);
+  if (!found) return;
 
   if (_style == "default") {
-    const std::string& value = task.get_ref(_name);
+    const std::string& value = *found;
     if (value.empty()) return;
     if (_type == "date") {
       minimum = ideal = static_cast<unsigned int>(ISO8601d::length(_dateFormat));
+      text = ISO8601d(task.get_date(_name)).toString(_dateFormat);
     } else if (_type == "duration") {
-      minimum = ideal = utf8_width(ISO8601p(value).format());
+      text = ISO8601p(value).format();
+      minimum = ideal = utf8_width(text);
     } else if (_type == "string") {
-      const std::string plain = Color::strip(value);
-      minimum = static_cast<unsigned int>(longestWord(plain));
-      ideal = static_cast<unsigned int>(longestLine(plain));
+      int word = 0;
+      int line = 0;
+      // Printable ASCII holds no colour to strip and no line break: one pass measures it.
+      if (plainLineWidth(value) == static_cast<int>(value.size())) {
+        longestWordAndWidth(value, word, line);
+      } else {
+        const std::string plain = Color::strip(value);
+        word = longestWord(plain);
+        line = longestLine(plain);
+      }
+      minimum = static_cast<unsigned int>(word);
+      ideal = static_cast<unsigned int>(line);
+      text = value;
     } else if (_type == "numeric") {
       minimum = ideal = utf8_width(value);
+      text = value;
     }
   } else if (_style == "indicator") {
     minimum = ideal = utf8_width(_indicator);
+    text = _indicator;
   } else {
     throw unknownStyle();
   }
@@ -71,4 +92,34 @@ void ColumnUDA::render(std::vector<std::string>& lines, Task& task, int width, C
   } else if (_style == "indicator") {
     lines.push_back(color.colorize(rightJustify(_indicator, width)));
   }
+}
+
+void ColumnUDA::renderCell(std::vector<std::string>& lines, Task& task, const std::string& text,
+                           int width, Color& color) {
+  // Only a cell that draws nothing or blanks keeps no text.
+  if (text.empty()) return render(lines, task, width, color);
+  switch (keptLine()) {
+    case KeptLine::left:
+      lines.push_back(color.colorize(leftJustify(text, width)));
+      break;
+    case KeptLine::right:
+      lines.push_back(color.colorize(rightJustify(text, width)));
+      break;
+    case KeptLine::wrap:
+    case KeptLine::wrapHyphenated:
+      appendWrapped(lines, text, width, _hyphenate, color);
+      break;
+    case KeptLine::none:
+      render(lines, task, width, color);
+      break;
+  }
+}
+
+Column::KeptLine ColumnUDA::keptLine() const {
+  if (_style == "indicator") return KeptLine::right;
+  if (_style != "default") return KeptLine::none;
+  if (_type == "string") return wrapping(_hyphenate);
+  if (_type == "date") return KeptLine::left;
+  if (_type == "duration" || _type == "numeric") return KeptLine::right;
+  return KeptLine::none;
 }

@@ -26,6 +26,14 @@ class ColumnUDA : public Column {
   /// The value by type, justified to width and coloured, or the indicator; nothing when the
   /// task lacks the attribute.
   void render(std::vector<std::string>& lines, Task& task, int width, Color& color) override;
+  /// As measure, keeping the text render draws.
+  void measureCell(Task& task, std::string& text, unsigned int& minimum,
+                   unsigned int& ideal) override;
+  /// As render, from the kept text.
+  void renderCell(std::vector<std::string>& lines, Task& task, const std::string& text, int width,
+                  Color& color) override;
+  /// By type and style as render justifies; none for an unknown type or style.
+  KeptLine keptLine() const override;
 
   /// The allowed values, in the order of the setting; empty means any.
   const std::vector<std::string>& values() const { return _values; }

@@ -55,3 +55,15 @@ void ColumnUUID::render(std::vector<std::string>& lines, Task& task, int width, 
     lines.push_back(
         color.colorize(leftJustify(leadingColumns(task.get_ref("uuid"), kShort), width)));
 }
+
+void ColumnUUID::measureCell(Task& task, std::string& text, unsigned int& minimum,
+                             unsigned int& ideal) {
+  measure(task, minimum, ideal);
+  const std::string& uuid = task.get_ref("uuid");
+  text = _style == "short" ? leadingColumns(uuid, kShort) : uuid;
+}
+
+Column::KeptLine ColumnUUID::keptLine() const {
+  const bool known = _style == "default" || _style == "long" || _style == "short";
+  return known ? KeptLine::left : KeptLine::none;
+}

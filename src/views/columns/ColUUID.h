@@ -23,4 +23,9 @@ class ColumnUUID : public Column {
   /// The uuid, or its first 8 columns, left-justified to width and coloured; a blank cell for a
   /// task without a uuid.
   void render(std::vector<std::string>& lines, Task& task, int width, Color& color) override;
+  /// As measure, keeping the text render draws.
+  void measureCell(Task& task, std::string& text, unsigned int& minimum,
+                   unsigned int& ideal) override;
+  /// Left in the known styles.
+  KeptLine keptLine() const override;
 };

@@ -31,9 +31,19 @@ ColumnUrgency::ColumnUrgency() {
   _examples = {"4.6", "4"};
 }
 
+void ColumnUrgency::setStyle(const std::string& style) {
+  Column::setStyle(style);
+  if (_style == "default" || _style == "real")
+    _kind = Kind::real;
+  else if (_style == "integer")
+    _kind = Kind::integer;
+  else
+    _kind = Kind::unknown;
+}
+
 std::string ColumnUrgency::text(Task& task) const {
-  if (_style == "default" || _style == "real") return format(task.urgency(), 4, 3);
-  if (_style == "integer") return integerText(task.urgency());
+  if (_kind == Kind::real) return format(task.urgency(), 4, 3);
+  if (_kind == Kind::integer) return integerText(task.urgency());
   throw unknownStyle();
 }
 
@@ -43,7 +53,7 @@ void ColumnUrgency::measure(Task& task, unsigned int& minimum, unsigned int& ide
 }
 
 void ColumnUrgency::render(std::vector<std::string>& lines, Task& task, int width, Color& color) {
-  if (_style != "default" && _style != "real" && _style != "integer") return;
+  if (_kind == Kind::unknown) return;
   renderCell(lines, task, text(task), width, color);
 }
 
@@ -55,6 +65,10 @@ void ColumnUrgency::measureCell(Task& task, std::string& shown, unsigned int& mi
 
 void ColumnUrgency::renderCell(std::vector<std::string>& lines, Task&, const std::string& shown,
                                int width, Color& color) {
-  if (_style != "default" && _style != "real" && _style != "integer") return;
+  if (_kind == Kind::unknown) return;
   lines.push_back(color.colorize(rightJustify(shown, width)));
+}
+
+Column::KeptLine ColumnUrgency::keptLine() const {
+  return _kind == Kind::unknown ? KeptLine::none : KeptLine::right;
 }

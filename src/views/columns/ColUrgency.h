@@ -11,6 +11,8 @@ class ColumnUrgency : public Column {
   /// Style real, label Urgency, type numeric, the styles real and integer.
   ColumnUrgency();
 
+  /// The base style check, then the style's kind is noted.
+  void setStyle(const std::string& style) override;
   using Column::measure;
   /// The length of the formatted urgency. Throws "Unrecognized column format '{1}.{2}'" for an
   /// unknown style.
@@ -25,7 +27,13 @@ class ColumnUrgency : public Column {
   void renderCell(std::vector<std::string>& lines, Task& task, const std::string& shown, int width,
                   Color& color) override;
 
+  /// Right in the known styles.
+  KeptLine keptLine() const override;
+
  private:
+  enum class Kind { real, integer, unknown };
+  /// The kind of _style, noted whenever it is set: cells never compare style names.
+  Kind _kind{Kind::real};
   /// The urgency as the style writes it; the task keeps its cached urgency.
   std::string text(Task& task) const;
 };

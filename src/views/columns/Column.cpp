@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <set>
 #include <string>
 #include <utility>
@@ -10,6 +11,7 @@
 #include "app/Context.h"
 #include "foundation/text.h"
 #include "foundation/utf8.h"
+#include "tasks/Task.h"
 #include "views/Color.h"
 #include "views/columns/ColDate.h"
 #include "views/columns/ColDepends.h"
@@ -125,6 +127,27 @@ void Column::measureCell(Task& task, std::string&, unsigned int& minimum, unsign
 void Column::renderCell(std::vector<std::string>& lines, Task& task, const std::string&, int width,
                         Color& color) {
   render(lines, task, width, color);
+}
+
+Column::KeptLine Column::keptLine() const { return KeptLine::none; }
+
+const std::string* Column::valueOf(const Task& task, const std::string& name) {
+  if (name.empty()) {
+    const auto found = task.data.find(name);
+    return found == task.data.end() ? nullptr : &found->second;
+  }
+  // The names are in order of their first byte, and few share one.
+  const auto first = static_cast<unsigned char>(name[0]);
+  for (const auto& entry : task.data) {
+    const std::string& key = entry.first;
+    if (key.empty()) continue;
+    const auto lead = static_cast<unsigned char>(key[0]);
+    if (lead < first) continue;
+    if (lead > first) break;
+    if (key.size() == name.size() && std::memcmp(key.data(), name.data(), name.size()) == 0)
+      return &entry.second;
+  }
+  return nullptr;
 }
 
 bool Column::can_modify() { return false; }

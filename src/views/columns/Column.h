@@ -63,6 +63,14 @@ class Column : public Attribute {
   /// As render of the task, from the text measureCell kept for it.
   virtual void renderCell(std::vector<std::string>& lines, Task& task, const std::string& text,
                           int width, Color& color);
+
+  /// How renderCell draws a kept text that is one plain line (plainLineWidth): one line left
+  /// or right justified to the width, or the lines wrapText cuts from it (hyphenated or not),
+  /// each padded to the width; every line in the cell's colour. An empty kept text then draws
+  /// at most one line, of blanks. `none` promises nothing: every cell goes through renderCell.
+  enum class KeptLine { none, left, right, wrap, wrapHyphenated };
+  /// The promise the column's cells keep in the present style; the base none.
+  virtual KeptLine keptLine() const;
   /// Whether `modify` rewrites values: never.
   bool can_modify() override;
   /// The value to store in place of the given one: the same value.
@@ -86,6 +94,13 @@ class Column : public Attribute {
   /// leftJustify and colorize give line by line, without their intermediate copies.
   static void appendWrapped(std::vector<std::string>& lines, const std::string& text, int width,
                             bool hyphenate, const Color& color);
+  /// The task's value of the attribute, or null when it has none: what Task::has and get_ref
+  /// give in one walk along the task's few attributes, cheaper there than a binary search.
+  static const std::string* valueOf(const Task& task, const std::string& name);
+  /// The wrapping kind of kept line, as the column hyphenates or not.
+  static KeptLine wrapping(bool hyphenate) {
+    return hyphenate ? KeptLine::wrapHyphenated : KeptLine::wrap;
+  }
   /// The error text for a style the column does not know.
   std::string unknownStyle() const;
   /// The date format of the report's dates: the first non-empty of report.NAME.dateformat,

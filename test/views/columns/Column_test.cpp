@@ -11,6 +11,7 @@
 #include "app/Context.h"
 #include "foundation/clock.h"
 #include "foundation/text.h"
+#include "foundation/utf8.h"
 #include "support/ColumnTesting.h"
 #include "support/TestEnv.h"
 #include "support/Thrown.h"
@@ -311,6 +312,7 @@ TEST_F(KeptCellText, RendersAsTheTaskDoes) {
   constexpr time_t kNow = 1700000000;
   setNowForTesting(kNow);
   std::vector<Task> tasks(6);
+  for (auto& task : tasks) task.setRaw("status", "pending");
   tasks[1].setRaw("due", std::to_string(kNow - 86400 * 40));
   tasks[1].setRaw("entry", std::to_string(kNow - 86400 * 400));
   tasks[1].setRaw("start", std::to_string(kNow - 3600));
@@ -334,6 +336,14 @@ TEST_F(KeptCellText, RendersAsTheTaskDoes) {
   tasks[4].setRaw("project", ".lead");
   tasks[4].setRaw("until", std::to_string(kNow - 5));
   tasks[5].cachedUrgency = -12.5f;
+  tasks[1].setRaw("uuid", "f30cb9c3-3fc0-483f-bfb2-3bf134f00694");
+  tasks[1].setRaw("recur", "weekly");
+  tasks[1].setRaw("priority", "H");
+  tasks[2].setRaw("status", "waiting");
+  tasks[3].setRaw("recur", "");
+  tasks[3].setRaw("priority", "");
+  tasks[3].setRaw("uuid", "");
+  tasks[4].setRaw("status", "completed");
   for (auto& task : tasks) task.id = 3;
 
   const std::vector<std::string> specs = {"due",
@@ -361,7 +371,17 @@ TEST_F(KeptCellText, RendersAsTheTaskDoes) {
                                           "description.truncated",
                                           "description.count",
                                           "description.truncated_count",
-                                          "id"};
+                                          "id",
+                                          "uuid",
+                                          "uuid.short",
+                                          "status",
+                                          "status.short",
+                                          "recur",
+                                          "recur.indicator",
+                                          "priority",
+                                          "depends",
+                                          "depends.count",
+                                          "depends.indicator"};
   for (const auto& spec : specs) {
     auto column = fromFactory(spec);
     for (std::size_t t = 0; t < tasks.size(); ++t) {
@@ -376,7 +396,59 @@ TEST_F(KeptCellText, RendersAsTheTaskDoes) {
         column->renderCell(lines, task, text, width, color);
         EXPECT_EQ(lines, render(*column, task, width, Color("red")))
             << spec << " task " << t << " width " << width;
+        // What the column promises for the text it kept, which reports draw without it.
+        const Column::KeptLine kind = column->keptLine();
+        if (kind == Column::KeptLine::none) continue;
+        Lines promised;
+        if (text.empty()) {
+          EXPECT_LE(lines.size(), 1u) << spec << " task " << t;
+          if (!lines.empty()) promised.push_back(color.colorize(std::string(width, ' ')));
+        } else if (plainLineWidth(text) < 0) {
+          continue;
+        } else if (kind == Column::KeptLine::left) {
+          promised.push_back(color.colorize(leftJustify(text, width)));
+        } else if (kind == Column::KeptLine::right) {
+          promised.push_back(color.colorize(rightJustify(text, width)));
+        } else {
+          Lines wrapped;
+          wrapText(wrapped, text, width, kind == Column::KeptLine::wrapHyphenated);
+          for (const auto& line : wrapped)
+            promised.push_back(color.colorize(leftJustify(line, width)));
+        }
+        EXPECT_EQ(lines, promised) << spec << " task " << t << " width " << width;
       }
     }
   }
+}
+
+namespace {
+
+struct ValueReading : Column {
+  using Column::valueOf;
+};
+
+}  // namespace
+
+// Columns read a value in one walk along the task's attributes: it must find exactly what the
+// map's own search finds, among names that share first letters and around an empty name.
+TEST(ColumnValues, WalkFindsWhatTheSearchFinds) {
+  Task task;
+  for (const char* name : {"depends", "description", "due", "d", "entry", "annotation_1700000000",
+                           "annotation_1700000001", "uuid", "urgency", "until", "project", ""})
+    task.setRaw(name, std::string("value of ") + name);
+  Task none;
+  for (const Task* t : {&task, &none})
+    for (const std::string name : {"depends", "description", "due", "d", "de", "dues", "entry",
+                                   "end", "annotation_1700000000", "annotation_", "uuid", "until",
+                                   "urgency", "u", "project", "priority", "", "zzz", "A"}) {
+      SCOPED_TRACE(name);
+      const auto found = t->data.find(name);
+      const std::string* value = ValueReading::valueOf(*t, name);
+      if (found == t->data.end()) {
+        EXPECT_EQ(value, nullptr);
+      } else {
+        ASSERT_NE(value, nullptr);
+        EXPECT_EQ(value, &found->second);
+      }
+    }
 }
