@@ -6,6 +6,7 @@
 #include "app/Context.h"
 #include "foundation/text.h"
 #include "foundation/utf8.h"
+#include "views/columns/ColString.h"
 
 namespace tableLayout {
 
@@ -118,14 +119,32 @@ void ViewText::setRowPaddingColors(const Color& odd, const Color& even) {
   _rowPaddingEven = even;
 }
 
+int plainLongestWord(const std::string& text) {
+  // Cells are mostly a few bytes: one pass without calls beats a chunked scan and a search.
+  int word = 0;
+  int run = 0;
+  for (const char ch : text) {
+    if (ch < 0x20 || ch > 0x7E) return -1;
+    if (ch == ' ') {
+      word = std::max(word, run);
+      run = 0;
+    } else {
+      ++run;
+    }
+  }
+  return std::max(word, run);
+}
+
 int ViewText::addRow() {
   // A row left by clearRows is emptied in place: its cells keep the storage they had.
   if (_rowCount < _cells.size()) {
-    for (auto& cell : _cells[_rowCount]) cell.clear();
-    for (auto& color : _cellColors[_rowCount]) color = Color();
+    for (auto& cell : _cells[_rowCount]) {
+      cell.text.clear();
+      cell.color = Color();
+      cell.plainWord = 0;
+    }
   } else {
     _cells.emplace_back(_columns.size());
-    _cellColors.emplace_back(_columns.size());
   }
   return static_cast<int>(_rowCount++);
 }
@@ -135,20 +154,38 @@ void ViewText::clearRows() { _rowCount = 0; }
 void ViewText::set(int row, int col, const std::string& value, Color color) {
   assert(row >= 0 && static_cast<std::size_t>(row) < _rowCount);
   assert(col >= 0 && static_cast<std::size_t>(col) < _columns.size());
+  Cell& cell = _cells[row][col];
   // Cells carry task text (a synced or imported task may hold terminal commands) and, from
-  // some callers, colour sequences of their own: only the colours pass.
-  _cells[row][col] = hasControls(value, true) ? visibleControls(value, true) : value;
-  if (color.nontrivial() && context.color()) _cellColors[row][col] = color;
+  // some callers, colour sequences of their own: only the colours pass. Printable ASCII holds
+  // neither, and the one scan that shows it also measures the text.
+  cell.plainWord = plainLongestWord(value);
+  if (cell.plainWord >= 0 || !hasControls(value, true))
+    cell.text = value;
+  else
+    cell.text = visibleControls(value, true);
+  if (color.nontrivial() && context.color()) cell.color = color;
 }
 
 void ViewText::set(int row, int col, Color color) {
   assert(row >= 0 && static_cast<std::size_t>(row) < _rowCount);
   assert(col >= 0 && static_cast<std::size_t>(col) < _columns.size());
-  if (color.nontrivial() && context.color()) _cellColors[row][col] = color;
+  if (color.nontrivial() && context.color()) _cells[row][col].color = color;
 }
 
 void ViewText::set(int row, int col, int value, Color color) {
   set(row, col, format(value), color);
+}
+
+void ViewText::findDirectColumns() {
+  const std::size_t count = _columns.size();
+  _direct.assign(count, 0);
+  _directRight.assign(count, 0);
+  for (std::size_t c = 0; c < count; ++c) {
+    const auto* text = dynamic_cast<const ColumnString*>(_columns[c].get());
+    if (text == nullptr || !text->wraps()) continue;
+    _direct[c] = 1;
+    _directRight[c] = text->justifiesRight();
+  }
 }
 
 std::vector<int> ViewText::fitColumns() {
@@ -160,10 +197,17 @@ std::vector<int> ViewText::fitColumns() {
   for (std::size_t c = 0; c < count; ++c) {
     unsigned int min = utf8_width(_columns[c]->label());
     unsigned int max = min;
+    const bool direct = _direct[c] != 0;
     for (std::size_t r = 0; r < _rowCount; ++r) {
+      const Cell& cell = _cells[r][c];
       unsigned int cellMin = 0;
       unsigned int cellIdeal = 0;
-      _columns[c]->measure(_cells[r][c], cellMin, cellIdeal);
+      if (direct && cell.plainWord >= 0) {
+        cellMin = static_cast<unsigned int>(cell.plainWord);
+        cellIdeal = static_cast<unsigned int>(cell.text.size());
+      } else {
+        _columns[c]->measure(cell.text, cellMin, cellIdeal);
+      }
       min = std::max(min, cellMin);
       max = std::max(max, cellIdeal);
     }
@@ -181,9 +225,70 @@ std::vector<int> ViewText::fitColumns() {
   return minimum;
 }
 
+const std::string& ViewText::opening(const Color& color) {
+  const int word = color;
+  for (const auto& [known, text] : _openings)
+    if (known == word) return text;
+  // Colouring wraps any text in the same two sequences; the closing one is "\033[0m".
+  std::string text = color.colorize(std::string());
+  text.resize(text.size() - 4);
+  _openings.emplace_back(word, std::move(text));
+  return _openings.back().second;
+}
+
+bool ViewText::appendDirectRow(std::string& out, std::size_t r, const std::vector<int>& widths,
+                               const tableLayout::Padding& padding, const std::string& gap,
+                               const Color& rowColor, int parity, bool color) {
+  const std::vector<Cell>& row = _cells[r];
+  const std::size_t count = row.size();
+  bool drawn = false;
+  for (std::size_t c = 0; c < count; ++c) {
+    if (!_direct[c] || row[c].plainWord < 0 ||
+        row[c].text.size() > static_cast<std::size_t>(widths[c]))
+      return false;
+    drawn = drawn || !row[c].text.empty();
+  }
+  // A row of empty cells has no line at all.
+  if (!drawn) return false;
+
+  const std::size_t start = out.size();
+  out += padding.margin;
+  out += padding.rowByParity[parity];
+  for (std::size_t c = 0; c < count; ++c) {
+    if (c > 0) out += gap;
+    Color fill;
+    if (color) {
+      fill = rowColor;
+      fill.blend(row[c].color);
+    }
+    // An empty cell draws no line of its own; the row fills its place with blanks in the
+    // same colour, which is what justifying an empty text gives.
+    if (fill.nontrivial()) out += opening(fill);
+    const std::string& text = row[c].text;
+    const std::size_t pad = static_cast<std::size_t>(widths[c]) - text.size();
+    if (_directRight[c]) out.append(pad, ' ');
+    out += text;
+    if (!_directRight[c]) out.append(pad, ' ');
+    if (fill.nontrivial()) out += "\033[0m";
+  }
+  out += padding.rowByParity[parity];
+  std::size_t end = out.size();
+  while (end > start && out[end - 1] == ' ') --end;
+  out.resize(end);
+  out += '\n';
+  return true;
+}
+
 std::string ViewText::render() {
+  std::string out;
+  render(out);
+  return out;
+}
+
+void ViewText::render(std::string& out) {
   const bool obfuscate = context.config.getBoolean("obfuscate");
   const bool color = context.color();
+  findDirectColumns();
   const std::vector<int> widths = fitColumns();
   const std::size_t count = _columns.size();
 
@@ -193,34 +298,44 @@ std::string ViewText::render() {
 
   const tableLayout::Padding padding(_indent, _rowPadding, _columnPadding, _rowPaddingOdd,
                                      _rowPaddingEven, _columnPaddingOdd, _columnPaddingEven, color);
-  std::string out;
   _linesProduced = 0;
   if (!tableLayout::appendHeaders(out, cells, widths, _headerColor, padding, _lineLimit,
                                   _linesProduced))
-    return out;
+    return;
+
+  // The gaps between cells of the rows drawn here, as appendRow puts them.
+  const std::string gaps[2] = {
+      _evenColor.nontrivial() ? _evenColor.colorize(padding.column) : padding.columnByParity[0],
+      _oddColor.nontrivial() ? _oddColor.colorize(padding.column) : padding.columnByParity[1]};
 
   _rowsProduced = 0;
   std::vector<Color> fill(count);
   for (std::size_t r = 0; r < _rowCount; ++r) {
     const int parity = static_cast<int>(r % 2);
     const Color& rowColor = parity ? _oddColor : _evenColor;
-    for (std::size_t c = 0; c < count; ++c) {
-      fill[c] = Color();
-      if (color) {
-        fill[c] = rowColor;
-        fill[c].blend(_cellColors[r][c]);
+    // Obfuscation rewrites the drawn text, so it takes the columns' own drawing.
+    if (!obfuscate &&
+        appendDirectRow(out, r, widths, padding, gaps[parity], rowColor, parity, color)) {
+      ++_linesProduced;
+      if (_lineLimit > 0 && _linesProduced >= _lineLimit) return;
+    } else {
+      for (std::size_t c = 0; c < count; ++c) {
+        fill[c] = Color();
+        if (color) {
+          fill[c] = rowColor;
+          fill[c].blend(_cells[r][c].color);
+        }
+        cells[c].clear();
+        Color cellColor = fill[c];
+        _columns[c]->render(cells[c], _cells[r][c].text, widths[c], cellColor);
+        if (obfuscate && _columns[c]->type() == "string")
+          for (auto& line : cells[c]) line = obfuscateText(line);
       }
-      cells[c].clear();
-      Color cellColor = fill[c];
-      _columns[c]->render(cells[c], _cells[r][c], widths[c], cellColor);
-      if (obfuscate && _columns[c]->type() == "string")
-        for (auto& line : cells[c]) line = obfuscateText(line);
+      if (!tableLayout::appendRow(out, cells, widths, fill, rowColor, parity, padding, _lineLimit,
+                                  _linesProduced))
+        return;
     }
-    if (!tableLayout::appendRow(out, cells, widths, fill, rowColor, parity, padding, _lineLimit,
-                                _linesProduced))
-      return out;
     ++_rowsProduced;
-    if (_rowLimit > 0 && _rowsProduced >= _rowLimit) return out;
+    if (_rowLimit > 0 && _rowsProduced >= _rowLimit) return;
   }
-  return out;
 }

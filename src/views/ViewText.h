@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "views/Color.h"
@@ -59,6 +60,10 @@ bool appendRow(std::string& out, const std::vector<std::vector<std::string>>& ce
 
 }  // namespace tableLayout
 
+/// The longest blank-free stretch of the text when it holds printable ASCII bytes only (blank
+/// to tilde), what measuring a wrapping text column gives for it; -1 for any other text.
+int plainLongestWord(const std::string& text);
+
 class ViewText {
  public:
   /// An empty table: no columns or rows, width 0, column padding 1, no limits.
@@ -107,14 +112,37 @@ class ViewText {
 
   /// The whole table, every line ended by a newline and free of trailing plain spaces.
   std::string render();
+  /// Appends what render() returns to `out`.
+  void render(std::string& out);
 
  private:
+  struct Cell {
+    std::string text;
+    Color color;
+    // The longest blank-free stretch of a text of printable ASCII bytes only, found as it is
+    // stored; -1 for any other text. Such a cell in a wrapping text column is measured and
+    // drawn here rather than through the column.
+    int plainWord{0};
+  };
+
   std::vector<int> fitColumns();
+  // The columns that are text columns in a wrapping style, and which of them justify right.
+  void findDirectColumns();
+  // Appends the row as one line when every cell is one that findDirectColumns' columns draw
+  // as at most one line of itself; returns false, appending nothing, for any other row.
+  bool appendDirectRow(std::string& out, std::size_t r, const std::vector<int>& widths,
+                       const tableLayout::Padding& padding, const std::string& gap,
+                       const Color& rowColor, int parity, bool color);
+  // The escapes that open a text in the colour, worked out once per colour.
+  const std::string& opening(const Color& color);
 
   // Rows past _rowCount are storage kept from before the last clearRows.
-  std::vector<std::vector<std::string>> _cells;
-  std::vector<std::vector<Color>> _cellColors;
+  std::vector<std::vector<Cell>> _cells;
   std::size_t _rowCount{0};
+  std::vector<char> _direct;
+  std::vector<char> _directRight;
+  // The escapes that open the last colours drawn directly, by colour word.
+  std::vector<std::pair<int, std::string>> _openings;
   std::vector<std::unique_ptr<Column>> _columns;
   int _width{0};
   int _indent{0};

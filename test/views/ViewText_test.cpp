@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -446,4 +447,122 @@ TEST_F(ViewTextTest, RefilledRowsForgetTheEarlierFilling) {
   fresh.setWidth(80);
   EXPECT_EQ(reused.render(), fresh.render());
   EXPECT_EQ(reused.render(), "Name Size\n---- ----\nx\n");
+}
+
+namespace {
+
+// A text column drawn through the general path: it forwards to a real text column of the same
+// style but is not one, so the table measures and draws every cell of it through the column.
+class Forwarding : public Column {
+ public:
+  explicit Forwarding(const std::string& spec, const std::string& label)
+      : _inner(Column::factory(spec, label)) {
+    _name = "forwarding";
+    _type = "string";
+    setLabel(_inner->label());
+  }
+  using Column::measure;
+  using Column::render;
+  void measure(const std::string& value, unsigned int& minimum, unsigned int& ideal) override {
+    _inner->measure(value, minimum, ideal);
+  }
+  void render(std::vector<std::string>& lines, const std::string& value, int width,
+              Color& color) override {
+    _inner->render(lines, value, width, color);
+  }
+  void renderHeader(std::vector<std::string>& lines, int width, const Color& color) override {
+    _inner->renderHeader(lines, width, color);
+  }
+
+ private:
+  std::unique_ptr<Column> _inner;
+};
+
+}  // namespace
+
+TEST(ViewTextPlainText, LongestWordIsWhatMeasuringTheTextGives) {
+  std::vector<std::string> texts = {"",
+                                    " ",
+                                    "a",
+                                    "abc def",
+                                    "  lead and trail  ",
+                                    "exactly8",
+                                    "sixteen bytes!!!",
+                                    "a much longer line of words, over eight bytes",
+                                    "tab\there",
+                                    "two\nlines",
+                                    "caf\xc3\xa9",
+                                    "\033[31mred\033[0m"};
+  // Each edge byte at each place of the first two eight-byte chunks and the tail.
+  for (const int byte : {0x00, 0x1f, 0x20, 0x7e, 0x7f, 0x80, 0xc2, 0xff})
+    for (std::size_t at = 0; at < 19; ++at) {
+      std::string text = "abcdefgh ijklmnopqrs";
+      text[at] = static_cast<char>(byte);
+      texts.push_back(text);
+    }
+  for (const auto& text : texts) {
+    SCOPED_TRACE(text);
+    int word = 0;
+    int line = 0;
+    strippedLongestWordAndLine(text, word, line);
+    const bool plain = printableWidth(text) >= 0;
+    EXPECT_EQ(plainLongestWord(text), plain ? word : -1);
+    if (plain) {
+      EXPECT_EQ(static_cast<int>(text.size()), line);
+    }
+  }
+}
+
+// Cells the table measures and draws itself give the same lines as the column drawing them:
+// plain, empty, too wide, wrapped, coloured and escaped cells, with row colours and padding.
+TEST_F(ViewTextTest, TextColumnsDrawnDirectlyMatchTheColumnsOwnDrawing) {
+  const std::vector<std::vector<std::string>> tables = {
+      {"ID", "1", "Description", "buy milk"},
+      {"Tags", "", "Virtual tags", "ANNOTATED PENDING READY UDA UNBLOCKED PROJECT PRIORITY"},
+      {"", "", "a", ""},
+      {"", "", "", ""},
+      {" a ", "b  ", "wrapped\ntext", "x"},
+      {"caf\xc3\xa9", "tab\there", "\033[1mbold\033[0m", "end"},
+      {"a-very-long-word-that-cannot-fit", "short", "w", "a b c d e f g h i j k l m n"},
+  };
+  for (const bool on : {false, true})
+    for (const char* style : {"string", "string.right"})
+      for (const int width : {3, 10, 25, 80})
+        for (const int padding : {0, 1})
+          for (const auto& cells : tables) {
+            SCOPED_TRACE(std::string(on ? "colour " : "plain ") + style + " " +
+                         std::to_string(width) + " " + cells[0] + "|" + cells[2]);
+            colour(on);
+            ViewText direct;
+            ViewText general;
+            direct.addColumn(Column::factory("string", "Name"));
+            direct.addColumn(Column::factory(style, "Value"));
+            general.addColumn(new Forwarding("string", "Name"));
+            general.addColumn(new Forwarding(style, "Value"));
+            for (ViewText* view : {&direct, &general}) {
+              view->setWidth(width);
+              view->setIndent(padding);
+              view->setRowPadding(padding);
+              view->setOddRowColor(Color("on blue"));
+              if (padding) view->setEvenRowColor(Color("underline"));
+              view->setColumnPaddingColors(Color("on green"), Color());
+              for (int pass = 0; pass < 2; ++pass) {
+                for (std::size_t i = 0; i + 1 < cells.size(); i += 2) {
+                  const int row = view->addRow();
+                  view->set(row, 0, cells[i]);
+                  view->set(row, 1, cells[i + 1], i == 2 ? Color("bold red") : Color());
+                }
+              }
+            }
+            EXPECT_EQ(direct.render(), general.render());
+            // Refilled with the same rows, the kept storage draws the same again.
+            direct.clearRows();
+            general.clearRows();
+            for (ViewText* view : {&direct, &general}) {
+              const int row = view->addRow();
+              view->set(row, 0, cells[2]);
+              view->set(row, 1, cells[3]);
+            }
+            EXPECT_EQ(direct.render(), general.render());
+          }
 }
