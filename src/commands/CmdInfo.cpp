@@ -1,6 +1,7 @@
 #include "commands/CmdInfo.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <ctime>
 #include <map>
 #include <memory>
@@ -101,6 +102,16 @@ std::string udaValue(const Column& column, const std::string& value,
   return value;
 }
 
+// The bits of the shown virtual tags in a task's virtualTags(), in the order shown.
+std::vector<std::uint32_t> shownVirtualTagBits() {
+  std::vector<std::uint32_t> bits;
+  for (const char* tag : kVirtualTags) {
+    const int bit = Task::virtualTagBit(tag);
+    bits.push_back(bit < 0 ? 0 : std::uint32_t{1} << bit);
+  }
+  return bits;
+}
+
 void informationTable(ViewText& view, Task& task, const std::string& dateFormat,
                       const std::string& annotationFormat, int annotationIndent) {
   const time_t current = ISO8601d().toEpoch();
@@ -156,9 +167,14 @@ void informationTable(ViewText& view, Task& task, const std::string& dateFormat,
     addRow(view, "Tags", joined);
   }
 
+  static const std::vector<std::uint32_t> shownBits = shownVirtualTagBits();
+  const std::uint32_t has = task.virtualTags();
   std::string virtualTags;
-  for (const char* tag : kVirtualTags)
-    if (task.hasTag(tag)) virtualTags += std::string(tag) + " ";
+  for (std::size_t i = 0; i < shownBits.size(); ++i)
+    if (has & shownBits[i]) {
+      virtualTags += kVirtualTags[i];
+      virtualTags += ' ';
+    }
   addRow(view, "Virtual tags", virtualTags);
 
   addRow(view, "UUID", task.get("uuid"));
