@@ -2,10 +2,13 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <ctime>
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "app/Context.h"
@@ -203,45 +206,151 @@ bool part(const std::string& name, std::size_t start, std::string& out) {
   return true;
 }
 
-void urgencyBreakdown(ViewText& view, Task& task, float urgency) {
-  CmdInfo::urgencyTerm(view, "project", task.urgency_project(), Task::urgencyProjectCoefficient);
-  CmdInfo::urgencyTerm(view, "active", task.urgency_active(), Task::urgencyActiveCoefficient);
-  CmdInfo::urgencyTerm(view, "scheduled", task.urgency_scheduled(),
-                       Task::urgencyScheduledCoefficient);
-  CmdInfo::urgencyTerm(view, "waiting", task.urgency_waiting(), Task::urgencyWaitingCoefficient);
-  CmdInfo::urgencyTerm(view, "blocked", task.urgency_blocked(), Task::urgencyBlockedCoefficient);
-  CmdInfo::urgencyTerm(view, "blocking", task.urgency_blocking(), Task::urgencyBlockingCoefficient);
-  CmdInfo::urgencyTerm(view, "annotations", task.urgency_annotations(),
-                       Task::urgencyAnnotationsCoefficient);
-  CmdInfo::urgencyTerm(view, "tags", task.urgency_tags(), Task::urgencyTagsCoefficient);
-  CmdInfo::urgencyTerm(view, "due", task.urgency_due(), Task::urgencyDueCoefficient);
-  CmdInfo::urgencyTerm(view, "age", task.urgency_age(), Task::urgencyAgeCoefficient);
+// A breakdown figure justified in its width, for each distinct value formatted once: the
+// coefficients recur in every task and most measures do too. Ages and due terms vary with
+// every task, so only so many values are kept.
+class FigureTexts {
+ public:
+  FigureTexts(int formatWidth, int precision, int width)
+      : _formatWidth(formatWidth), _precision(precision), _width(width) {}
 
+  const std::string& operator()(float value) {
+    std::uint32_t key;
+    static_assert(sizeof key == sizeof value, "a float is keyed by its bits");
+    std::memcpy(&key, &value, sizeof key);
+    const auto found = _known.find(key);
+    if (found != _known.end()) return found->second;
+    std::string text = justifiedFigure(value, _formatWidth, _precision, _width);
+    if (_known.size() >= kMost) {
+      _spare.swap(text);
+      return _spare;
+    }
+    return _known.emplace(key, std::move(text)).first->second;
+  }
+
+ private:
+  static constexpr std::size_t kMost = 4096;
+  int _formatWidth;
+  int _precision;
+  int _width;
+  std::unordered_map<std::uint32_t, std::string> _known;
+  std::string _spare;
+};
+
+// The user-defined urgency terms of the coefficients, read from their setting names once per
+// run, in the order of the names.
+struct UserTerm {
+  enum class Kind { project, tag, keyword, uda };
+  Kind kind;
+  // The project prefix, tag, keyword or attribute name the term looks for.
+  std::string text;
+  // For an attribute term with a value ("uda.NAME.VALUE"), the value; `valued` says so.
+  std::string value;
+  bool valued{false};
+  std::string label;
+  float coefficient;
+};
+
+std::vector<UserTerm> userTerms() {
+  std::vector<UserTerm> terms;
   std::string text;
   for (const auto& [name, coefficient] : Task::coefficients) {
     if (name.compare(0, 13, "urgency.user.") == 0) {
-      if (name.compare(13, 8, "project.") == 0 && part(name, 21, text) &&
-          task.get_ref("project").compare(0, text.size(), text) == 0)
-        CmdInfo::urgencyTerm(view, "PROJECT " + text, 1.0f, coefficient);
-      if (name.compare(13, 4, "tag.") == 0 && part(name, 17, text) && task.hasTag(text))
-        CmdInfo::urgencyTerm(view, "TAG " + text, 1.0f, coefficient);
-      if (name.compare(13, 8, "keyword.") == 0 && part(name, 21, text) &&
-          task.get_ref("description").find(text) != std::string::npos)
-        CmdInfo::urgencyTerm(view, "KEYWORD " + text, 1.0f, coefficient);
+      if (name.compare(13, 8, "project.") == 0 && part(name, 21, text))
+        terms.push_back({UserTerm::Kind::project, text, "", false, "PROJECT " + text, coefficient});
+      if (name.compare(13, 4, "tag.") == 0 && part(name, 17, text))
+        terms.push_back({UserTerm::Kind::tag, text, "", false, "TAG " + text, coefficient});
+      if (name.compare(13, 8, "keyword.") == 0 && part(name, 21, text))
+        terms.push_back({UserTerm::Kind::keyword, text, "", false, "KEYWORD " + text, coefficient});
     } else if (name.compare(0, 12, "urgency.uda.") == 0 && part(name, 12, text)) {
       const std::size_t dot = text.find('.');
-      const bool applies = dot == std::string::npos
-                               ? task.has(text)
-                               : task.get_ref(text.substr(0, dot)) == text.substr(dot + 1);
-      if (applies) CmdInfo::urgencyTerm(view, "UDA " + text, 1.0f, coefficient);
+      UserTerm term{UserTerm::Kind::uda, text, "", false, "UDA " + text, coefficient};
+      if (dot != std::string::npos) {
+        term.text = text.substr(0, dot);
+        term.value = text.substr(dot + 1);
+        term.valued = true;
+      }
+      terms.push_back(std::move(term));
     }
   }
-
-  int row = view.addRow();
-  view.set(row, 5, rightJustify("------", 6));
-  row = view.addRow();
-  view.set(row, 5, justifiedFigure(urgency, 4, 4, 6));
+  return terms;
 }
+
+bool applies(const UserTerm& term, const Task& task) {
+  switch (term.kind) {
+    case UserTerm::Kind::project:
+      return task.get_ref("project").compare(0, term.text.size(), term.text) == 0;
+    case UserTerm::Kind::tag:
+      return task.hasTag(term.text);
+    case UserTerm::Kind::keyword:
+      return task.get_ref("description").find(term.text) != std::string::npos;
+    case UserTerm::Kind::uda:
+      return term.valued ? task.get_ref(term.text) == term.value : task.has(term.text);
+  }
+  return false;
+}
+
+// The rows of the urgency breakdown, with what every task's breakdown shares.
+class Breakdown {
+ public:
+  Breakdown() : _terms(userTerms()) {}
+
+  void fill(ViewText& view, Task& task, float urgency) {
+    term(view, kProject, task.urgency_project(), Task::urgencyProjectCoefficient);
+    term(view, kActive, task.urgency_active(), Task::urgencyActiveCoefficient);
+    term(view, kScheduled, task.urgency_scheduled(), Task::urgencyScheduledCoefficient);
+    term(view, kWaiting, task.urgency_waiting(), Task::urgencyWaitingCoefficient);
+    term(view, kBlocked, task.urgency_blocked(), Task::urgencyBlockedCoefficient);
+    term(view, kBlocking, task.urgency_blocking(), Task::urgencyBlockingCoefficient);
+    term(view, kAnnotations, task.urgency_annotations(), Task::urgencyAnnotationsCoefficient);
+    term(view, kTags, task.urgency_tags(), Task::urgencyTagsCoefficient);
+    term(view, kDue, task.urgency_due(), Task::urgencyDueCoefficient);
+    term(view, kAge, task.urgency_age(), Task::urgencyAgeCoefficient);
+    for (const UserTerm& user : _terms)
+      if (applies(user, task)) term(view, user.label, 1.0f, user.coefficient);
+
+    int row = view.addRow();
+    view.set(row, 5, _rule);
+    row = view.addRow();
+    view.set(row, 5, justifiedFigure(urgency, 4, 4, 6));
+  }
+
+  // One row unless the product is exactly 0; the label is indented by four blanks.
+  void term(ViewText& view, const std::string& label, float measure, float coefficient) {
+    const float product = measure * coefficient;
+    if (product == 0.0f) return;
+    const int row = view.addRow();
+    _label.assign(4, ' ');
+    _label += label;
+    view.set(row, 0, _label);
+    view.set(row, 1, _figures(measure));
+    view.set(row, 2, _times);
+    view.set(row, 3, _coefficients(coefficient));
+    view.set(row, 4, _equals);
+    view.set(row, 5, _figures(product));
+  }
+
+ private:
+  inline static const std::string kProject = "project";
+  inline static const std::string kActive = "active";
+  inline static const std::string kScheduled = "scheduled";
+  inline static const std::string kWaiting = "waiting";
+  inline static const std::string kBlocked = "blocked";
+  inline static const std::string kBlocking = "blocking";
+  inline static const std::string kAnnotations = "annotations";
+  inline static const std::string kTags = "tags";
+  inline static const std::string kDue = "due";
+  inline static const std::string kAge = "age";
+
+  std::vector<UserTerm> _terms;
+  // Measures and products share their form.
+  FigureTexts _figures{5, 3, 6};
+  FigureTexts _coefficients{4, 2, 4};
+  const std::string _times{"*"};
+  const std::string _equals{"="};
+  const std::string _rule{"------"};
+  std::string _label;
+};
 
 // Adds the task's journal rows, oldest first; returns how many.
 int journalRows(ViewText& view, const Journal& journal, const Task& task,
@@ -288,15 +397,7 @@ CmdInfo::CmdInfo() : Command("information") {}
 
 void CmdInfo::urgencyTerm(ViewText& view, const std::string& label, float measure,
                           float coefficient) {
-  const float product = measure * coefficient;
-  if (product == 0.0f) return;
-  const int row = view.addRow();
-  view.set(row, 0, "    " + label);
-  view.set(row, 1, justifiedFigure(measure, 5, 3, 6));
-  view.set(row, 2, "*");
-  view.set(row, 3, justifiedFigure(coefficient, 4, 2, 4));
-  view.set(row, 4, "=");
-  view.set(row, 5, justifiedFigure(product, 5, 3, 6));
+  Breakdown().term(view, label, measure, coefficient);
 }
 
 int CmdInfo::execute(std::string& output) {
@@ -336,6 +437,7 @@ int CmdInfo::execute(std::string& output) {
   history.addColumn(Column::factory("string", "Date"));
   history.addColumn(Column::factory("string", "Modification"));
 
+  Breakdown urgencyRows;
   std::vector<std::size_t> found;
   // Built aside and swapped in, so that a failure leaves output as it was.
   std::string out;
@@ -345,7 +447,7 @@ int CmdInfo::execute(std::string& output) {
 
     breakdown.clearRows();
     const float urgency = task->urgency();
-    if (urgency != 0.0f) urgencyBreakdown(breakdown, *task, urgency);
+    if (urgency != 0.0f) urgencyRows.fill(breakdown, *task, urgency);
 
     history.clearRows();
     const int historyRows = journal ? journalRows(history, *journal, *task, dateFormat, found) : 0;
