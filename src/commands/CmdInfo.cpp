@@ -56,6 +56,7 @@ TableColors tableColors() {
 
 void prepare(ViewText& view, const TableColors& colors) {
   view.setWidth(context.getWidth());
+  view.setObfuscation(context.config.getBoolean("obfuscate"));
   if (!colors.on) return;
   view.setOddRowColor(colors.alternate);
   view.setColumnPaddingColors(colors.alternate, Color());
@@ -453,15 +454,15 @@ int CmdInfo::execute(std::string& output) {
     const int historyRows = journal ? journalRows(history, *journal, *task, dateFormat, found) : 0;
 
     out += optionalBlankLine();
-    out += information.render();
-    out += "\n";
+    information.render(out);
+    out += '\n';
     if (urgency != 0.0f) {
-      out += breakdown.render();
-      out += "\n";
+      breakdown.render(out);
+      out += '\n';
     }
     if (historyRows > 0) {
-      out += history.render();
-      out += "\n";
+      history.render(out);
+      out += '\n';
     }
   }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cstring>
 
 #include "app/Context.h"
 #include "foundation/text.h"
@@ -107,7 +108,10 @@ bool appendRow(std::string& out, const std::vector<std::vector<std::string>>& ce
 
 }  // namespace tableLayout
 
-void ViewText::addColumn(Column* column) { _columns.emplace_back(column); }
+void ViewText::addColumn(Column* column) {
+  _columns.emplace_back(column);
+  _textColumns.push_back(dynamic_cast<const ColumnString*>(column));
+}
 
 void ViewText::setColumnPaddingColors(const Color& odd, const Color& even) {
   _columnPaddingOdd = odd;
@@ -181,7 +185,7 @@ void ViewText::findDirectColumns() {
   _direct.assign(count, 0);
   _directRight.assign(count, 0);
   for (std::size_t c = 0; c < count; ++c) {
-    const auto* text = dynamic_cast<const ColumnString*>(_columns[c].get());
+    const ColumnString* text = _textColumns[c];
     if (text == nullptr || !text->wraps()) continue;
     _direct[c] = 1;
     _directRight[c] = text->justifiesRight();
@@ -225,15 +229,15 @@ std::vector<int> ViewText::fitColumns() {
   return minimum;
 }
 
-const std::string& ViewText::opening(const Color& color) {
+int ViewText::opening(const Color& color) {
   const int word = color;
-  for (const auto& [known, text] : _openings)
-    if (known == word) return text;
-  // Colouring wraps any text in the same two sequences; the closing one is "\033[0m".
+  for (std::size_t i = 0; i < _openings.size(); ++i)
+    if (_openings[i].first == word) return static_cast<int>(i);
+  // Colouring wraps any text in the same two sequences; the closing one is kClosing.
   std::string text = color.colorize(std::string());
-  text.resize(text.size() - 4);
+  text.resize(text.size() - kClosing.size());
   _openings.emplace_back(word, std::move(text));
-  return _openings.back().second;
+  return static_cast<int>(_openings.size() - 1);
 }
 
 bool ViewText::appendDirectRow(std::string& out, std::size_t r, const std::vector<int>& widths,
@@ -242,36 +246,59 @@ bool ViewText::appendDirectRow(std::string& out, std::size_t r, const std::vecto
   const std::vector<Cell>& row = _cells[r];
   const std::size_t count = row.size();
   bool drawn = false;
+  std::size_t length = padding.margin.size() + 2 * padding.rowByParity[parity].size() +
+                       (count > 0 ? (count - 1) * gap.size() : 0);
   for (std::size_t c = 0; c < count; ++c) {
     if (!_direct[c] || row[c].plainWord < 0 ||
         row[c].text.size() > static_cast<std::size_t>(widths[c]))
       return false;
     drawn = drawn || !row[c].text.empty();
+    length += static_cast<std::size_t>(widths[c]);
   }
   // A row of empty cells has no line at all.
   if (!drawn) return false;
 
-  const std::size_t start = out.size();
-  out += padding.margin;
-  out += padding.rowByParity[parity];
+  // The fill colours, and room for their escapes.
+  _fills.resize(count);
   for (std::size_t c = 0; c < count; ++c) {
-    if (c > 0) out += gap;
-    Color fill;
-    if (color) {
-      fill = rowColor;
-      fill.blend(row[c].color);
-    }
+    _fills[c] = -1;
+    if (!color) continue;
+    Color fill = rowColor;
+    fill.blend(row[c].color);
+    if (!fill.nontrivial()) continue;
+    _fills[c] = opening(fill);
+    length += _openings[_fills[c]].second.size() + kClosing.size();
+  }
+
+  // The line is written in place at the end of the output, then trimmed there.
+  const std::size_t start = out.size();
+  out.resize(start + length);
+  char* at = &out[start];
+  auto put = [&at](const std::string& text) {
+    std::memcpy(at, text.data(), text.size());
+    at += text.size();
+  };
+  put(padding.margin);
+  put(padding.rowByParity[parity]);
+  for (std::size_t c = 0; c < count; ++c) {
+    if (c > 0) put(gap);
     // An empty cell draws no line of its own; the row fills its place with blanks in the
     // same colour, which is what justifying an empty text gives.
-    if (fill.nontrivial()) out += opening(fill);
+    if (_fills[c] >= 0) put(_openings[_fills[c]].second);
     const std::string& text = row[c].text;
     const std::size_t pad = static_cast<std::size_t>(widths[c]) - text.size();
-    if (_directRight[c]) out.append(pad, ' ');
-    out += text;
-    if (!_directRight[c]) out.append(pad, ' ');
-    if (fill.nontrivial()) out += "\033[0m";
+    if (_directRight[c]) {
+      std::memset(at, ' ', pad);
+      at += pad;
+    }
+    put(text);
+    if (!_directRight[c]) {
+      std::memset(at, ' ', pad);
+      at += pad;
+    }
+    if (_fills[c] >= 0) put(kClosing);
   }
-  out += padding.rowByParity[parity];
+  put(padding.rowByParity[parity]);
   std::size_t end = out.size();
   while (end > start && out[end - 1] == ' ') --end;
   out.resize(end);
@@ -286,7 +313,8 @@ std::string ViewText::render() {
 }
 
 void ViewText::render(std::string& out) {
-  const bool obfuscate = context.config.getBoolean("obfuscate");
+  const bool obfuscate =
+      _obfuscation < 0 ? context.config.getBoolean("obfuscate") : _obfuscation != 0;
   const bool color = context.color();
   findDirectColumns();
   const std::vector<int> widths = fitColumns();

@@ -64,6 +64,8 @@ bool appendRow(std::string& out, const std::vector<std::vector<std::string>>& ce
 /// to tilde), what measuring a wrapping text column gives for it; -1 for any other text.
 int plainLongestWord(const std::string& text);
 
+class ColumnString;
+
 class ViewText {
  public:
   /// An empty table: no columns or rows, width 0, column padding 1, no limits.
@@ -97,6 +99,9 @@ class ViewText {
   void setLineLimit(int limit) { _lineLimit = limit; }
   /// Sets the most rows to produce; 0 means no limit.
   void setRowLimit(int limit) { _rowLimit = limit; }
+  /// Fixes whether string columns are drawn obfuscated, for a table rendered many times;
+  /// without it every rendering reads the setting obfuscate.
+  void setObfuscation(bool obfuscate) { _obfuscation = obfuscate ? 1 : 0; }
 
   /// Appends a row of empty cells and returns its index.
   int addRow();
@@ -133,16 +138,25 @@ class ViewText {
   bool appendDirectRow(std::string& out, std::size_t r, const std::vector<int>& widths,
                        const tableLayout::Padding& padding, const std::string& gap,
                        const Color& rowColor, int parity, bool color);
-  // The escapes that open a text in the colour, worked out once per colour.
-  const std::string& opening(const Color& color);
+  // The position in _openings of the escapes that open a text in the colour, worked out once
+  // per colour.
+  int opening(const Color& color);
 
   // Rows past _rowCount are storage kept from before the last clearRows.
   std::vector<std::vector<Cell>> _cells;
   std::size_t _rowCount{0};
+  // Each column as a text column, or null; a column's kind never changes.
+  std::vector<const ColumnString*> _textColumns;
   std::vector<char> _direct;
   std::vector<char> _directRight;
   // The escapes that open the last colours drawn directly, by colour word.
   std::vector<std::pair<int, std::string>> _openings;
+  inline static const std::string kClosing = "\033[0m";
+  // The opening escapes of each cell of the row being drawn directly, as positions in
+  // _openings; -1 for none.
+  std::vector<int> _fills;
+  // 1 or 0 when fixed by setObfuscation, -1 to read the setting.
+  int _obfuscation{-1};
   std::vector<std::unique_ptr<Column>> _columns;
   int _width{0};
   int _indent{0};

@@ -566,3 +566,28 @@ TEST_F(ViewTextTest, TextColumnsDrawnDirectlyMatchTheColumnsOwnDrawing) {
             EXPECT_EQ(direct.render(), general.render());
           }
 }
+
+// A row whose cells each blend to a colour not drawn before: the escapes of every colour stay
+// valid while the row is put together.
+TEST_F(ViewTextTest, TextColumnsDrawnDirectlyKeepEveryColourOfARow) {
+  colour(true);
+  const char* colours[] = {"red",       "green",        "blue",     "bold yellow",
+                           "underline", "white on red", "color100", "rgb013 on color9"};
+  ViewText direct;
+  ViewText general;
+  for (ViewText* view : {&direct, &general}) {
+    for (std::size_t c = 0; c < 8; ++c) {
+      if (view == &direct)
+        view->addColumn(Column::factory(c % 2 ? "string.right" : "string", "C"));
+      else
+        view->addColumn(new Forwarding(c % 2 ? "string.right" : "string", "C"));
+    }
+    view->setWidth(200);
+    view->setOddRowColor(Color("on blue"));
+    for (int r = 0; r < 3; ++r) {
+      const int row = view->addRow();
+      for (int c = 0; c < 8; ++c) view->set(row, c, std::string(c + 1, 'x'), Color(colours[c]));
+    }
+  }
+  EXPECT_EQ(direct.render(), general.render());
+}
