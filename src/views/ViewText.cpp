@@ -270,13 +270,24 @@ bool ViewText::appendDirectRow(std::string& out, std::size_t r, const std::vecto
     length += _openings[_fills[c]].second.size() + kClosing.size();
   }
 
-  // The line is written in place at the end of the output, then trimmed there.
+  // The line is written in place at the end of the output. Blanks are only counted until
+  // something else follows them, so that the line's trailing blanks are never written.
   const std::size_t start = out.size();
   out.resize(start + length);
-  char* at = &out[start];
-  auto put = [&at](const std::string& text) {
-    std::memcpy(at, text.data(), text.size());
-    at += text.size();
+  char* const base = &out[start];
+  char* at = base;
+  std::size_t blanks = 0;
+  auto put = [&at, &blanks](const std::string& text) {
+    std::size_t ink = text.size();
+    while (ink > 0 && text[ink - 1] == ' ') --ink;
+    if (ink > 0) {
+      std::memset(at, ' ', blanks);
+      at += blanks;
+      blanks = 0;
+      std::memcpy(at, text.data(), ink);
+      at += ink;
+    }
+    blanks += text.size() - ink;
   };
   put(padding.margin);
   put(padding.rowByParity[parity]);
@@ -287,21 +298,13 @@ bool ViewText::appendDirectRow(std::string& out, std::size_t r, const std::vecto
     if (_fills[c] >= 0) put(_openings[_fills[c]].second);
     const std::string& text = row[c].text;
     const std::size_t pad = static_cast<std::size_t>(widths[c]) - text.size();
-    if (_directRight[c]) {
-      std::memset(at, ' ', pad);
-      at += pad;
-    }
+    if (_directRight[c]) blanks += pad;
     put(text);
-    if (!_directRight[c]) {
-      std::memset(at, ' ', pad);
-      at += pad;
-    }
+    if (!_directRight[c]) blanks += pad;
     if (_fills[c] >= 0) put(kClosing);
   }
   put(padding.rowByParity[parity]);
-  std::size_t end = out.size();
-  while (end > start && out[end - 1] == ' ') --end;
-  out.resize(end);
+  out.resize(start + static_cast<std::size_t>(at - base));
   out += '\n';
   return true;
 }
