@@ -123,20 +123,36 @@ void ViewText::setRowPaddingColors(const Color& odd, const Color& even) {
   _rowPaddingEven = even;
 }
 
-int plainLongestWord(const std::string& text) {
+bool measurePlainText(const std::string& text, PlainMeasure& measure) {
   // Cells are mostly a few bytes: one pass without calls beats a chunked scan and a search.
+  // Measuring counts a line break inside a word as -1 columns, as it does any control.
   int word = 0;
-  int run = 0;
+  int wordRun = 0;
+  int line = 0;
+  int lineRun = 0;
+  int breaks = 0;
   for (const char ch : text) {
-    if (ch < 0x20 || ch > 0x7E) return -1;
     if (ch == ' ') {
-      word = std::max(word, run);
-      run = 0;
+      word = std::max(word, wordRun);
+      wordRun = 0;
+      ++lineRun;
+    } else if (ch == '\n') {
+      --wordRun;
+      line = std::max(line, lineRun);
+      lineRun = 0;
+      ++breaks;
+    } else if (ch < 0x20 || ch > 0x7E) {
+      return false;
     } else {
-      ++run;
+      ++wordRun;
+      ++lineRun;
     }
   }
-  return std::max(word, run);
+  measure.word = std::max(word, wordRun);
+  measure.line = std::max(line, lineRun);
+  // Wrapping gives a line per break, and one after the last unless the text ends there.
+  measure.lines = text.empty() ? 0 : breaks + (text.back() != '\n' ? 1 : 0);
+  return true;
 }
 
 int ViewText::addRow() {
@@ -145,7 +161,8 @@ int ViewText::addRow() {
     for (auto& cell : _cells[_rowCount]) {
       cell.text.clear();
       cell.color = Color();
-      cell.plainWord = 0;
+      cell.plain = true;
+      cell.measure = PlainMeasure();
     }
   } else {
     _cells.emplace_back(_columns.size());
@@ -162,8 +179,8 @@ void ViewText::set(int row, int col, const std::string& value, Color color) {
   // Cells carry task text (a synced or imported task may hold terminal commands) and, from
   // some callers, colour sequences of their own: only the colours pass. Printable ASCII holds
   // neither, and the one scan that shows it also measures the text.
-  cell.plainWord = plainLongestWord(value);
-  if (cell.plainWord >= 0 || !hasControls(value, true))
+  cell.plain = measurePlainText(value, cell.measure);
+  if (cell.plain || !hasControls(value, true))
     cell.text = value;
   else
     cell.text = visibleControls(value, true);
@@ -206,9 +223,9 @@ std::vector<int> ViewText::fitColumns() {
       const Cell& cell = _cells[r][c];
       unsigned int cellMin = 0;
       unsigned int cellIdeal = 0;
-      if (direct && cell.plainWord >= 0) {
-        cellMin = static_cast<unsigned int>(cell.plainWord);
-        cellIdeal = static_cast<unsigned int>(cell.text.size());
+      if (direct && cell.plain) {
+        cellMin = static_cast<unsigned int>(cell.measure.word);
+        cellIdeal = static_cast<unsigned int>(cell.measure.line);
       } else {
         _columns[c]->measure(cell.text, cellMin, cellIdeal);
       }
@@ -240,23 +257,23 @@ int ViewText::opening(const Color& color) {
   return static_cast<int>(_openings.size() - 1);
 }
 
-bool ViewText::appendDirectRow(std::string& out, std::size_t r, const std::vector<int>& widths,
-                               const tableLayout::Padding& padding, const std::string& gap,
-                               const Color& rowColor, int parity, bool color) {
+ViewText::Direct ViewText::appendDirectRow(std::string& out, std::size_t r,
+                                           const std::vector<int>& widths,
+                                           const tableLayout::Padding& padding,
+                                           const std::string& gap, const Color& rowColor,
+                                           int parity, bool color) {
   const std::vector<Cell>& row = _cells[r];
   const std::size_t count = row.size();
-  bool drawn = false;
+  int height = 0;
   std::size_t length = padding.margin.size() + 2 * padding.rowByParity[parity].size() +
                        (count > 0 ? (count - 1) * gap.size() : 0);
   for (std::size_t c = 0; c < count; ++c) {
-    if (!_direct[c] || row[c].plainWord < 0 ||
-        row[c].text.size() > static_cast<std::size_t>(widths[c]))
-      return false;
-    drawn = drawn || !row[c].text.empty();
+    if (!_direct[c] || !row[c].plain || row[c].measure.line > widths[c]) return Direct::no;
+    height = std::max(height, row[c].measure.lines);
     length += static_cast<std::size_t>(widths[c]);
   }
   // A row of empty cells has no line at all.
-  if (!drawn) return false;
+  if (height == 0) return Direct::no;
 
   // The fill colours, and room for their escapes.
   _fills.resize(count);
@@ -270,43 +287,60 @@ bool ViewText::appendDirectRow(std::string& out, std::size_t r, const std::vecto
     length += _openings[_fills[c]].second.size() + kClosing.size();
   }
 
-  // The line is written in place at the end of the output. Blanks are only counted until
-  // something else follows them, so that the line's trailing blanks are never written.
-  const std::size_t start = out.size();
-  out.resize(start + length);
-  char* const base = &out[start];
-  char* at = base;
-  std::size_t blanks = 0;
-  auto put = [&at, &blanks](const std::string& text) {
-    std::size_t ink = text.size();
-    while (ink > 0 && text[ink - 1] == ' ') --ink;
-    if (ink > 0) {
-      std::memset(at, ' ', blanks);
-      at += blanks;
-      blanks = 0;
-      std::memcpy(at, text.data(), ink);
-      at += ink;
+  // Where each cell's next line starts.
+  _cursors.assign(count, 0);
+  for (int l = 0; l < height; ++l) {
+    // The line is written in place at the end of the output. Blanks are only counted until
+    // something else follows them, so that the line's trailing blanks are never written.
+    const std::size_t start = out.size();
+    out.resize(start + length);
+    char* const base = &out[start];
+    char* at = base;
+    std::size_t blanks = 0;
+    auto put = [&at, &blanks](const char* text, std::size_t size) {
+      std::size_t ink = size;
+      while (ink > 0 && text[ink - 1] == ' ') --ink;
+      if (ink > 0) {
+        std::memset(at, ' ', blanks);
+        at += blanks;
+        blanks = 0;
+        std::memcpy(at, text, ink);
+        at += ink;
+      }
+      blanks += size - ink;
+    };
+    auto putText = [&put](const std::string& text) { put(text.data(), text.size()); };
+    putText(padding.margin);
+    putText(padding.rowByParity[parity]);
+    for (std::size_t c = 0; c < count; ++c) {
+      if (c > 0) putText(gap);
+      // A cell out of lines, or empty, is its width of blanks in the same colour, which is
+      // what justifying an empty text gives.
+      const std::string& text = row[c].text;
+      std::size_t& from = _cursors[c];
+      std::size_t size = 0;
+      if (from < text.size()) {
+        const void* found = std::memchr(text.data() + from, '\n', text.size() - from);
+        const std::size_t end =
+            found ? static_cast<std::size_t>(static_cast<const char*>(found) - text.data())
+                  : text.size();
+        size = end - from;
+      }
+      if (_fills[c] >= 0) putText(_openings[_fills[c]].second);
+      const std::size_t pad = static_cast<std::size_t>(widths[c]) - size;
+      if (_directRight[c]) blanks += pad;
+      put(text.data() + from, size);
+      if (!_directRight[c]) blanks += pad;
+      if (_fills[c] >= 0) putText(kClosing);
+      if (from < text.size()) from += size + 1;
     }
-    blanks += text.size() - ink;
-  };
-  put(padding.margin);
-  put(padding.rowByParity[parity]);
-  for (std::size_t c = 0; c < count; ++c) {
-    if (c > 0) put(gap);
-    // An empty cell draws no line of its own; the row fills its place with blanks in the
-    // same colour, which is what justifying an empty text gives.
-    if (_fills[c] >= 0) put(_openings[_fills[c]].second);
-    const std::string& text = row[c].text;
-    const std::size_t pad = static_cast<std::size_t>(widths[c]) - text.size();
-    if (_directRight[c]) blanks += pad;
-    put(text);
-    if (!_directRight[c]) blanks += pad;
-    if (_fills[c] >= 0) put(kClosing);
+    putText(padding.rowByParity[parity]);
+    out.resize(start + static_cast<std::size_t>(at - base));
+    out += '\n';
+    ++_linesProduced;
+    if (_lineLimit > 0 && _linesProduced >= _lineLimit) return Direct::limit;
   }
-  put(padding.rowByParity[parity]);
-  out.resize(start + static_cast<std::size_t>(at - base));
-  out += '\n';
-  return true;
+  return Direct::drawn;
 }
 
 std::string ViewText::render() {
@@ -345,11 +379,11 @@ void ViewText::render(std::string& out) {
     const int parity = static_cast<int>(r % 2);
     const Color& rowColor = parity ? _oddColor : _evenColor;
     // Obfuscation rewrites the drawn text, so it takes the columns' own drawing.
-    if (!obfuscate &&
-        appendDirectRow(out, r, widths, padding, gaps[parity], rowColor, parity, color)) {
-      ++_linesProduced;
-      if (_lineLimit > 0 && _linesProduced >= _lineLimit) return;
-    } else {
+    const Direct direct =
+        obfuscate ? Direct::no
+                  : appendDirectRow(out, r, widths, padding, gaps[parity], rowColor, parity, color);
+    if (direct == Direct::limit) return;
+    if (direct == Direct::no) {
       for (std::size_t c = 0; c < count; ++c) {
         fill[c] = Color();
         if (color) {

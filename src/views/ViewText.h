@@ -60,9 +60,19 @@ bool appendRow(std::string& out, const std::vector<std::vector<std::string>>& ce
 
 }  // namespace tableLayout
 
-/// The longest blank-free stretch of the text when it holds printable ASCII bytes only (blank
-/// to tilde), what measuring a wrapping text column gives for it; -1 for any other text.
-int plainLongestWord(const std::string& text);
+/// The measures of a text of printable ASCII bytes (blank to tilde) and line breaks only.
+struct PlainMeasure {
+  /// The minimum width a wrapping text column measures for it.
+  int word{0};
+  /// The ideal width a wrapping text column measures for it: its longest line.
+  int line{0};
+  /// The lines wrapping gives it at its longest line's width or more.
+  int lines{0};
+};
+
+/// Fills `measure` and returns true for a text of printable ASCII bytes and line breaks only;
+/// returns false for any other text.
+bool measurePlainText(const std::string& text, PlainMeasure& measure);
 
 class ColumnString;
 
@@ -124,20 +134,23 @@ class ViewText {
   struct Cell {
     std::string text;
     Color color;
-    // The longest blank-free stretch of a text of printable ASCII bytes only, found as it is
-    // stored; -1 for any other text. Such a cell in a wrapping text column is measured and
-    // drawn here rather than through the column.
-    int plainWord{0};
+    // Whether the text holds printable ASCII bytes and line breaks only, and its measures then,
+    // found as it is stored. Such a cell in a wrapping text column is measured and drawn here
+    // rather than through the column.
+    bool plain{true};
+    PlainMeasure measure;
   };
 
   std::vector<int> fitColumns();
   // The columns that are text columns in a wrapping style, and which of them justify right.
   void findDirectColumns();
-  // Appends the row as one line when every cell is one that findDirectColumns' columns draw
-  // as at most one line of itself; returns false, appending nothing, for any other row.
-  bool appendDirectRow(std::string& out, std::size_t r, const std::vector<int>& widths,
-                       const tableLayout::Padding& padding, const std::string& gap,
-                       const Color& rowColor, int parity, bool color);
+  enum class Direct { no, drawn, limit };
+  // Appends the row's lines when every cell is a plain text that findDirectColumns' columns
+  // draw as its own lines, and returns drawn, or limit when the line limit stopped it; returns
+  // no, appending nothing, for any other row.
+  Direct appendDirectRow(std::string& out, std::size_t r, const std::vector<int>& widths,
+                         const tableLayout::Padding& padding, const std::string& gap,
+                         const Color& rowColor, int parity, bool color);
   // The position in _openings of the escapes that open a text in the colour, worked out once
   // per colour.
   int opening(const Color& color);
@@ -155,6 +168,8 @@ class ViewText {
   // The opening escapes of each cell of the row being drawn directly, as positions in
   // _openings; -1 for none.
   std::vector<int> _fills;
+  // Where each cell of the row being drawn directly has its next line.
+  std::vector<std::size_t> _cursors;
   // 1 or 0 when fixed by setObfuscation, -1 to read the setting.
   int _obfuscation{-1};
   std::vector<std::unique_ptr<Column>> _columns;

@@ -480,23 +480,26 @@ class Forwarding : public Column {
 
 }  // namespace
 
-TEST(ViewTextPlainText, LongestWordIsWhatMeasuringTheTextGives) {
+TEST(ViewTextPlainText, MeasuresAreWhatMeasuringAndWrappingTheTextGive) {
   std::vector<std::string> texts = {"",
                                     " ",
                                     "a",
                                     "abc def",
                                     "  lead and trail  ",
                                     "exactly8",
-                                    "sixteen bytes!!!",
                                     "a much longer line of words, over eight bytes",
-                                    "tab\there",
                                     "two\nlines",
+                                    "ends in a break\n",
+                                    "\n",
+                                    "\n\nx",
+                                    "a\n\nb\n",
+                                    "word\nword word\n  indented\n",
+                                    "tab\there",
                                     "caf\xc3\xa9",
                                     "\033[31mred\033[0m"};
-  // Each edge byte at each place of the first two eight-byte chunks and the tail.
-  for (const int byte : {0x00, 0x1f, 0x20, 0x7e, 0x7f, 0x80, 0xc2, 0xff})
-    for (std::size_t at = 0; at < 19; ++at) {
-      std::string text = "abcdefgh ijklmnopqrs";
+  for (const int byte : {0x00, 0x09, 0x0a, 0x1f, 0x20, 0x7e, 0x7f, 0x80, 0xc2, 0xff})
+    for (std::size_t at = 0; at < 12; ++at) {
+      std::string text = "abcde fghijk";
       text[at] = static_cast<char>(byte);
       texts.push_back(text);
     }
@@ -505,16 +508,24 @@ TEST(ViewTextPlainText, LongestWordIsWhatMeasuringTheTextGives) {
     int word = 0;
     int line = 0;
     strippedLongestWordAndLine(text, word, line);
-    const bool plain = printableWidth(text) >= 0;
-    EXPECT_EQ(plainLongestWord(text), plain ? word : -1);
-    if (plain) {
-      EXPECT_EQ(static_cast<int>(text.size()), line);
+    const bool plain = text.find_first_of(std::string("\0\t\x1f\x7f\x80\xc2\xc3\xff\033", 10)) ==
+                       std::string::npos;
+    PlainMeasure measure;
+    ASSERT_EQ(measurePlainText(text, measure), plain);
+    if (!plain) continue;
+    EXPECT_EQ(measure.word, word);
+    EXPECT_EQ(measure.line, line);
+    for (const int width : {line, line + 3}) {
+      std::vector<std::string> wrapped;
+      wrapText(wrapped, text, width, true);
+      EXPECT_EQ(measure.lines, static_cast<int>(wrapped.size()));
     }
   }
 }
 
 // Cells the table measures and draws itself give the same lines as the column drawing them:
-// plain, empty, too wide, wrapped, coloured and escaped cells, with row colours and padding.
+// plain, empty, too wide, wrapped, several lines, coloured and escaped cells, with row colours,
+// padding and a line limit.
 TEST_F(ViewTextTest, TextColumnsDrawnDirectlyMatchTheColumnsOwnDrawing) {
   const std::vector<std::vector<std::string>> tables = {
       {"ID", "1", "Description", "buy milk"},
@@ -524,6 +535,9 @@ TEST_F(ViewTextTest, TextColumnsDrawnDirectlyMatchTheColumnsOwnDrawing) {
       {" a ", "b  ", "wrapped\ntext", "x"},
       {"caf\xc3\xa9", "tab\there", "\033[1mbold\033[0m", "end"},
       {"a-very-long-word-that-cannot-fit", "short", "w", "a b c d e f g h i j k l m n"},
+      {"Description", "buy milk\n  2024-09-05 21:47:13 note\n  second", "x\n", "1\n2\n3"},
+      {"", "\n", "a\n\nb\n", "lead  \n  trail  "},
+      {"ends in a break\n", "", "\n\n", " "},
   };
   for (const bool on : {false, true})
     for (const char* style : {"string", "string.right"})
@@ -546,6 +560,8 @@ TEST_F(ViewTextTest, TextColumnsDrawnDirectlyMatchTheColumnsOwnDrawing) {
               view->setOddRowColor(Color("on blue"));
               if (padding) view->setEvenRowColor(Color("underline"));
               view->setColumnPaddingColors(Color("on green"), Color());
+              // A line limit that can stop inside a row of several lines.
+              if (padding) view->setLineLimit(5);
               for (int pass = 0; pass < 2; ++pass) {
                 for (std::size_t i = 0; i + 1 < cells.size(); i += 2) {
                   const int row = view->addRow();
