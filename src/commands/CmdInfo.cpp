@@ -184,17 +184,24 @@ void informationTable(ViewText& view, Task& task, const std::string& dateFormat,
   addRow(view, "UUID", task.get("uuid"));
   addRow(view, "Urgency", format(task.urgency(), 4, 4));
 
-  const std::vector<std::string> names = task.all();
-  for (const auto& name : names) {
-    const auto column = context.columns.find(name);
-    if (column == context.columns.end() || !column->second->is_uda()) continue;
-    const std::string& value = task.get_ref(name);
-    if (value.empty()) continue;
-    addRow(view, column->second->label(), udaValue(*column->second, value, dateFormat));
+  // One lookup per attribute serves both lists: the user-defined attributes, then those no
+  // column knows.
+  std::vector<const Column*> columns;
+  columns.reserve(task.data.size());
+  for (const auto& entry : task.data) {
+    const auto column = context.columns.find(entry.first);
+    columns.push_back(column == context.columns.end() ? nullptr : column->second);
   }
-  for (const auto& name : names) {
-    if (name.compare(0, 11, "annotation_") == 0 || context.columns.count(name)) continue;
-    addRow(view, "[" + name, task.get_ref(name) + "]");
+  std::size_t at = 0;
+  for (const auto& [name, value] : task.data) {
+    const Column* column = columns[at++];
+    if (column == nullptr || !column->is_uda() || value.empty()) continue;
+    addRow(view, column->label(), udaValue(*column, value, dateFormat));
+  }
+  at = 0;
+  for (const auto& [name, value] : task.data) {
+    if (columns[at++] != nullptr || name.compare(0, 11, "annotation_") == 0) continue;
+    addRow(view, "[" + name, value + "]");
   }
 }
 

@@ -124,34 +124,39 @@ void ViewText::setRowPaddingColors(const Color& odd, const Color& even) {
 }
 
 bool measurePlainText(const std::string& text, PlainMeasure& measure) {
-  // Cells are mostly a few bytes: one pass without calls beats a chunked scan and a search.
-  // Measuring counts a line break inside a word as -1 columns, as it does any control.
-  int word = 0;
-  int wordRun = 0;
-  int line = 0;
-  int lineRun = 0;
+  // Cells are mostly a few bytes: one pass without calls beats a chunked scan and a search,
+  // and only blanks and line breaks stop it. Measuring counts a line break inside a word as
+  // -1 columns, as it does any control character, so a word's width is its other bytes less
+  // its breaks.
+  const char* const data = text.data();
+  const std::size_t size = text.size();
+  std::size_t wordStart = 0;
+  std::size_t lineStart = 0;
+  std::size_t breaksInWord = 0;
+  long word = 0;
+  std::size_t line = 0;
   int breaks = 0;
-  for (const char ch : text) {
+  for (std::size_t i = 0; i < size; ++i) {
+    const char ch = data[i];
+    if (ch > ' ' && ch <= '~') continue;
     if (ch == ' ') {
-      word = std::max(word, wordRun);
-      wordRun = 0;
-      ++lineRun;
+      word = std::max(word, static_cast<long>(i - wordStart) - 2 * static_cast<long>(breaksInWord));
+      wordStart = i + 1;
+      breaksInWord = 0;
     } else if (ch == '\n') {
-      --wordRun;
-      line = std::max(line, lineRun);
-      lineRun = 0;
+      line = std::max(line, i - lineStart);
+      lineStart = i + 1;
+      ++breaksInWord;
       ++breaks;
-    } else if (ch < 0x20 || ch > 0x7E) {
-      return false;
     } else {
-      ++wordRun;
-      ++lineRun;
+      return false;
     }
   }
-  measure.word = std::max(word, wordRun);
-  measure.line = std::max(line, lineRun);
+  word = std::max(word, static_cast<long>(size - wordStart) - 2 * static_cast<long>(breaksInWord));
+  measure.word = static_cast<int>(word);
+  measure.line = static_cast<int>(std::max(line, size - lineStart));
   // Wrapping gives a line per break, and one after the last unless the text ends there.
-  measure.lines = text.empty() ? 0 : breaks + (text.back() != '\n' ? 1 : 0);
+  measure.lines = size == 0 ? 0 : breaks + (data[size - 1] != '\n' ? 1 : 0);
   return true;
 }
 
