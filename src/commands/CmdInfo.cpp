@@ -2,11 +2,13 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -79,8 +81,15 @@ std::string justifiedFigure(float value, int formatWidth, int precision, int wid
   return text;
 }
 
-std::string date(const Task& task, const char* name, const std::string& dateFormat) {
-  return ISO8601d(task.get_date(name)).toString(dateFormat);
+// The attribute's value, or null when the task has none.
+const std::string* valueOf(const Task& task, const char* name) {
+  const auto found = task.data.find(std::string_view(name));
+  return found == task.data.end() ? nullptr : &found->second;
+}
+
+// The epoch seconds of a stored date as the task's date reader takes them; 0 when absent.
+time_t epochOf(const std::string* value) {
+  return value ? static_cast<time_t>(std::strtoull(value->c_str(), nullptr, 10)) : 0;
 }
 
 // Working id and description of each listed pending.data task, one line each.
@@ -147,21 +156,29 @@ void informationTable(ViewText& view, Task& task, const std::string& dateFormat,
   if (task.has("mask")) addRow(view, "Mask", task.get("mask"));
   if (task.has("imask")) addRow(view, "Mask Index", task.get("imask"));
 
-  const std::string age = task.get_ref("entry").empty()
+  // Each date attribute is looked up once, for its presence and its value.
+  const std::string* entryValue = valueOf(task, "entry");
+  const time_t entered = epochOf(entryValue);
+  const std::string age = entryValue == nullptr || entryValue->empty()
                               ? std::string()
-                              : ISO8601p(current - task.get_date("entry")).formatVague();
-  addRow(view, "Entered", date(task, "entry", dateFormat) + " (" + age + ")");
+                              : ISO8601p(current - entered).formatVague();
+  addRow(view, "Entered", ISO8601d(entered).toString(dateFormat) + " (" + age + ")");
 
-  if (task.has("wait")) addRow(view, "Waiting until", date(task, "wait", dateFormat));
-  if (task.has("scheduled")) addRow(view, "Scheduled", date(task, "scheduled", dateFormat));
-  if (task.has("start")) addRow(view, "Start", date(task, "start", dateFormat));
-  if (task.has("due")) addRow(view, "Due", date(task, "due", dateFormat));
-  if (task.has("end")) addRow(view, "End", date(task, "end", dateFormat));
-  if (task.has("until")) addRow(view, "Until", date(task, "until", dateFormat));
-  if (task.has("modified"))
+  static const std::pair<const char*, const char*> kDates[] = {{"wait", "Waiting until"},
+                                                               {"scheduled", "Scheduled"},
+                                                               {"start", "Start"},
+                                                               {"due", "Due"},
+                                                               {"end", "End"},
+                                                               {"until", "Until"}};
+  for (const auto& [name, label] : kDates)
+    if (const std::string* value = valueOf(task, name))
+      addRow(view, label, ISO8601d(epochOf(value)).toString(dateFormat));
+  if (const std::string* value = valueOf(task, "modified")) {
+    const time_t modified = epochOf(value);
     addRow(view, "Last modified",
-           date(task, "modified", dateFormat) + " (" +
-               ISO8601p(current - task.get_date("modified")).formatVague() + ")");
+           ISO8601d(modified).toString(dateFormat) + " (" +
+               ISO8601p(current - modified).formatVague() + ")");
+  }
 
   std::vector<std::string> tags;
   task.getTags(tags);

@@ -281,15 +281,15 @@ ViewText::Direct ViewText::appendDirectRow(std::string& out, std::size_t r,
   if (height == 0) return Direct::no;
 
   // The fill colours, and room for their escapes.
-  _fills.resize(count);
-  for (std::size_t c = 0; c < count; ++c) {
-    _fills[c] = -1;
-    if (!color) continue;
+  _fills.assign(count, -1);
+  bool filled = false;
+  for (std::size_t c = 0; color && c < count; ++c) {
     Color fill = rowColor;
     fill.blend(row[c].color);
     if (!fill.nontrivial()) continue;
     _fills[c] = opening(fill);
     length += _openings[_fills[c]].second.size() + kClosing.size();
+    filled = true;
   }
 
   // Where each cell's next line starts.
@@ -325,18 +325,22 @@ ViewText::Direct ViewText::appendDirectRow(std::string& out, std::size_t r,
       std::size_t& from = _cursors[c];
       std::size_t size = 0;
       if (from < text.size()) {
-        const void* found = std::memchr(text.data() + from, '\n', text.size() - from);
+        // A text of one line without a break is all of it; only others look for breaks.
+        const void* found = row[c].measure.lines > 1 || text.back() == '\n'
+                                ? std::memchr(text.data() + from, '\n', text.size() - from)
+                                : nullptr;
         const std::size_t end =
             found ? static_cast<std::size_t>(static_cast<const char*>(found) - text.data())
                   : text.size();
         size = end - from;
       }
-      if (_fills[c] >= 0) putText(_openings[_fills[c]].second);
+      const bool fill = filled && _fills[c] >= 0;
+      if (fill) putText(_openings[_fills[c]].second);
       const std::size_t pad = static_cast<std::size_t>(widths[c]) - size;
       if (_directRight[c]) blanks += pad;
       put(text.data() + from, size);
       if (!_directRight[c]) blanks += pad;
-      if (_fills[c] >= 0) putText(kClosing);
+      if (fill) putText(kClosing);
       if (from < text.size()) from += size + 1;
     }
     putText(padding.rowByParity[parity]);
