@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <string>
 
 #include "app/Context.h"
@@ -43,7 +44,22 @@ struct NamedBounds {
   ISO8601d yesterdayDate;
   ISO8601d tomorrowDate;
   int year;
+  // The local calendar days of yesterdayDate and tomorrowDate, for comparing a task's day
+  // without working theirs out again.
+  struct tm yesterdayParts;
+  struct tm tomorrowParts;
 };
+
+struct tm localParts(time_t when) {
+  struct tm parts {};
+  localtime_r(&when, &parts);
+  return parts;
+}
+
+bool sameDay(const struct tm& left, const struct tm& right) {
+  return left.tm_year == right.tm_year && left.tm_mon == right.tm_mon &&
+         left.tm_mday == right.tm_mday;
+}
 
 const NamedBounds& namedBounds() {
   static bool known = false;
@@ -64,7 +80,11 @@ const NamedBounds& namedBounds() {
               namedDate("eocm"),
               ISO8601d(namedDate("yesterday")),
               ISO8601d(namedDate("tomorrow")),
-              ISO8601d().year()};
+              ISO8601d().year(),
+              {},
+              {}};
+    bounds.yesterdayParts = localParts(bounds.yesterdayDate.toEpoch());
+    bounds.tomorrowParts = localParts(bounds.tomorrowDate.toEpoch());
     at = current;
     zoneSet = currentZone != nullptr;
     zone = currentZone ? currentZone : "";
@@ -273,19 +293,20 @@ std::uint32_t Task::virtualTags() const {
   if (has("due") && state != completed && state != deleted) {
     const dateState dueState = getDateState("due");
     const time_t due = get_date("due");
-    const ISO8601d dueDate(due);
+    // The local calendar day of the due date, worked out once for the day and year tags.
+    const struct tm dueParts = localParts(due);
     const NamedBounds& bounds = namedBounds();
     const bool today = dueState == dueLaterToday || dueState == dueEarlierToday;
     put(kDue, today || dueState == dueSoon);
     put(kDueToday, today);
     put(kToday, today);
-    put(kYesterday, sameDay(dueDate, bounds.yesterdayDate));
-    put(kTomorrow, sameDay(dueDate, bounds.tomorrowDate));
+    put(kYesterday, sameDay(dueParts, bounds.yesterdayParts));
+    put(kTomorrow, sameDay(dueParts, bounds.tomorrowParts));
     put(kOverdue,
         state != recurring && (dueState == dueEarlierToday || dueState == dueBeforeToday));
     put(kWeek, due >= bounds.socw && due <= bounds.eocw);
     put(kMonth, due >= bounds.socm && due <= bounds.eocm);
-    put(kYear, dueDate.year() == bounds.year);
+    put(kYear, dueParts.tm_year + 1900 == bounds.year);
   }
 
   put(kActive, has("start"));
