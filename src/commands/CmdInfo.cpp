@@ -425,6 +425,10 @@ void CmdInfo::urgencyTerm(ViewText& view, const std::string& label, float measur
   Breakdown().term(view, label, measure, coefficient);
 }
 
+namespace {
+constexpr std::size_t kSampleTasks = 64;
+}  // namespace
+
 int CmdInfo::execute(std::string& output) {
   Filter filter;
   std::vector<Task*> matches;
@@ -466,6 +470,8 @@ int CmdInfo::execute(std::string& output) {
   std::vector<std::size_t> found;
   // Built aside and swapped in, so that a failure leaves output as it was.
   std::string out;
+  std::string tables;
+  std::size_t shown = 0;
   for (Task* task : matches) {
     information.clearRows();
     informationTable(information, *task, dateFormat, annotationFormat, annotationIndent);
@@ -478,16 +484,25 @@ int CmdInfo::execute(std::string& output) {
     const int historyRows = journal ? journalRows(history, *journal, *task, dateFormat, found) : 0;
 
     out += optionalBlankLine();
-    information.render(out);
-    out += '\n';
+    // Each task's tables are drawn into a buffer kept across tasks, then appended whole:
+    // drawing line by line at the end of the whole output costs more time and memory.
+    tables.clear();
+    information.render(tables);
+    tables += '\n';
     if (urgency != 0.0f) {
-      breakdown.render(out);
-      out += '\n';
+      breakdown.render(tables);
+      tables += '\n';
     }
     if (historyRows > 0) {
-      history.render(out);
-      out += '\n';
+      history.render(tables);
+      tables += '\n';
     }
+    out += tables;
+    // Over many tasks the output grows to tens of megabytes; doubling it from a small start
+    // copies it again and again and, at the last doubling, holds both copies. Room for the
+    // rest is reserved once from what the first tasks took; pages never written cost nothing.
+    if (++shown == kSampleTasks && matches.size() > kSampleTasks)
+      out.reserve(out.size() / kSampleTasks * matches.size() * 5 / 4);
   }
 
   output.swap(out);
