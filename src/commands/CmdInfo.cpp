@@ -7,6 +7,8 @@
 #include <ctime>
 #include <map>
 #include <memory>
+#include <new>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -501,8 +503,14 @@ int CmdInfo::execute(std::string& output) {
     // Over many tasks the output grows to tens of megabytes; doubling it from a small start
     // copies it again and again and, at the last doubling, holds both copies. Room for the
     // rest is reserved once from what the first tasks took; pages never written cost nothing.
-    if (++shown == kSampleTasks && matches.size() > kSampleTasks)
-      out.reserve(out.size() / kSampleTasks * matches.size() * 5 / 4);
+    if (++shown == kSampleTasks && matches.size() > kSampleTasks) {
+      // Only a hint: first tasks far larger than the rest must not make the run fail.
+      try {
+        out.reserve(out.size() / kSampleTasks * matches.size() * 5 / 4);
+      } catch (const std::bad_alloc&) {
+      } catch (const std::length_error&) {
+      }
+    }
   }
 
   output.swap(out);

@@ -162,7 +162,7 @@ class ViewText {
   std::vector<const ColumnString*> _textColumns;
   std::vector<char> _direct;
   std::vector<char> _directRight;
-  // The escapes that open the last colours drawn directly, by colour word.
+  // The escapes that open each colour drawn directly so far, by colour word: a table has few.
   std::vector<std::pair<int, std::string>> _openings;
   inline static const std::string kClosing = "\033[0m";
   // The opening escapes of each cell of the row being drawn directly, as positions in
