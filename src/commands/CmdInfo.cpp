@@ -1,10 +1,18 @@
 #include "commands/CmdInfo.h"
 
 #include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <map>
 #include <memory>
+#include <new>
+#include <stdexcept>
 #include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "app/Context.h"
@@ -52,6 +60,7 @@ TableColors tableColors() {
 
 void prepare(ViewText& view, const TableColors& colors) {
   view.setWidth(context.getWidth());
+  view.setObfuscation(context.config.getBoolean("obfuscate"));
   if (!colors.on) return;
   view.setOddRowColor(colors.alternate);
   view.setColumnPaddingColors(colors.alternate, Color());
@@ -74,8 +83,15 @@ std::string justifiedFigure(float value, int formatWidth, int precision, int wid
   return text;
 }
 
-std::string date(const Task& task, const char* name, const std::string& dateFormat) {
-  return ISO8601d(task.get_date(name)).toString(dateFormat);
+// The attribute's value, or null when the task has none.
+const std::string* valueOf(const Task& task, const char* name) {
+  const auto found = task.data.find(std::string_view(name));
+  return found == task.data.end() ? nullptr : &found->second;
+}
+
+// The epoch seconds of a stored date as the task's date reader takes them; 0 when absent.
+time_t epochOf(const std::string* value) {
+  return value ? static_cast<time_t>(std::strtoull(value->c_str(), nullptr, 10)) : 0;
 }
 
 // Working id and description of each listed pending.data task, one line each.
@@ -99,6 +115,16 @@ std::string udaValue(const Column& column, const std::string& value,
         Variant(static_cast<long>(static_cast<time_t>(duration)), Variant::type_duration));
   }
   return value;
+}
+
+// The bits of the shown virtual tags in a task's virtualTags(), in the order shown.
+std::vector<std::uint32_t> shownVirtualTagBits() {
+  std::vector<std::uint32_t> bits;
+  for (const char* tag : kVirtualTags) {
+    const int bit = Task::virtualTagBit(tag);
+    bits.push_back(bit < 0 ? 0 : std::uint32_t{1} << bit);
+  }
+  return bits;
 }
 
 void informationTable(ViewText& view, Task& task, const std::string& dateFormat,
@@ -132,21 +158,29 @@ void informationTable(ViewText& view, Task& task, const std::string& dateFormat,
   if (task.has("mask")) addRow(view, "Mask", task.get("mask"));
   if (task.has("imask")) addRow(view, "Mask Index", task.get("imask"));
 
-  const std::string age = task.get_ref("entry").empty()
+  // Each date attribute is looked up once, for its presence and its value.
+  const std::string* entryValue = valueOf(task, "entry");
+  const time_t entered = epochOf(entryValue);
+  const std::string age = entryValue == nullptr || entryValue->empty()
                               ? std::string()
-                              : ISO8601p(current - task.get_date("entry")).formatVague();
-  addRow(view, "Entered", date(task, "entry", dateFormat) + " (" + age + ")");
+                              : ISO8601p(current - entered).formatVague();
+  addRow(view, "Entered", ISO8601d(entered).toString(dateFormat) + " (" + age + ")");
 
-  if (task.has("wait")) addRow(view, "Waiting until", date(task, "wait", dateFormat));
-  if (task.has("scheduled")) addRow(view, "Scheduled", date(task, "scheduled", dateFormat));
-  if (task.has("start")) addRow(view, "Start", date(task, "start", dateFormat));
-  if (task.has("due")) addRow(view, "Due", date(task, "due", dateFormat));
-  if (task.has("end")) addRow(view, "End", date(task, "end", dateFormat));
-  if (task.has("until")) addRow(view, "Until", date(task, "until", dateFormat));
-  if (task.has("modified"))
+  static const std::pair<const char*, const char*> kDates[] = {{"wait", "Waiting until"},
+                                                               {"scheduled", "Scheduled"},
+                                                               {"start", "Start"},
+                                                               {"due", "Due"},
+                                                               {"end", "End"},
+                                                               {"until", "Until"}};
+  for (const auto& [name, label] : kDates)
+    if (const std::string* value = valueOf(task, name))
+      addRow(view, label, ISO8601d(epochOf(value)).toString(dateFormat));
+  if (const std::string* value = valueOf(task, "modified")) {
+    const time_t modified = epochOf(value);
     addRow(view, "Last modified",
-           date(task, "modified", dateFormat) + " (" +
-               ISO8601p(current - task.get_date("modified")).formatVague() + ")");
+           ISO8601d(modified).toString(dateFormat) + " (" +
+               ISO8601p(current - modified).formatVague() + ")");
+  }
 
   std::vector<std::string> tags;
   task.getTags(tags);
@@ -156,25 +190,37 @@ void informationTable(ViewText& view, Task& task, const std::string& dateFormat,
     addRow(view, "Tags", joined);
   }
 
+  static const std::vector<std::uint32_t> shownBits = shownVirtualTagBits();
+  const std::uint32_t has = task.virtualTags();
   std::string virtualTags;
-  for (const char* tag : kVirtualTags)
-    if (task.hasTag(tag)) virtualTags += std::string(tag) + " ";
+  for (std::size_t i = 0; i < shownBits.size(); ++i)
+    if (has & shownBits[i]) {
+      virtualTags += kVirtualTags[i];
+      virtualTags += ' ';
+    }
   addRow(view, "Virtual tags", virtualTags);
 
   addRow(view, "UUID", task.get("uuid"));
   addRow(view, "Urgency", format(task.urgency(), 4, 4));
 
-  const std::vector<std::string> names = task.all();
-  for (const auto& name : names) {
-    const auto column = context.columns.find(name);
-    if (column == context.columns.end() || !column->second->is_uda()) continue;
-    const std::string& value = task.get_ref(name);
-    if (value.empty()) continue;
-    addRow(view, column->second->label(), udaValue(*column->second, value, dateFormat));
+  // One lookup per attribute serves both lists: the user-defined attributes, then those no
+  // column knows.
+  std::vector<const Column*> columns;
+  columns.reserve(task.data.size());
+  for (const auto& entry : task.data) {
+    const auto column = context.columns.find(entry.first);
+    columns.push_back(column == context.columns.end() ? nullptr : column->second);
   }
-  for (const auto& name : names) {
-    if (name.compare(0, 11, "annotation_") == 0 || context.columns.count(name)) continue;
-    addRow(view, "[" + name, task.get_ref(name) + "]");
+  std::size_t at = 0;
+  for (const auto& [name, value] : task.data) {
+    const Column* column = columns[at++];
+    if (column == nullptr || !column->is_uda() || value.empty()) continue;
+    addRow(view, column->label(), udaValue(*column, value, dateFormat));
+  }
+  at = 0;
+  for (const auto& [name, value] : task.data) {
+    if (columns[at++] != nullptr || name.compare(0, 11, "annotation_") == 0) continue;
+    addRow(view, "[" + name, value + "]");
   }
 }
 
@@ -187,45 +233,151 @@ bool part(const std::string& name, std::size_t start, std::string& out) {
   return true;
 }
 
-void urgencyBreakdown(ViewText& view, Task& task, float urgency) {
-  CmdInfo::urgencyTerm(view, "project", task.urgency_project(), Task::urgencyProjectCoefficient);
-  CmdInfo::urgencyTerm(view, "active", task.urgency_active(), Task::urgencyActiveCoefficient);
-  CmdInfo::urgencyTerm(view, "scheduled", task.urgency_scheduled(),
-                       Task::urgencyScheduledCoefficient);
-  CmdInfo::urgencyTerm(view, "waiting", task.urgency_waiting(), Task::urgencyWaitingCoefficient);
-  CmdInfo::urgencyTerm(view, "blocked", task.urgency_blocked(), Task::urgencyBlockedCoefficient);
-  CmdInfo::urgencyTerm(view, "blocking", task.urgency_blocking(), Task::urgencyBlockingCoefficient);
-  CmdInfo::urgencyTerm(view, "annotations", task.urgency_annotations(),
-                       Task::urgencyAnnotationsCoefficient);
-  CmdInfo::urgencyTerm(view, "tags", task.urgency_tags(), Task::urgencyTagsCoefficient);
-  CmdInfo::urgencyTerm(view, "due", task.urgency_due(), Task::urgencyDueCoefficient);
-  CmdInfo::urgencyTerm(view, "age", task.urgency_age(), Task::urgencyAgeCoefficient);
+// A breakdown figure justified in its width, for each distinct value formatted once: the
+// coefficients recur in every task and most measures do too. Ages and due terms vary with
+// every task, so only so many values are kept.
+class FigureTexts {
+ public:
+  FigureTexts(int formatWidth, int precision, int width)
+      : _formatWidth(formatWidth), _precision(precision), _width(width) {}
 
+  const std::string& operator()(float value) {
+    std::uint32_t key;
+    static_assert(sizeof key == sizeof value, "a float is keyed by its bits");
+    std::memcpy(&key, &value, sizeof key);
+    const auto found = _known.find(key);
+    if (found != _known.end()) return found->second;
+    std::string text = justifiedFigure(value, _formatWidth, _precision, _width);
+    if (_known.size() >= kMost) {
+      _spare.swap(text);
+      return _spare;
+    }
+    return _known.emplace(key, std::move(text)).first->second;
+  }
+
+ private:
+  static constexpr std::size_t kMost = 4096;
+  int _formatWidth;
+  int _precision;
+  int _width;
+  std::unordered_map<std::uint32_t, std::string> _known;
+  std::string _spare;
+};
+
+// The user-defined urgency terms of the coefficients, read from their setting names once per
+// run, in the order of the names.
+struct UserTerm {
+  enum class Kind { project, tag, keyword, uda };
+  Kind kind;
+  // The project prefix, tag, keyword or attribute name the term looks for.
+  std::string text;
+  // For an attribute term with a value ("uda.NAME.VALUE"), the value; `valued` says so.
+  std::string value;
+  bool valued{false};
+  std::string label;
+  float coefficient;
+};
+
+std::vector<UserTerm> userTerms() {
+  std::vector<UserTerm> terms;
   std::string text;
   for (const auto& [name, coefficient] : Task::coefficients) {
     if (name.compare(0, 13, "urgency.user.") == 0) {
-      if (name.compare(13, 8, "project.") == 0 && part(name, 21, text) &&
-          task.get_ref("project").compare(0, text.size(), text) == 0)
-        CmdInfo::urgencyTerm(view, "PROJECT " + text, 1.0f, coefficient);
-      if (name.compare(13, 4, "tag.") == 0 && part(name, 17, text) && task.hasTag(text))
-        CmdInfo::urgencyTerm(view, "TAG " + text, 1.0f, coefficient);
-      if (name.compare(13, 8, "keyword.") == 0 && part(name, 21, text) &&
-          task.get_ref("description").find(text) != std::string::npos)
-        CmdInfo::urgencyTerm(view, "KEYWORD " + text, 1.0f, coefficient);
+      if (name.compare(13, 8, "project.") == 0 && part(name, 21, text))
+        terms.push_back({UserTerm::Kind::project, text, "", false, "PROJECT " + text, coefficient});
+      if (name.compare(13, 4, "tag.") == 0 && part(name, 17, text))
+        terms.push_back({UserTerm::Kind::tag, text, "", false, "TAG " + text, coefficient});
+      if (name.compare(13, 8, "keyword.") == 0 && part(name, 21, text))
+        terms.push_back({UserTerm::Kind::keyword, text, "", false, "KEYWORD " + text, coefficient});
     } else if (name.compare(0, 12, "urgency.uda.") == 0 && part(name, 12, text)) {
       const std::size_t dot = text.find('.');
-      const bool applies = dot == std::string::npos
-                               ? task.has(text)
-                               : task.get_ref(text.substr(0, dot)) == text.substr(dot + 1);
-      if (applies) CmdInfo::urgencyTerm(view, "UDA " + text, 1.0f, coefficient);
+      UserTerm term{UserTerm::Kind::uda, text, "", false, "UDA " + text, coefficient};
+      if (dot != std::string::npos) {
+        term.text = text.substr(0, dot);
+        term.value = text.substr(dot + 1);
+        term.valued = true;
+      }
+      terms.push_back(std::move(term));
     }
   }
-
-  int row = view.addRow();
-  view.set(row, 5, rightJustify("------", 6));
-  row = view.addRow();
-  view.set(row, 5, justifiedFigure(urgency, 4, 4, 6));
+  return terms;
 }
+
+bool applies(const UserTerm& term, const Task& task) {
+  switch (term.kind) {
+    case UserTerm::Kind::project:
+      return task.get_ref("project").compare(0, term.text.size(), term.text) == 0;
+    case UserTerm::Kind::tag:
+      return task.hasTag(term.text);
+    case UserTerm::Kind::keyword:
+      return task.get_ref("description").find(term.text) != std::string::npos;
+    case UserTerm::Kind::uda:
+      return term.valued ? task.get_ref(term.text) == term.value : task.has(term.text);
+  }
+  return false;
+}
+
+// The rows of the urgency breakdown, with what every task's breakdown shares.
+class Breakdown {
+ public:
+  Breakdown() : _terms(userTerms()) {}
+
+  void fill(ViewText& view, Task& task, float urgency) {
+    term(view, kProject, task.urgency_project(), Task::urgencyProjectCoefficient);
+    term(view, kActive, task.urgency_active(), Task::urgencyActiveCoefficient);
+    term(view, kScheduled, task.urgency_scheduled(), Task::urgencyScheduledCoefficient);
+    term(view, kWaiting, task.urgency_waiting(), Task::urgencyWaitingCoefficient);
+    term(view, kBlocked, task.urgency_blocked(), Task::urgencyBlockedCoefficient);
+    term(view, kBlocking, task.urgency_blocking(), Task::urgencyBlockingCoefficient);
+    term(view, kAnnotations, task.urgency_annotations(), Task::urgencyAnnotationsCoefficient);
+    term(view, kTags, task.urgency_tags(), Task::urgencyTagsCoefficient);
+    term(view, kDue, task.urgency_due(), Task::urgencyDueCoefficient);
+    term(view, kAge, task.urgency_age(), Task::urgencyAgeCoefficient);
+    for (const UserTerm& user : _terms)
+      if (applies(user, task)) term(view, user.label, 1.0f, user.coefficient);
+
+    int row = view.addRow();
+    view.set(row, 5, _rule);
+    row = view.addRow();
+    view.set(row, 5, justifiedFigure(urgency, 4, 4, 6));
+  }
+
+  // One row unless the product is exactly 0; the label is indented by four blanks.
+  void term(ViewText& view, const std::string& label, float measure, float coefficient) {
+    const float product = measure * coefficient;
+    if (product == 0.0f) return;
+    const int row = view.addRow();
+    _label.assign(4, ' ');
+    _label += label;
+    view.set(row, 0, _label);
+    view.set(row, 1, _figures(measure));
+    view.set(row, 2, _times);
+    view.set(row, 3, _coefficients(coefficient));
+    view.set(row, 4, _equals);
+    view.set(row, 5, _figures(product));
+  }
+
+ private:
+  inline static const std::string kProject = "project";
+  inline static const std::string kActive = "active";
+  inline static const std::string kScheduled = "scheduled";
+  inline static const std::string kWaiting = "waiting";
+  inline static const std::string kBlocked = "blocked";
+  inline static const std::string kBlocking = "blocking";
+  inline static const std::string kAnnotations = "annotations";
+  inline static const std::string kTags = "tags";
+  inline static const std::string kDue = "due";
+  inline static const std::string kAge = "age";
+
+  std::vector<UserTerm> _terms;
+  // Measures and products share their form.
+  FigureTexts _figures{5, 3, 6};
+  FigureTexts _coefficients{4, 2, 4};
+  const std::string _times{"*"};
+  const std::string _equals{"="};
+  const std::string _rule{"------"};
+  std::string _label;
+};
 
 // Adds the task's journal rows, oldest first; returns how many.
 int journalRows(ViewText& view, const Journal& journal, const Task& task,
@@ -272,16 +424,12 @@ CmdInfo::CmdInfo() : Command("information") {}
 
 void CmdInfo::urgencyTerm(ViewText& view, const std::string& label, float measure,
                           float coefficient) {
-  const float product = measure * coefficient;
-  if (product == 0.0f) return;
-  const int row = view.addRow();
-  view.set(row, 0, "    " + label);
-  view.set(row, 1, justifiedFigure(measure, 5, 3, 6));
-  view.set(row, 2, "*");
-  view.set(row, 3, justifiedFigure(coefficient, 4, 2, 4));
-  view.set(row, 4, "=");
-  view.set(row, 5, justifiedFigure(product, 5, 3, 6));
+  Breakdown().term(view, label, measure, coefficient);
 }
+
+namespace {
+constexpr std::size_t kSampleTasks = 64;
+}  // namespace
 
 int CmdInfo::execute(std::string& output) {
   Filter filter;
@@ -320,30 +468,48 @@ int CmdInfo::execute(std::string& output) {
   history.addColumn(Column::factory("string", "Date"));
   history.addColumn(Column::factory("string", "Modification"));
 
+  Breakdown urgencyRows;
   std::vector<std::size_t> found;
   // Built aside and swapped in, so that a failure leaves output as it was.
   std::string out;
+  std::string tables;
+  std::size_t shown = 0;
   for (Task* task : matches) {
     information.clearRows();
     informationTable(information, *task, dateFormat, annotationFormat, annotationIndent);
 
     breakdown.clearRows();
     const float urgency = task->urgency();
-    if (urgency != 0.0f) urgencyBreakdown(breakdown, *task, urgency);
+    if (urgency != 0.0f) urgencyRows.fill(breakdown, *task, urgency);
 
     history.clearRows();
     const int historyRows = journal ? journalRows(history, *journal, *task, dateFormat, found) : 0;
 
     out += optionalBlankLine();
-    out += information.render();
-    out += "\n";
+    // Each task's tables are drawn into a buffer kept across tasks, then appended whole:
+    // drawing line by line at the end of the whole output costs more time and memory.
+    tables.clear();
+    information.render(tables);
+    tables += '\n';
     if (urgency != 0.0f) {
-      out += breakdown.render();
-      out += "\n";
+      breakdown.render(tables);
+      tables += '\n';
     }
     if (historyRows > 0) {
-      out += history.render();
-      out += "\n";
+      history.render(tables);
+      tables += '\n';
+    }
+    out += tables;
+    // Over many tasks the output grows to tens of megabytes; doubling it from a small start
+    // copies it again and again and, at the last doubling, holds both copies. Room for the
+    // rest is reserved once from what the first tasks took; pages never written cost nothing.
+    if (++shown == kSampleTasks && matches.size() > kSampleTasks) {
+      // Only a hint: first tasks far larger than the rest must not make the run fail.
+      try {
+        out.reserve(out.size() / kSampleTasks * matches.size() * 5 / 4);
+      } catch (const std::bad_alloc&) {
+      } catch (const std::length_error&) {
+      }
     }
   }
 

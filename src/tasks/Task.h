@@ -6,6 +6,7 @@
 // (data-file line), TaskJSON.cpp, TaskUrgency.cpp, TaskValidate.cpp and TaskModify.cpp.
 #pragma once
 
+#include <cstdint>
 #include <ctime>
 #include <initializer_list>
 #include <map>
@@ -98,6 +99,12 @@ class Task {
   /// True when the task carries the tag; an upper-case tag naming a virtual tag (BLOCKED,
   /// DUE, ...) is answered from the task's state instead. May throw as getStatus.
   bool hasTag(const std::string& tag) const;
+  /// The bit of the named virtual tag in virtualTags(), or -1 for a name hasTag does not answer
+  /// from the task's state.
+  static int virtualTagBit(const std::string& name);
+  /// Every virtual tag the task has, one bit each as virtualTagBit numbers them: what hasTag
+  /// gives for each name, read from the task once. May throw as getStatus.
+  std::uint32_t virtualTags() const;
   /// Appends the tag (JSON-unescaped once) unless it is one of the pieces already.
   void addTag(const std::string& tag);
   /// Replaces all tags with the list, in order; duplicates collapse.

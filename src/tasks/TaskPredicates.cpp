@@ -3,8 +3,10 @@
 // The date predicates of a task and the virtual tags computed from its state.
 
 #include <cassert>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <string>
 
 #include "app/Context.h"
@@ -13,6 +15,7 @@
 #include "expressions/Variant.h"
 #include "foundation/clock.h"
 #include "foundation/text.h"
+#include "tasks/Attribute.h"
 #include "tasks/TDB2.h"
 
 namespace {
@@ -41,7 +44,22 @@ struct NamedBounds {
   ISO8601d yesterdayDate;
   ISO8601d tomorrowDate;
   int year;
+  // The local calendar days of yesterdayDate and tomorrowDate, for comparing a task's day
+  // without working theirs out again.
+  struct tm yesterdayParts;
+  struct tm tomorrowParts;
 };
+
+struct tm localParts(time_t when) {
+  struct tm parts {};
+  localtime_r(&when, &parts);
+  return parts;
+}
+
+bool sameDay(const struct tm& left, const struct tm& right) {
+  return left.tm_year == right.tm_year && left.tm_mon == right.tm_mon &&
+         left.tm_mday == right.tm_mday;
+}
 
 const NamedBounds& namedBounds() {
   static bool known = false;
@@ -62,7 +80,11 @@ const NamedBounds& namedBounds() {
               namedDate("eocm"),
               ISO8601d(namedDate("yesterday")),
               ISO8601d(namedDate("tomorrow")),
-              ISO8601d().year()};
+              ISO8601d().year(),
+              {},
+              {}};
+    bounds.yesterdayParts = localParts(bounds.yesterdayDate.toEpoch());
+    bounds.tomorrowParts = localParts(bounds.tomorrowDate.toEpoch());
     at = current;
     zoneSet = currentZone != nullptr;
     zone = currentZone ? currentZone : "";
@@ -71,6 +93,8 @@ const NamedBounds& namedBounds() {
   }
   return bounds;
 }
+
+bool isAnnotation(const std::string& name) { return name.compare(0, 11, "annotation_") == 0; }
 
 bool sameDay(const ISO8601d& left, const ISO8601d& right) {
   return left.year() == right.year() && left.month() == right.month() && left.day() == right.day();
@@ -132,6 +156,44 @@ constexpr VirtualTag kVirtualTags[] = {
     {"PROJECT", [](const Task& t) { return t.has("project"); }},
     {"PRIORITY", [](const Task& t) { return t.has("priority"); }},
 };
+
+static_assert(sizeof kVirtualTags / sizeof kVirtualTags[0] <= 32, "one bit per virtual tag");
+
+// The bits of the table's rows, for Task::virtualTags.
+enum VirtualBit : int {
+  kBlocked,
+  kUnblocked,
+  kBlocking,
+  kReady,
+  kDue,
+  kDueToday,
+  kToday,
+  kYesterday,
+  kTomorrow,
+  kOverdue,
+  kWeek,
+  kMonth,
+  kYear,
+  kActive,
+  kScheduled,
+  kChild,
+  kUntil,
+  kAnnotated,
+  kTagged,
+  kParent,
+  kWaiting,
+  kPending,
+  kCompleted,
+  kDeleted,
+  kUda,
+  kOrphan,
+  kLatest,
+  kProject,
+  kPriority,
+  kVirtualBits
+};
+static_assert(kVirtualBits == sizeof kVirtualTags / sizeof kVirtualTags[0],
+              "a bit for each row of the table, in its order");
 
 const VirtualTag* findVirtualTag(const std::string& tag) {
   for (const auto& entry : kVirtualTags)
@@ -207,6 +269,76 @@ bool Task::is_dueyear() const {
 
 bool Task::is_ready() const {
   return getStatus() == pending && !blocked && (!has("scheduled") || now() > get_date("scheduled"));
+}
+
+int Task::virtualTagBit(const std::string& name) {
+  const VirtualTag* found = name.empty() ? nullptr : findVirtualTag(name);
+  return found ? static_cast<int>(found - kVirtualTags) : -1;
+}
+
+std::uint32_t Task::virtualTags() const {
+  std::uint32_t bits = 0;
+  auto put = [&bits](int bit, bool holds) {
+    if (holds) bits |= std::uint32_t{1} << bit;
+  };
+  const std::string& statusText = get_ref("status");
+  const status state = textToStatus(statusText);
+  put(kBlocked, blocked);
+  put(kUnblocked, !blocked);
+  put(kBlocking, blocking);
+  const bool scheduled = has("scheduled");
+  put(kReady, state == pending && !blocked && (!scheduled || now() > get_date("scheduled")));
+
+  // The due tags share one reading of the date and of its state.
+  if (has("due") && state != completed && state != deleted) {
+    const dateState dueState = getDateState("due");
+    const time_t due = get_date("due");
+    // The local calendar day of the due date, worked out once for the day and year tags.
+    const struct tm dueParts = localParts(due);
+    const NamedBounds& bounds = namedBounds();
+    const bool today = dueState == dueLaterToday || dueState == dueEarlierToday;
+    put(kDue, today || dueState == dueSoon);
+    put(kDueToday, today);
+    put(kToday, today);
+    put(kYesterday, sameDay(dueParts, bounds.yesterdayParts));
+    put(kTomorrow, sameDay(dueParts, bounds.tomorrowParts));
+    put(kOverdue,
+        state != recurring && (dueState == dueEarlierToday || dueState == dueBeforeToday));
+    put(kWeek, due >= bounds.socw && due <= bounds.eocw);
+    put(kMonth, due >= bounds.socm && due <= bounds.eocm);
+    put(kYear, dueParts.tm_year + 1900 == bounds.year);
+  }
+
+  put(kActive, has("start"));
+  put(kScheduled, scheduled);
+  put(kChild, has("parent"));
+  put(kUntil, has("until"));
+  put(kAnnotated, annotationCount != 0);
+  put(kTagged, has("tags"));
+  put(kParent, has("mask"));
+  put(kWaiting, statusText == "waiting");
+  put(kPending, statusText == "pending");
+  put(kCompleted, statusText == "completed");
+  put(kDeleted, statusText == "deleted");
+
+  // One catalogue lookup per attribute answers both: a user-defined one, and one no column
+  // knows (annotations aside).
+  bool uda = false;
+  bool orphan = false;
+  for (const auto& entry : data) {
+    const bool annotation = isAnnotation(entry.first);
+    if (uda && (orphan || annotation)) continue;
+    const Attribute* attribute = attributeCatalogue().find(entry.first);
+    uda = uda || (attribute && attribute->is_uda());
+    orphan = orphan || (!annotation && !attribute);
+    if (uda && orphan) break;
+  }
+  put(kUda, uda);
+  put(kOrphan, orphan);
+  put(kLatest, id == context.tdb2.latest_id());
+  put(kProject, has("project"));
+  put(kPriority, has("priority"));
+  return bits;
 }
 
 bool Task::hasTag(const std::string& tag) const {

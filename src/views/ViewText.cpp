@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cstring>
 
 #include "app/Context.h"
 #include "foundation/text.h"
 #include "foundation/utf8.h"
+#include "views/columns/ColString.h"
 
 namespace tableLayout {
 
@@ -106,7 +108,10 @@ bool appendRow(std::string& out, const std::vector<std::vector<std::string>>& ce
 
 }  // namespace tableLayout
 
-void ViewText::addColumn(Column* column) { _columns.emplace_back(column); }
+void ViewText::addColumn(Column* column) {
+  _columns.emplace_back(column);
+  _textColumns.push_back(dynamic_cast<const ColumnString*>(column));
+}
 
 void ViewText::setColumnPaddingColors(const Color& odd, const Color& even) {
   _columnPaddingOdd = odd;
@@ -118,14 +123,54 @@ void ViewText::setRowPaddingColors(const Color& odd, const Color& even) {
   _rowPaddingEven = even;
 }
 
+bool measurePlainText(const std::string& text, PlainMeasure& measure) {
+  // Cells are mostly a few bytes: one pass without calls beats a chunked scan and a search,
+  // and only blanks and line breaks stop it. Measuring counts a line break inside a word as
+  // -1 columns, as it does any control character, so a word's width is its other bytes less
+  // its breaks.
+  const char* const data = text.data();
+  const std::size_t size = text.size();
+  std::size_t wordStart = 0;
+  std::size_t lineStart = 0;
+  std::size_t breaksInWord = 0;
+  long word = 0;
+  std::size_t line = 0;
+  int breaks = 0;
+  for (std::size_t i = 0; i < size; ++i) {
+    const char ch = data[i];
+    if (ch > ' ' && ch <= '~') continue;
+    if (ch == ' ') {
+      word = std::max(word, static_cast<long>(i - wordStart) - 2 * static_cast<long>(breaksInWord));
+      wordStart = i + 1;
+      breaksInWord = 0;
+    } else if (ch == '\n') {
+      line = std::max(line, i - lineStart);
+      lineStart = i + 1;
+      ++breaksInWord;
+      ++breaks;
+    } else {
+      return false;
+    }
+  }
+  word = std::max(word, static_cast<long>(size - wordStart) - 2 * static_cast<long>(breaksInWord));
+  measure.word = static_cast<int>(word);
+  measure.line = static_cast<int>(std::max(line, size - lineStart));
+  // Wrapping gives a line per break, and one after the last unless the text ends there.
+  measure.lines = size == 0 ? 0 : breaks + (data[size - 1] != '\n' ? 1 : 0);
+  return true;
+}
+
 int ViewText::addRow() {
   // A row left by clearRows is emptied in place: its cells keep the storage they had.
   if (_rowCount < _cells.size()) {
-    for (auto& cell : _cells[_rowCount]) cell.clear();
-    for (auto& color : _cellColors[_rowCount]) color = Color();
+    for (auto& cell : _cells[_rowCount]) {
+      cell.text.clear();
+      cell.color = Color();
+      cell.plain = true;
+      cell.measure = PlainMeasure();
+    }
   } else {
     _cells.emplace_back(_columns.size());
-    _cellColors.emplace_back(_columns.size());
   }
   return static_cast<int>(_rowCount++);
 }
@@ -135,20 +180,38 @@ void ViewText::clearRows() { _rowCount = 0; }
 void ViewText::set(int row, int col, const std::string& value, Color color) {
   assert(row >= 0 && static_cast<std::size_t>(row) < _rowCount);
   assert(col >= 0 && static_cast<std::size_t>(col) < _columns.size());
+  Cell& cell = _cells[row][col];
   // Cells carry task text (a synced or imported task may hold terminal commands) and, from
-  // some callers, colour sequences of their own: only the colours pass.
-  _cells[row][col] = hasControls(value, true) ? visibleControls(value, true) : value;
-  if (color.nontrivial() && context.color()) _cellColors[row][col] = color;
+  // some callers, colour sequences of their own: only the colours pass. Printable ASCII holds
+  // neither, and the one scan that shows it also measures the text.
+  cell.plain = measurePlainText(value, cell.measure);
+  if (cell.plain || !hasControls(value, true))
+    cell.text = value;
+  else
+    cell.text = visibleControls(value, true);
+  if (color.nontrivial() && context.color()) cell.color = color;
 }
 
 void ViewText::set(int row, int col, Color color) {
   assert(row >= 0 && static_cast<std::size_t>(row) < _rowCount);
   assert(col >= 0 && static_cast<std::size_t>(col) < _columns.size());
-  if (color.nontrivial() && context.color()) _cellColors[row][col] = color;
+  if (color.nontrivial() && context.color()) _cells[row][col].color = color;
 }
 
 void ViewText::set(int row, int col, int value, Color color) {
   set(row, col, format(value), color);
+}
+
+void ViewText::findDirectColumns() {
+  const std::size_t count = _columns.size();
+  _direct.assign(count, 0);
+  _directRight.assign(count, 0);
+  for (std::size_t c = 0; c < count; ++c) {
+    const ColumnString* text = _textColumns[c];
+    if (text == nullptr || !text->wraps()) continue;
+    _direct[c] = 1;
+    _directRight[c] = text->justifiesRight();
+  }
 }
 
 std::vector<int> ViewText::fitColumns() {
@@ -160,10 +223,17 @@ std::vector<int> ViewText::fitColumns() {
   for (std::size_t c = 0; c < count; ++c) {
     unsigned int min = utf8_width(_columns[c]->label());
     unsigned int max = min;
+    const bool direct = _direct[c] != 0;
     for (std::size_t r = 0; r < _rowCount; ++r) {
+      const Cell& cell = _cells[r][c];
       unsigned int cellMin = 0;
       unsigned int cellIdeal = 0;
-      _columns[c]->measure(_cells[r][c], cellMin, cellIdeal);
+      if (direct && cell.plain) {
+        cellMin = static_cast<unsigned int>(cell.measure.word);
+        cellIdeal = static_cast<unsigned int>(cell.measure.line);
+      } else {
+        _columns[c]->measure(cell.text, cellMin, cellIdeal);
+      }
       min = std::max(min, cellMin);
       max = std::max(max, cellIdeal);
     }
@@ -181,9 +251,118 @@ std::vector<int> ViewText::fitColumns() {
   return minimum;
 }
 
+int ViewText::opening(const Color& color) {
+  const int word = color;
+  for (std::size_t i = 0; i < _openings.size(); ++i)
+    if (_openings[i].first == word) return static_cast<int>(i);
+  // Colouring wraps any text in the same two sequences; the closing one is kClosing.
+  std::string text = color.colorize(std::string());
+  text.resize(text.size() - kClosing.size());
+  _openings.emplace_back(word, std::move(text));
+  return static_cast<int>(_openings.size() - 1);
+}
+
+ViewText::Direct ViewText::appendDirectRow(std::string& out, std::size_t r,
+                                           const std::vector<int>& widths,
+                                           const tableLayout::Padding& padding,
+                                           const std::string& gap, const Color& rowColor,
+                                           int parity, bool color) {
+  const std::vector<Cell>& row = _cells[r];
+  const std::size_t count = row.size();
+  int height = 0;
+  std::size_t length = padding.margin.size() + 2 * padding.rowByParity[parity].size() +
+                       (count > 0 ? (count - 1) * gap.size() : 0);
+  for (std::size_t c = 0; c < count; ++c) {
+    if (!_direct[c] || !row[c].plain || row[c].measure.line > widths[c]) return Direct::no;
+    height = std::max(height, row[c].measure.lines);
+    length += static_cast<std::size_t>(widths[c]);
+  }
+  // A row of empty cells has no line at all.
+  if (height == 0) return Direct::no;
+
+  // The fill colours, and room for their escapes.
+  _fills.assign(count, -1);
+  bool filled = false;
+  for (std::size_t c = 0; color && c < count; ++c) {
+    Color fill = rowColor;
+    fill.blend(row[c].color);
+    if (!fill.nontrivial()) continue;
+    _fills[c] = opening(fill);
+    length += _openings[_fills[c]].second.size() + kClosing.size();
+    filled = true;
+  }
+
+  // Where each cell's next line starts.
+  _cursors.assign(count, 0);
+  for (int l = 0; l < height; ++l) {
+    // The line is written in place at the end of the output. Blanks are only counted until
+    // something else follows them, so that the line's trailing blanks are never written.
+    const std::size_t start = out.size();
+    out.resize(start + length);
+    char* const base = &out[start];
+    char* at = base;
+    std::size_t blanks = 0;
+    auto put = [&at, &blanks](const char* text, std::size_t size) {
+      std::size_t ink = size;
+      while (ink > 0 && text[ink - 1] == ' ') --ink;
+      if (ink > 0) {
+        std::memset(at, ' ', blanks);
+        at += blanks;
+        blanks = 0;
+        std::memcpy(at, text, ink);
+        at += ink;
+      }
+      blanks += size - ink;
+    };
+    auto putText = [&put](const std::string& text) { put(text.data(), text.size()); };
+    putText(padding.margin);
+    putText(padding.rowByParity[parity]);
+    for (std::size_t c = 0; c < count; ++c) {
+      if (c > 0) putText(gap);
+      // A cell out of lines, or empty, is its width of blanks in the same colour, which is
+      // what justifying an empty text gives.
+      const std::string& text = row[c].text;
+      std::size_t& from = _cursors[c];
+      std::size_t size = 0;
+      if (from < text.size()) {
+        // A text of one line without a break is all of it; only others look for breaks.
+        const void* found = row[c].measure.lines > 1 || text.back() == '\n'
+                                ? std::memchr(text.data() + from, '\n', text.size() - from)
+                                : nullptr;
+        const std::size_t end =
+            found ? static_cast<std::size_t>(static_cast<const char*>(found) - text.data())
+                  : text.size();
+        size = end - from;
+      }
+      const bool fill = filled && _fills[c] >= 0;
+      if (fill) putText(_openings[_fills[c]].second);
+      const std::size_t pad = static_cast<std::size_t>(widths[c]) - size;
+      if (_directRight[c]) blanks += pad;
+      put(text.data() + from, size);
+      if (!_directRight[c]) blanks += pad;
+      if (fill) putText(kClosing);
+      if (from < text.size()) from += size + 1;
+    }
+    putText(padding.rowByParity[parity]);
+    out.resize(start + static_cast<std::size_t>(at - base));
+    out += '\n';
+    ++_linesProduced;
+    if (_lineLimit > 0 && _linesProduced >= _lineLimit) return Direct::limit;
+  }
+  return Direct::drawn;
+}
+
 std::string ViewText::render() {
-  const bool obfuscate = context.config.getBoolean("obfuscate");
+  std::string out;
+  render(out);
+  return out;
+}
+
+void ViewText::render(std::string& out) {
+  const bool obfuscate =
+      _obfuscation < 0 ? context.config.getBoolean("obfuscate") : _obfuscation != 0;
   const bool color = context.color();
+  findDirectColumns();
   const std::vector<int> widths = fitColumns();
   const std::size_t count = _columns.size();
 
@@ -193,34 +372,44 @@ std::string ViewText::render() {
 
   const tableLayout::Padding padding(_indent, _rowPadding, _columnPadding, _rowPaddingOdd,
                                      _rowPaddingEven, _columnPaddingOdd, _columnPaddingEven, color);
-  std::string out;
   _linesProduced = 0;
   if (!tableLayout::appendHeaders(out, cells, widths, _headerColor, padding, _lineLimit,
                                   _linesProduced))
-    return out;
+    return;
+
+  // The gaps between cells of the rows drawn here, as appendRow puts them.
+  const std::string gaps[2] = {
+      _evenColor.nontrivial() ? _evenColor.colorize(padding.column) : padding.columnByParity[0],
+      _oddColor.nontrivial() ? _oddColor.colorize(padding.column) : padding.columnByParity[1]};
 
   _rowsProduced = 0;
   std::vector<Color> fill(count);
   for (std::size_t r = 0; r < _rowCount; ++r) {
     const int parity = static_cast<int>(r % 2);
     const Color& rowColor = parity ? _oddColor : _evenColor;
-    for (std::size_t c = 0; c < count; ++c) {
-      fill[c] = Color();
-      if (color) {
-        fill[c] = rowColor;
-        fill[c].blend(_cellColors[r][c]);
+    // Obfuscation rewrites the drawn text, so it takes the columns' own drawing.
+    const Direct direct =
+        obfuscate ? Direct::no
+                  : appendDirectRow(out, r, widths, padding, gaps[parity], rowColor, parity, color);
+    if (direct == Direct::limit) return;
+    if (direct == Direct::no) {
+      for (std::size_t c = 0; c < count; ++c) {
+        fill[c] = Color();
+        if (color) {
+          fill[c] = rowColor;
+          fill[c].blend(_cells[r][c].color);
+        }
+        cells[c].clear();
+        Color cellColor = fill[c];
+        _columns[c]->render(cells[c], _cells[r][c].text, widths[c], cellColor);
+        if (obfuscate && _columns[c]->type() == "string")
+          for (auto& line : cells[c]) line = obfuscateText(line);
       }
-      cells[c].clear();
-      Color cellColor = fill[c];
-      _columns[c]->render(cells[c], _cells[r][c], widths[c], cellColor);
-      if (obfuscate && _columns[c]->type() == "string")
-        for (auto& line : cells[c]) line = obfuscateText(line);
+      if (!tableLayout::appendRow(out, cells, widths, fill, rowColor, parity, padding, _lineLimit,
+                                  _linesProduced))
+        return;
     }
-    if (!tableLayout::appendRow(out, cells, widths, fill, rowColor, parity, padding, _lineLimit,
-                                _linesProduced))
-      return out;
     ++_rowsProduced;
-    if (_rowLimit > 0 && _rowsProduced >= _rowLimit) return out;
+    if (_rowLimit > 0 && _rowsProduced >= _rowLimit) return;
   }
-  return out;
 }

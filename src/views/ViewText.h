@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "views/Color.h"
@@ -59,6 +60,22 @@ bool appendRow(std::string& out, const std::vector<std::vector<std::string>>& ce
 
 }  // namespace tableLayout
 
+/// The measures of a text of printable ASCII bytes (blank to tilde) and line breaks only.
+struct PlainMeasure {
+  /// The minimum width a wrapping text column measures for it.
+  int word{0};
+  /// The ideal width a wrapping text column measures for it: its longest line.
+  int line{0};
+  /// The lines wrapping gives it at its longest line's width or more.
+  int lines{0};
+};
+
+/// Fills `measure` and returns true for a text of printable ASCII bytes and line breaks only;
+/// returns false for any other text.
+bool measurePlainText(const std::string& text, PlainMeasure& measure);
+
+class ColumnString;
+
 class ViewText {
  public:
   /// An empty table: no columns or rows, width 0, column padding 1, no limits.
@@ -92,6 +109,9 @@ class ViewText {
   void setLineLimit(int limit) { _lineLimit = limit; }
   /// Sets the most rows to produce; 0 means no limit.
   void setRowLimit(int limit) { _rowLimit = limit; }
+  /// Fixes whether string columns are drawn obfuscated, for a table rendered many times;
+  /// without it every rendering reads the setting obfuscate.
+  void setObfuscation(bool obfuscate) { _obfuscation = obfuscate ? 1 : 0; }
 
   /// Appends a row of empty cells and returns its index.
   int addRow();
@@ -107,14 +127,51 @@ class ViewText {
 
   /// The whole table, every line ended by a newline and free of trailing plain spaces.
   std::string render();
+  /// Appends what render() returns to `out`.
+  void render(std::string& out);
 
  private:
+  struct Cell {
+    std::string text;
+    Color color;
+    // Whether the text holds printable ASCII bytes and line breaks only, and its measures then,
+    // found as it is stored. Such a cell in a wrapping text column is measured and drawn here
+    // rather than through the column.
+    bool plain{true};
+    PlainMeasure measure;
+  };
+
   std::vector<int> fitColumns();
+  // The columns that are text columns in a wrapping style, and which of them justify right.
+  void findDirectColumns();
+  enum class Direct { no, drawn, limit };
+  // Appends the row's lines when every cell is a plain text that findDirectColumns' columns
+  // draw as its own lines, and returns drawn, or limit when the line limit stopped it; returns
+  // no, appending nothing, for any other row.
+  Direct appendDirectRow(std::string& out, std::size_t r, const std::vector<int>& widths,
+                         const tableLayout::Padding& padding, const std::string& gap,
+                         const Color& rowColor, int parity, bool color);
+  // The position in _openings of the escapes that open a text in the colour, worked out once
+  // per colour.
+  int opening(const Color& color);
 
   // Rows past _rowCount are storage kept from before the last clearRows.
-  std::vector<std::vector<std::string>> _cells;
-  std::vector<std::vector<Color>> _cellColors;
+  std::vector<std::vector<Cell>> _cells;
   std::size_t _rowCount{0};
+  // Each column as a text column, or null; a column's kind never changes.
+  std::vector<const ColumnString*> _textColumns;
+  std::vector<char> _direct;
+  std::vector<char> _directRight;
+  // The escapes that open each colour drawn directly so far, by colour word: a table has few.
+  std::vector<std::pair<int, std::string>> _openings;
+  inline static const std::string kClosing = "\033[0m";
+  // The opening escapes of each cell of the row being drawn directly, as positions in
+  // _openings; -1 for none.
+  std::vector<int> _fills;
+  // Where each cell of the row being drawn directly has its next line.
+  std::vector<std::size_t> _cursors;
+  // 1 or 0 when fixed by setObfuscation, -1 to read the setting.
+  int _obfuscation{-1};
   std::vector<std::unique_ptr<Column>> _columns;
   int _width{0};
   int _indent{0};

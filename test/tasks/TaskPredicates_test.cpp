@@ -1,15 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <ctime>
 #include <string>
 
 #include "app/Config.h"
 #include "app/Context.h"
+#include "expressions/ISO8601.h"
 #include "foundation/clock.h"
 #include "support/TestEnv.h"
 #include "support/Thrown.h"
 #include "tasks/TDB2.h"
 #include "tasks/Task.h"
+#include "views/columns/Column.h"
 
 namespace {
 
@@ -330,4 +333,73 @@ TEST_F(TaskPredicates, LatestIsTheLastIdHandedOut) {
   task.id = 5;
   EXPECT_FALSE(task.hasTag("LATEST"));
   context.tdb2.nextId = saved;
+}
+
+// Every virtual tag from the one reading equals the tag asked by name, across statuses, due
+// dates around every calendar bound, both week starts, two zones and the other flags.
+TEST_F(TaskPredicates, VirtualTagsInOnePassMatchEachTagByName) {
+  Column::factory(context.columns);
+  context.tdb2.nextId = 4;
+  const char* names[] = {"ACTIVE",   "ANNOTATED", "BLOCKED",   "BLOCKING",  "CHILD",   "COMPLETED",
+                         "DELETED",  "DUE",       "DUETODAY",  "MONTH",     "ORPHAN",  "OVERDUE",
+                         "PARENT",   "PENDING",   "READY",     "SCHEDULED", "TAGGED",  "TODAY",
+                         "TOMORROW", "UDA",       "UNBLOCKED", "UNTIL",     "WAITING", "WEEK",
+                         "YEAR",     "YESTERDAY", "LATEST",    "PROJECT",   "PRIORITY"};
+  for (const char* name : names) EXPECT_GE(Task::virtualTagBit(name), 0) << name;
+  EXPECT_EQ(Task::virtualTagBit("home"), -1);
+  EXPECT_EQ(Task::virtualTagBit(""), -1);
+
+  const std::string dues[] = {"",
+                              "none",
+                              std::to_string(kToday - 40 * kDay),
+                              std::to_string(kToday - kDay),
+                              std::to_string(kToday - 1),
+                              std::to_string(kNow - 60),
+                              std::to_string(kNow + 60),
+                              std::to_string(kToday + kDay),
+                              std::to_string(kToday + 2 * kDay - 1),
+                              std::to_string(kToday + 4 * kDay),
+                              std::to_string(kToday + 6 * kDay),
+                              std::to_string(kToday + 20 * kDay),
+                              std::to_string(kToday + 25 * kDay),
+                              std::to_string(kToday + 200 * kDay),
+                              std::to_string(kToday + 400 * kDay)};
+  const char* statuses[] = {"pending", "waiting", "completed", "deleted", "recurring"};
+  for (const char* zone : {"UTC", kDaylightZone, "TEN-10"})
+    for (const char* weekstart : {"sunday", "monday"}) {
+      ZoneScope scopedZone(zone);
+      ISO8601d::weekstart = weekstart;
+      for (const char* status : statuses)
+        for (const auto& due : dues)
+          for (int flags = 0; flags < 8; ++flags) {
+            Task task;
+            task.setRaw("status", status);
+            if (due != "none") task.setRaw("due", due);
+            task.blocked = flags & 1;
+            task.blocking = flags & 2;
+            task.id = flags & 4 ? 3 : 1;
+            if (flags & 4) {
+              task.setRaw("scheduled", std::to_string(kNow + 60));
+              task.setRaw("priority", "H");
+              task.setRaw("annotation_1433946000", "note");
+              task.annotationCount = 1;
+              task.setRaw("start", std::to_string(kNow));
+              task.setRaw("tags", "home");
+            } else {
+              task.setRaw("scheduled", std::to_string(kNow - 60));
+              task.setRaw("zzz_orphan", "x");
+              task.setRaw("project", "Home");
+              task.setRaw("mask", "-");
+            }
+            const std::uint32_t bits = task.virtualTags();
+            for (const char* name : names) {
+              SCOPED_TRACE(std::string(zone) + " " + weekstart + " " + status + " due:" + due +
+                           " flags " + std::to_string(flags) + " " + name);
+              EXPECT_EQ((bits >> Task::virtualTagBit(name)) & 1, task.hasTag(name) ? 1u : 0u);
+            }
+          }
+    }
+  ISO8601d::weekstart = "sunday";
+  for (auto& [name, column] : context.columns) delete column;
+  context.columns.clear();
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -446,4 +447,163 @@ TEST_F(ViewTextTest, RefilledRowsForgetTheEarlierFilling) {
   fresh.setWidth(80);
   EXPECT_EQ(reused.render(), fresh.render());
   EXPECT_EQ(reused.render(), "Name Size\n---- ----\nx\n");
+}
+
+namespace {
+
+// A text column drawn through the general path: it forwards to a real text column of the same
+// style but is not one, so the table measures and draws every cell of it through the column.
+class Forwarding : public Column {
+ public:
+  explicit Forwarding(const std::string& spec, const std::string& label)
+      : _inner(Column::factory(spec, label)) {
+    _name = "forwarding";
+    _type = "string";
+    setLabel(_inner->label());
+  }
+  using Column::measure;
+  using Column::render;
+  void measure(const std::string& value, unsigned int& minimum, unsigned int& ideal) override {
+    _inner->measure(value, minimum, ideal);
+  }
+  void render(std::vector<std::string>& lines, const std::string& value, int width,
+              Color& color) override {
+    _inner->render(lines, value, width, color);
+  }
+  void renderHeader(std::vector<std::string>& lines, int width, const Color& color) override {
+    _inner->renderHeader(lines, width, color);
+  }
+
+ private:
+  std::unique_ptr<Column> _inner;
+};
+
+}  // namespace
+
+TEST(ViewTextPlainText, MeasuresAreWhatMeasuringAndWrappingTheTextGive) {
+  std::vector<std::string> texts = {"",
+                                    " ",
+                                    "a",
+                                    "abc def",
+                                    "  lead and trail  ",
+                                    "exactly8",
+                                    "a much longer line of words, over eight bytes",
+                                    "two\nlines",
+                                    "ends in a break\n",
+                                    "\n",
+                                    "\n\nx",
+                                    "a\n\nb\n",
+                                    "word\nword word\n  indented\n",
+                                    "tab\there",
+                                    "caf\xc3\xa9",
+                                    "\033[31mred\033[0m"};
+  for (const int byte : {0x00, 0x09, 0x0a, 0x1f, 0x20, 0x7e, 0x7f, 0x80, 0xc2, 0xff})
+    for (std::size_t at = 0; at < 12; ++at) {
+      std::string text = "abcde fghijk";
+      text[at] = static_cast<char>(byte);
+      texts.push_back(text);
+    }
+  for (const auto& text : texts) {
+    SCOPED_TRACE(text);
+    int word = 0;
+    int line = 0;
+    strippedLongestWordAndLine(text, word, line);
+    const bool plain = text.find_first_of(std::string("\0\t\x1f\x7f\x80\xc2\xc3\xff\033", 10)) ==
+                       std::string::npos;
+    PlainMeasure measure;
+    ASSERT_EQ(measurePlainText(text, measure), plain);
+    if (!plain) continue;
+    EXPECT_EQ(measure.word, word);
+    EXPECT_EQ(measure.line, line);
+    for (const int width : {line, line + 3}) {
+      std::vector<std::string> wrapped;
+      wrapText(wrapped, text, width, true);
+      EXPECT_EQ(measure.lines, static_cast<int>(wrapped.size()));
+    }
+  }
+}
+
+// Cells the table measures and draws itself give the same lines as the column drawing them:
+// plain, empty, too wide, wrapped, several lines, coloured and escaped cells, with row colours,
+// padding and a line limit.
+TEST_F(ViewTextTest, TextColumnsDrawnDirectlyMatchTheColumnsOwnDrawing) {
+  const std::vector<std::vector<std::string>> tables = {
+      {"ID", "1", "Description", "buy milk"},
+      {"Tags", "", "Virtual tags", "ANNOTATED PENDING READY UDA UNBLOCKED PROJECT PRIORITY"},
+      {"", "", "a", ""},
+      {"", "", "", ""},
+      {" a ", "b  ", "wrapped\ntext", "x"},
+      {"caf\xc3\xa9", "tab\there", "\033[1mbold\033[0m", "end"},
+      {"a-very-long-word-that-cannot-fit", "short", "w", "a b c d e f g h i j k l m n"},
+      {"Description", "buy milk\n  2024-09-05 21:47:13 note\n  second", "x\n", "1\n2\n3"},
+      {"", "\n", "a\n\nb\n", "lead  \n  trail  "},
+      {"ends in a break\n", "", "\n\n", " "},
+  };
+  for (const bool on : {false, true})
+    for (const char* style : {"string", "string.right"})
+      for (const int width : {3, 10, 25, 80})
+        for (const int padding : {0, 1})
+          for (const auto& cells : tables) {
+            SCOPED_TRACE(std::string(on ? "colour " : "plain ") + style + " " +
+                         std::to_string(width) + " " + cells[0] + "|" + cells[2]);
+            colour(on);
+            ViewText direct;
+            ViewText general;
+            direct.addColumn(Column::factory("string", "Name"));
+            direct.addColumn(Column::factory(style, "Value"));
+            general.addColumn(new Forwarding("string", "Name"));
+            general.addColumn(new Forwarding(style, "Value"));
+            for (ViewText* view : {&direct, &general}) {
+              view->setWidth(width);
+              view->setIndent(padding);
+              view->setRowPadding(padding);
+              view->setOddRowColor(Color("on blue"));
+              if (padding) view->setEvenRowColor(Color("underline"));
+              view->setColumnPaddingColors(Color("on green"), Color());
+              // A line limit that can stop inside a row of several lines.
+              if (padding) view->setLineLimit(5);
+              for (int pass = 0; pass < 2; ++pass) {
+                for (std::size_t i = 0; i + 1 < cells.size(); i += 2) {
+                  const int row = view->addRow();
+                  view->set(row, 0, cells[i]);
+                  view->set(row, 1, cells[i + 1], i == 2 ? Color("bold red") : Color());
+                }
+              }
+            }
+            EXPECT_EQ(direct.render(), general.render());
+            // Refilled with the same rows, the kept storage draws the same again.
+            direct.clearRows();
+            general.clearRows();
+            for (ViewText* view : {&direct, &general}) {
+              const int row = view->addRow();
+              view->set(row, 0, cells[2]);
+              view->set(row, 1, cells[3]);
+            }
+            EXPECT_EQ(direct.render(), general.render());
+          }
+}
+
+// A row whose cells each blend to a colour not drawn before: the escapes of every colour stay
+// valid while the row is put together.
+TEST_F(ViewTextTest, TextColumnsDrawnDirectlyKeepEveryColourOfARow) {
+  colour(true);
+  const char* colours[] = {"red",       "green",        "blue",     "bold yellow",
+                           "underline", "white on red", "color100", "rgb013 on color9"};
+  ViewText direct;
+  ViewText general;
+  for (ViewText* view : {&direct, &general}) {
+    for (std::size_t c = 0; c < 8; ++c) {
+      if (view == &direct)
+        view->addColumn(Column::factory(c % 2 ? "string.right" : "string", "C"));
+      else
+        view->addColumn(new Forwarding(c % 2 ? "string.right" : "string", "C"));
+    }
+    view->setWidth(200);
+    view->setOddRowColor(Color("on blue"));
+    for (int r = 0; r < 3; ++r) {
+      const int row = view->addRow();
+      for (int c = 0; c < 8; ++c) view->set(row, c, std::string(c + 1, 'x'), Color(colours[c]));
+    }
+  }
+  EXPECT_EQ(direct.render(), general.render());
 }

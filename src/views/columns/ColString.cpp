@@ -18,19 +18,33 @@ ColumnString::ColumnString() {
   _hyphenate = context.config.getBoolean("hyphenate");
 }
 
+void ColumnString::setStyle(const std::string& style) {
+  Column::setStyle(style);
+  if (_style == "default" || _style == "left")
+    _kind = Kind::left;
+  else if (_style == "right")
+    _kind = Kind::right;
+  else if (_style == "left_fixed")
+    _kind = Kind::leftFixed;
+  else if (_style == "right_fixed")
+    _kind = Kind::rightFixed;
+  else
+    _kind = Kind::unknown;
+}
+
 void ColumnString::setReport(const std::string& report) {
   _report = report;
   _label = report;
 }
 
 void ColumnString::measure(const std::string& value, unsigned int& minimum, unsigned int& ideal) {
-  if (_style == "default" || _style == "left" || _style == "right") {
+  if (wraps()) {
     int word = 0;
     int line = 0;
     strippedLongestWordAndLine(value, word, line);
     minimum = static_cast<unsigned int>(word);
     ideal = static_cast<unsigned int>(line);
-  } else if (_style == "left_fixed" || _style == "right_fixed") {
+  } else if (_kind == Kind::leftFixed || _kind == Kind::rightFixed) {
     minimum = ideal = static_cast<unsigned int>(strippedLength(value));
   } else {
     throw unknownStyle();
@@ -39,8 +53,8 @@ void ColumnString::measure(const std::string& value, unsigned int& minimum, unsi
 
 void ColumnString::render(std::vector<std::string>& lines, const std::string& value, int width,
                           Color& color) {
-  const bool left = _style == "default" || _style == "left";
-  if (left || _style == "right") {
+  const bool left = _kind == Kind::left;
+  if (wraps()) {
     // Most cells are one short line of plain text, which wrapping would give back whole.
     const int plain = printableWidth(value);
     if (plain > 0 && plain <= width) {
@@ -56,9 +70,9 @@ void ColumnString::render(std::vector<std::string>& lines, const std::string& va
     wrapText(wrapped, value, width, _hyphenate);
     for (const auto& line : wrapped)
       lines.push_back(color.colorize(left ? leftJustify(line, width) : rightJustify(line, width)));
-  } else if (_style == "left_fixed") {
+  } else if (_kind == Kind::leftFixed) {
     lines.push_back(leftJustify(value, width));
-  } else if (_style == "right_fixed") {
+  } else if (_kind == Kind::rightFixed) {
     lines.push_back(rightJustify(value, width));
   }
 }

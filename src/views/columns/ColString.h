@@ -13,6 +13,8 @@ class ColumnString : public Column {
   /// right_fixed; reads hyphenate.
   ColumnString();
 
+  /// Sets the style as the base does (and throws as it does).
+  void setStyle(const std::string& style) override;
   /// Stores the text as both the label and the report name.
   void setReport(const std::string& report) override;
   using Column::measure;
@@ -26,6 +28,18 @@ class ColumnString : public Column {
   void render(std::vector<std::string>& lines, const std::string& value, int width,
               Color& color) override;
 
+  /// True in the wrapping styles (left, right): there a text of printable ASCII bytes only
+  /// measures as its longest blank-free stretch and its length, and draws as nothing when empty
+  /// and otherwise, when no longer than the width, as one line of itself justified to the width
+  /// and wrapped whole in the colour.
+  bool wraps() const { return _kind == Kind::left || _kind == Kind::right; }
+  /// True when the style justifies to the right.
+  bool justifiesRight() const { return _kind == Kind::right || _kind == Kind::rightFixed; }
+
  private:
+  enum class Kind { left, right, leftFixed, rightFixed, unknown };
+
   bool _hyphenate{true};
+  // The style, read once when it is set rather than compared as text for every cell.
+  Kind _kind{Kind::left};
 };
