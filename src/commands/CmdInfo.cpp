@@ -21,6 +21,7 @@
 #include "expressions/Filter.h"
 #include "expressions/ISO8601.h"
 #include "expressions/Variant.h"
+#include "foundation/Parallel.h"
 #include "foundation/clock.h"
 #include "foundation/text.h"
 #include "tasks/TDB2.h"
@@ -428,7 +429,73 @@ void CmdInfo::urgencyTerm(ViewText& view, const std::string& label, float measur
 }
 
 namespace {
+
 constexpr std::size_t kSampleTasks = 64;
+
+// One thread's share of the tasks shown: its tables, refilled for each task, and its text.
+struct Share {
+  explicit Share(const TableColors& colors) {
+    prepare(information, colors);
+    information.addColumn(Column::factory("string", "Name"));
+    information.addColumn(Column::factory("string", "Value"));
+    prepare(breakdown, colors);
+    for (int i = 0; i < 6; ++i) breakdown.addColumn(Column::factory("string", ""));
+    prepare(history, colors);
+    history.addColumn(Column::factory("string", "Date"));
+    history.addColumn(Column::factory("string", "Modification"));
+  }
+
+  void draw(Task& task, const Journal* journal, const std::string& dateFormat,
+            const std::string& annotationFormat, int annotationIndent, const std::string& blank,
+            std::size_t tasksInShare) {
+    information.clearRows();
+    informationTable(information, task, dateFormat, annotationFormat, annotationIndent);
+
+    breakdown.clearRows();
+    const float urgency = task.urgency();
+    if (urgency != 0.0f) urgencyRows.fill(breakdown, task, urgency);
+
+    history.clearRows();
+    const int historyRows = journal ? journalRows(history, *journal, task, dateFormat, found) : 0;
+
+    out += blank;
+    // Each task's tables are drawn into a buffer kept across tasks, then appended whole:
+    // drawing line by line at the end of the whole output costs more time and memory.
+    tables.clear();
+    information.render(tables);
+    tables += '\n';
+    if (urgency != 0.0f) {
+      breakdown.render(tables);
+      tables += '\n';
+    }
+    if (historyRows > 0) {
+      history.render(tables);
+      tables += '\n';
+    }
+    out += tables;
+    // Over many tasks the text grows to tens of megabytes; doubling it from a small start
+    // copies it again and again and, at the last doubling, holds both copies. Room for the
+    // rest is reserved once from what the first tasks took; pages never written cost nothing.
+    if (++shown == kSampleTasks && tasksInShare > kSampleTasks) {
+      // Only a hint: first tasks far larger than the rest must not make the run fail.
+      try {
+        out.reserve(out.size() / kSampleTasks * tasksInShare * 5 / 4);
+      } catch (const std::bad_alloc&) {
+      } catch (const std::length_error&) {
+      }
+    }
+  }
+
+  ViewText information;
+  ViewText breakdown;
+  ViewText history;
+  Breakdown urgencyRows;
+  std::vector<std::size_t> found;
+  std::string tables;
+  std::string out;
+  std::size_t shown{0};
+};
+
 }  // namespace
 
 int CmdInfo::execute(std::string& output) {
@@ -454,65 +521,48 @@ int CmdInfo::execute(std::string& output) {
   if (annotationFormat.empty()) annotationFormat = dateFormat;
   const int annotationIndent = context.config.getInteger("indent.annotation");
 
-  // The three tables are built once and refilled for each task.
+  // Each task's tables depend on that task alone: the tasks are drawn in shares, one per thread
+  // of the pool, each with its own three tables, built once and refilled for each task, and the
+  // shares' texts joined in order. What the drawing reads that is filled on first use is filled
+  // here first: the colours, the urgencies and the dependency index. The debug notes of a run
+  // with debug on keep their order on one thread.
   const TableColors colors = tableColors();
-  ViewText information;
-  prepare(information, colors);
-  information.addColumn(Column::factory("string", "Name"));
-  information.addColumn(Column::factory("string", "Value"));
-  ViewText breakdown;
-  prepare(breakdown, colors);
-  for (int i = 0; i < 6; ++i) breakdown.addColumn(Column::factory("string", ""));
-  ViewText history;
-  prepare(history, colors);
-  history.addColumn(Column::factory("string", "Date"));
-  history.addColumn(Column::factory("string", "Modification"));
-
-  Breakdown urgencyRows;
-  std::vector<std::size_t> found;
-  // Built aside and swapped in, so that a failure leaves output as it was.
-  std::string out;
-  std::string tables;
-  std::size_t shown = 0;
-  for (Task* task : matches) {
-    information.clearRows();
-    informationTable(information, *task, dateFormat, annotationFormat, annotationIndent);
-
-    breakdown.clearRows();
-    const float urgency = task->urgency();
-    if (urgency != 0.0f) urgencyRows.fill(breakdown, *task, urgency);
-
-    history.clearRows();
-    const int historyRows = journal ? journalRows(history, *journal, *task, dateFormat, found) : 0;
-
-    out += optionalBlankLine();
-    // Each task's tables are drawn into a buffer kept across tasks, then appended whole:
-    // drawing line by line at the end of the whole output costs more time and memory.
-    tables.clear();
-    information.render(tables);
-    tables += '\n';
-    if (urgency != 0.0f) {
-      breakdown.render(tables);
-      tables += '\n';
-    }
-    if (historyRows > 0) {
-      history.render(tables);
-      tables += '\n';
-    }
-    out += tables;
-    // Over many tasks the output grows to tens of megabytes; doubling it from a small start
-    // copies it again and again and, at the last doubling, holds both copies. Room for the
-    // rest is reserved once from what the first tasks took; pages never written cost nothing.
-    if (++shown == kSampleTasks && matches.size() > kSampleTasks) {
-      // Only a hint: first tasks far larger than the rest must not make the run fail.
-      try {
-        out.reserve(out.size() / kSampleTasks * matches.size() * 5 / 4);
-      } catch (const std::bad_alloc&) {
-      } catch (const std::length_error&) {
-      }
-    }
+  const std::size_t count =
+      context.config.getBoolean("debug") ? 1 : parallel::chunksFor(matches.size());
+  std::vector<std::unique_ptr<Share>> shares;
+  shares.reserve(count);
+  for (std::size_t i = 0; i < count; ++i) shares.push_back(std::make_unique<Share>(colors));
+  if (count > 1) {
+    std::vector<int> positions(matches.size());
+    for (std::size_t i = 0; i < positions.size(); ++i) positions[i] = static_cast<int>(i);
+    Task::computeUrgencies(matches, positions);
+    for (Task* task : matches) task->urgency();
+    std::vector<std::size_t> scratch;
+    dependencyBlockedPositions("", scratch);
   }
+  const std::string blank = optionalBlankLine();
+  const Journal* history = journal.get();
+  auto draw = [&](std::size_t share, std::size_t begin, std::size_t end) {
+    Share& own = *shares[share];
+    for (std::size_t i = begin; i < end; ++i)
+      own.draw(*matches[i], history, dateFormat, annotationFormat, annotationIndent, blank,
+               end - begin);
+  };
+  if (count > 1)
+    parallel::forChunks(matches.size(), draw);
+  else
+    draw(0, 0, matches.size());
 
+  // Built aside and swapped in, so that a failure leaves output as it was.
+  std::size_t size = 0;
+  for (const auto& share : shares) size += share->out.size();
+  std::string out;
+  out.reserve(size);
+  // Each share's text is let go once copied, so that the output is not held twice.
+  for (auto& share : shares) {
+    out += share->out;
+    std::string().swap(share->out);
+  }
   output.swap(out);
   return rc;
 }

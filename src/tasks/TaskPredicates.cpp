@@ -61,13 +61,14 @@ bool sameDay(const struct tm& left, const struct tm& right) {
          left.tm_mday == right.tm_mday;
 }
 
+// Kept per thread: the information command tests tasks on several at once.
 const NamedBounds& namedBounds() {
-  static bool known = false;
-  static time_t at = 0;
-  static std::string zone;
-  static bool zoneSet = false;
-  static std::string weekstart;
-  static NamedBounds bounds{};
+  thread_local bool known = false;
+  thread_local time_t at = 0;
+  thread_local std::string zone;
+  thread_local bool zoneSet = false;
+  thread_local std::string weekstart;
+  thread_local NamedBounds bounds{};
   const time_t current = now();
   const char* currentZone = std::getenv("TZ");
   if (!known || at != current || zoneSet != (currentZone != nullptr) ||

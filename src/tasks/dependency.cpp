@@ -88,9 +88,11 @@ class DependencyIndex {
   }
 
  private:
-  void addByUuid(std::string_view piece, std::size_t at, std::vector<std::size_t>& out) {
-    _key.assign(piece.data() + at, kUuidLength);
-    auto found = _byUuid.find(_key);
+  void addByUuid(std::string_view piece, std::size_t at, std::vector<std::size_t>& out) const {
+    // Per thread: once built, the index is read by several at once.
+    thread_local std::string key;
+    key.assign(piece.data() + at, kUuidLength);
+    auto found = _byUuid.find(key);
     if (found != _byUuid.end()) out.insert(out.end(), found->second.begin(), found->second.end());
   }
 

@@ -107,7 +107,7 @@ def environment(folder, binary, casedir):
         "LC_ALL": "C",
         "ORV_NOW": DEFAULT_NOW,
     }
-    for name in ("ASAN_OPTIONS", "UBSAN_OPTIONS", "TMPDIR"):
+    for name in ("ASAN_OPTIONS", "UBSAN_OPTIONS", "TSAN_OPTIONS", "ORV_PARALLEL_THRESHOLD", "TMPDIR"):
         if name in os.environ:
             env[name] = os.environ[name]
     return env
