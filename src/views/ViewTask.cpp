@@ -45,11 +45,13 @@ bool holdsControls(const Task& task) {
 
 // The tasks to draw: a task whose text holds control characters is drawn from a copy with them
 // made visible, so that every column is covered and the stored task stays as it is. Tasks
-// without any, the usual case, are drawn from where they are.
+// without any, the usual case, are drawn from where they are. Only the first `drawable` of the
+// sequence can be drawn within the limits.
 const std::vector<Task*>& displayable(const std::vector<Task*>& data,
-                                      const std::vector<int>& sequence, std::deque<Task>& copies,
-                                      std::vector<Task*>& replaced) {
-  for (int index : sequence) {
+                                      const std::vector<int>& sequence, std::size_t drawable,
+                                      std::deque<Task>& copies, std::vector<Task*>& replaced) {
+  for (std::size_t s = 0; s < drawable; ++s) {
+    const int index = sequence[s];
     const Task& task = *data[static_cast<std::size_t>(index)];
     if (!holdsControls(task)) continue;
     if (replaced.empty()) replaced = data;
@@ -78,14 +80,18 @@ void ViewTask::setRowPaddingColors(const Color& odd, const Color& even) {
   _rowPaddingEven = even;
 }
 
+std::size_t ViewTask::drawable(std::size_t rows) const {
+  if (_lineLimit > 0) rows = std::min(rows, static_cast<std::size_t>(_lineLimit));
+  if (_rowLimit > 0) rows = std::min(rows, static_cast<std::size_t>(_rowLimit));
+  return rows;
+}
+
 void ViewTask::measureColumns(const std::vector<Task*>& data, const std::vector<int>& sequence,
                               std::vector<unsigned int>& minimum,
                               std::vector<unsigned int>& ideal) {
   // No more tasks are measured than the limits could ever show: paging a long report stays
   // cheap.
-  std::size_t measured = sequence.size();
-  if (_lineLimit > 0) measured = std::min(measured, static_cast<std::size_t>(_lineLimit));
-  if (_rowLimit > 0) measured = std::min(measured, static_cast<std::size_t>(_rowLimit));
+  const std::size_t measured = drawable(sequence.size());
 
   const std::size_t count = _columns.size();
   minimum.assign(count, 0);
@@ -305,7 +311,8 @@ std::string ViewTask::render(const std::vector<Task*>& given, const std::vector<
   }));
   std::deque<Task> copies;
   std::vector<Task*> replaced;
-  const std::vector<Task*>& data = displayable(given, sequence, copies, replaced);
+  const std::vector<Task*>& data =
+      displayable(given, sequence, drawable(sequence.size()), copies, replaced);
 
   const std::vector<int> widths = fitColumns(data, sequence, printEmpty);
   const std::size_t count = _columns.size();

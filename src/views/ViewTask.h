@@ -65,6 +65,9 @@ class ViewTask {
   std::string render(const std::vector<Task*>& data, const std::vector<int>& sequence);
 
  private:
+  // How many of that many rows the line and row limits could ever let through: no more tasks are
+  // measured or cleaned for drawing than that.
+  std::size_t drawable(std::size_t rows) const;
   void measureColumns(const std::vector<Task*>& data, const std::vector<int>& sequence,
                       std::vector<unsigned int>& minimum, std::vector<unsigned int>& ideal);
   std::vector<int> fitColumns(const std::vector<Task*>& data, const std::vector<int>& sequence,

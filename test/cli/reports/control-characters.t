@@ -7,6 +7,10 @@ $ echo verbose=label,affected,footnote,project >> orvrc
 $ printf '%s\n' '{"uuid":"00000000-0000-4000-8000-000000000001","description":"Evil \u001b]0;owned\u0007 and \u001b[2J here","project":"P\u001b[2J","status":"pending","entry":"20260615T120000Z"}' | orv rc.verbose=nothing import > /dev/null && cp data/pending.data before.data
 $ orv rc.verbose=nothing ls
  1 P�[2J   Evil �]0;owned� and �[2J here
+$ orv rc.verbose=nothing ls limit:1
+ 1 P�[2J   Evil �]0;owned� and �[2J here
+$ orv rc.verbose=nothing ls rc.defaultheight=6 limit:page
+ 1 P�[2J   Evil �]0;owned� and �[2J here
 $ orv summary rc.verbose=nothing | grep -c $'\x1b'
 0
 [exit 1]
