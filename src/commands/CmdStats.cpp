@@ -4,8 +4,9 @@
 #include <cstdlib>
 #include <ctime>
 #include <limits>
-#include <set>
 #include <sstream>
+#include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "app/Context.h"
@@ -46,13 +47,19 @@ int CmdStats::execute(std::string& output) {
   const uint64_t dataSize = tdb2.pending.file.size() + tdb2.completed.file.size() +
                             tdb2.undo.file.size() + tdb2.backlog.file.size();
 
+  // Counted from the raw lines: the history can be a hundred thousand lines that nothing else
+  // here reads.
   int undoCount = 0;
-  for (const auto& line : tdb2.undo.get_lines())
+  tdb2.undo.anyRawLine([&undoCount](std::string_view line) {
     if (line == "---") ++undoCount;
+    return false;
+  });
 
   int backlogCount = 0;
-  for (const auto& line : tdb2.backlog.get_lines())
+  tdb2.backlog.anyRawLine([&backlogCount](std::string_view line) {
     if (!line.empty() && line[0] == '{') ++backlogCount;
+    return false;
+  });
 
   Filter filter;
   std::vector<Task*> matches;
@@ -73,9 +80,9 @@ int CmdStats::execute(std::string& output) {
   int annotations = 0;
   int descriptionLength = 0;
   float pendingDays = 0.0f;
-  std::set<std::string> tagSet;
-  std::set<std::string> projectSet;
-  std::vector<std::string> tags;
+  // The distinct names, as views into the tasks' own values, which outlive the count.
+  std::unordered_set<std::string_view> tagSet;
+  std::unordered_set<std::string_view> projectSet;
 
   for (const Task* task : matches) {
     ++total;
@@ -114,10 +121,17 @@ int CmdStats::execute(std::string& output) {
     descriptionLength += static_cast<int>(task->get_ref("description").size());
     annotations += task->annotationCount;
 
-    task->getTags(tags);
-    if (!tags.empty()) {
+    // Each comma-separated piece counts, an empty one included, as the tag list gives them.
+    const std::string& tagText = task->get_ref("tags");
+    if (!tagText.empty()) {
       ++tagged;
-      tagSet.insert(tags.begin(), tags.end());
+      std::string_view rest(tagText);
+      for (;;) {
+        const std::size_t comma = rest.find(',');
+        tagSet.insert(rest.substr(0, comma));
+        if (comma == std::string_view::npos) break;
+        rest.remove_prefix(comma + 1);
+      }
     }
     const std::string& project = task->get_ref("project");
     if (!project.empty()) projectSet.insert(project);
