@@ -1,11 +1,13 @@
 #include "commands/CmdStats.h"
 
+#include <charconv>
 #include <cstdint>
 #include <cstdlib>
 #include <ctime>
 #include <limits>
 #include <sstream>
 #include <string_view>
+#include <system_error>
 #include <unordered_set>
 #include <vector>
 
@@ -23,9 +25,55 @@
 
 namespace {
 
-long long decimal(const Task& task, const char* name) {
-  return std::strtoll(task.get_ref(name).c_str(), nullptr, 10);
+// The leading decimal number of the text, as strtoll reads it (0 for none).
+long long decimal(const std::string& text) {
+  long long value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  // Stored dates are plain digits; anything else, an overflow included, takes the general path.
+  if (error == std::errc() && end == text.data() + text.size()) return value;
+  return std::strtoll(text.c_str(), nullptr, 10);
 }
+
+// The values the statistics read of a task, found in one walk along its sorted attributes.
+struct Values {
+  const std::string* description{&kNone};
+  const std::string* end{&kNone};
+  const std::string* entry{&kNone};
+  const std::string* project{&kNone};
+  const std::string* status{&kNone};
+  const std::string* tags{&kNone};
+  inline static const std::string kNone;
+
+  explicit Values(const Task& task) {
+    using namespace std::string_view_literals;
+    for (const auto& [key, value] : task.data) {
+      // Compared as views: lengths first, and most names are none of these.
+      const std::string_view name(key);
+      switch (name.empty() ? '\0' : name[0]) {
+        case 'd':
+          if (name == "description"sv) description = &value;
+          break;
+        case 'e':
+          if (name == "end"sv)
+            end = &value;
+          else if (name == "entry"sv)
+            entry = &value;
+          break;
+        case 'p':
+          if (name == "project"sv) project = &value;
+          break;
+        case 's':
+          if (name == "status"sv) status = &value;
+          break;
+        case 't':
+          if (name == "tags"sv) tags = &value;
+          break;
+        default:
+          break;
+      }
+    }
+  }
+};
 
 // Seconds that fit an int: a far-off entry date must not make the conversion undefined.
 int clampedSeconds(float seconds) {
@@ -86,7 +134,8 @@ int CmdStats::execute(std::string& output) {
 
   for (const Task* task : matches) {
     ++total;
-    const Task::status status = task->getStatus();
+    const Values values(*task);
+    const Task::status status = Task::textToStatus(*values.status);
     switch (status) {
       case Task::pending:
         ++pendingCount;
@@ -107,22 +156,22 @@ int CmdStats::execute(std::string& output) {
     if (task->blocked) ++blocked;
     if (task->blocking) ++blocking;
 
-    const long long entry = decimal(*task, "entry");
+    const long long entry = decimal(*values.entry);
     if (entry < earliest) earliest = entry;
     if (entry > latest) latest = entry;
 
     if (status == Task::completed)
       pendingDays = static_cast<float>(static_cast<double>(pendingDays) +
-                                       static_cast<double>(decimal(*task, "end") - entry) / 86400);
+                                       static_cast<double>(decimal(*values.end) - entry) / 86400);
     else if (status == Task::pending)
       pendingDays = static_cast<float>(static_cast<double>(pendingDays) +
                                        static_cast<double>(now - entry) / 86400);
 
-    descriptionLength += static_cast<int>(task->get_ref("description").size());
+    descriptionLength += static_cast<int>(values.description->size());
     annotations += task->annotationCount;
 
     // Each comma-separated piece counts, an empty one included, as the tag list gives them.
-    const std::string& tagText = task->get_ref("tags");
+    const std::string& tagText = *values.tags;
     if (!tagText.empty()) {
       ++tagged;
       std::string_view rest(tagText);
@@ -133,7 +182,7 @@ int CmdStats::execute(std::string& output) {
         rest.remove_prefix(comma + 1);
       }
     }
-    const std::string& project = task->get_ref("project");
+    const std::string& project = *values.project;
     if (!project.empty()) projectSet.insert(project);
   }
 
