@@ -75,6 +75,20 @@ bool literal(std::string_view value) {
          !std::memchr(value.data(), '\\', value.size());
 }
 
+// The status and one other field of a line, when plainFields finds the line plain.
+Plain statusAnd(std::string_view line, const std::vector<std::string>& dates,
+                std::string_view other, std::string_view& status, std::string_view& value) {
+  return plainFields(line, dates, [&](std::string_view name, std::string_view field) {
+    if (name == "status")
+      status = field;
+    else if (name == other)
+      value = field;
+    else
+      return true;
+    return literal(field);
+  });
+}
+
 }  // namespace
 
 bool TF2::scanForAddition(const std::string& uuid, int& idCount, bool& taken) {
@@ -96,16 +110,7 @@ bool TF2::scanForAddition(const std::string& uuid, int& idCount, bool& taken) {
     const bool doubt = parallel::anyOf(raw.size(), [&](std::size_t chunk, std::size_t i) {
       std::string_view status;
       std::string_view found;
-      const Plain kind =
-          plainFields(raw[i], dates, [&](std::string_view name, std::string_view value) {
-            if (name == "status")
-              status = value;
-            else if (name == "uuid")
-              found = value;
-            else
-              return true;
-            return literal(value);
-          });
+      const Plain kind = statusAnd(raw[i], dates, "uuid", status, found);
       if (kind == Plain::blank) return false;
       if (kind == Plain::doubtful) return true;
       // Loading gives an id to every task but, while garbage collection runs, a closed one.
@@ -169,16 +174,7 @@ bool TDB2::projectProgress(const std::string& project, int& remaining, int& done
           const bool any = parallel::anyOf(raw.size(), [&](std::size_t chunk, std::size_t i) {
             std::string_view status;
             std::string_view named;
-            const Plain kind =
-                plainFields(raw[i], dates, [&](std::string_view name, std::string_view value) {
-                  if (name == "status")
-                    status = value;
-                  else if (name == "project")
-                    named = value;
-                  else
-                    return true;
-                  return literal(value);
-                });
+            const Plain kind = statusAnd(raw[i], dates, "project", status, named);
             if (kind == Plain::blank) return false;
             return kind == Plain::doubtful ||
                    (named == project && !count(status, counts[chunk].first, counts[chunk].second));
