@@ -17,19 +17,17 @@
 
 namespace {
 
-// The tasks of pending.data, and of completed.data when `everything`, that pass the filter.
-std::vector<Task> matchingTasks(bool everything) {
+// The tasks of pending.data, and of completed.data when `everything`, that pass the filter, in
+// place: the lists can be tens of thousands of tasks, which need no copies to be counted.
+std::vector<Task*> matchingTasks(bool everything) {
   handleRecurrence();
   TDB2& tdb2 = context.tdb2;
+  std::vector<Task*> candidates;
+  for (Task& task : tdb2.pending.get_tasks()) candidates.push_back(&task);
+  if (everything)
+    for (Task& task : tdb2.completed.get_tasks()) candidates.push_back(&task);
   Filter filter;
-  std::vector<Task> matches;
-  if (!everything) {
-    filter.subset(tdb2.pending.get_tasks(), matches);
-    return matches;
-  }
-  std::vector<Task> candidates = tdb2.pending.get_tasks();
-  const std::vector<Task>& completed = tdb2.completed.get_tasks();
-  candidates.insert(candidates.end(), completed.begin(), completed.end());
+  std::vector<Task*> matches;
   filter.subset(candidates, matches);
   return matches;
 }
@@ -39,17 +37,17 @@ std::vector<Task> matchingTasks(bool everything) {
 CmdProjects::CmdProjects() : Command("projects") {}
 
 int CmdProjects::execute(std::string& output) {
-  const std::vector<Task> matches = matchingTasks(context.config.getBoolean("list.all.projects"));
+  const std::vector<Task*> matches = matchingTasks(context.config.getBoolean("list.all.projects"));
 
   int taskCount = static_cast<int>(matches.size());
   std::map<std::string, int> counts;
   bool noProject = false;
-  for (const Task& task : matches) {
-    if (task.getStatus() == Task::deleted) {
+  for (const Task* task : matches) {
+    if (task->getStatus() == Task::deleted) {
       --taskCount;
       continue;
     }
-    const std::string& project = task.get_ref("project");
+    const std::string& project = task->get_ref("project");
     for (const auto& parent : extractParents(project, '.')) ++counts[parent];
     ++counts[project];
     if (project.empty()) noProject = true;
@@ -88,10 +86,10 @@ int CmdProjects::execute(std::string& output) {
 CmdCompletionProjects::CmdCompletionProjects() : Command("_projects") {}
 
 int CmdCompletionProjects::execute(std::string& output) {
-  const std::vector<Task> matches = matchingTasks(context.config.getBoolean("list.all.projects"));
+  const std::vector<Task*> matches = matchingTasks(context.config.getBoolean("list.all.projects"));
 
   std::set<std::string> names;
-  for (const Task& task : matches) names.insert(task.get_ref("project"));
+  for (const Task* task : matches) names.insert(task->get_ref("project"));
   for (const auto& name : names)
     if (!name.empty()) output += name + "\n";
   return 0;

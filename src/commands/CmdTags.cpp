@@ -30,30 +30,25 @@ bool isSpecial(const std::string& tag) {
   return false;
 }
 
-// The tasks of pending.data, and of completed.data when `everything`, that pass the filter;
-// `gathered` is how many were looked at.
-std::vector<Task> matchingTasks(bool everything, int& gathered) {
+// The tasks of pending.data, and of completed.data when `everything`, that pass the filter, in
+// place; `gathered` is how many were looked at.
+std::vector<Task*> matchingTasks(bool everything, int& gathered) {
   TDB2& tdb2 = context.tdb2;
-  Filter filter;
-  std::vector<Task> matches;
-  if (!everything) {
-    const std::vector<Task>& pending = tdb2.pending.get_tasks();
-    gathered = static_cast<int>(pending.size());
-    filter.subset(pending, matches);
-    return matches;
-  }
-  std::vector<Task> candidates = tdb2.pending.get_tasks();
-  const std::vector<Task>& completed = tdb2.completed.get_tasks();
-  candidates.insert(candidates.end(), completed.begin(), completed.end());
+  std::vector<Task*> candidates;
+  for (Task& task : tdb2.pending.get_tasks()) candidates.push_back(&task);
+  if (everything)
+    for (Task& task : tdb2.completed.get_tasks()) candidates.push_back(&task);
   gathered = static_cast<int>(candidates.size());
+  Filter filter;
+  std::vector<Task*> matches;
   filter.subset(candidates, matches);
   return matches;
 }
 
-void tally(const std::vector<Task>& matches, std::map<std::string, int>& counts) {
+void tally(const std::vector<Task*>& matches, std::map<std::string, int>& counts) {
   std::vector<std::string> tags;
-  for (const Task& task : matches) {
-    task.getTags(tags);
+  for (const Task* task : matches) {
+    task->getTags(tags);
     for (const auto& tag : tags) ++counts[tag];
   }
 }
@@ -64,7 +59,7 @@ CmdTags::CmdTags() : Command("tags") {}
 
 int CmdTags::execute(std::string& output) {
   int gathered = 0;
-  const std::vector<Task> matches =
+  const std::vector<Task*> matches =
       matchingTasks(context.config.getBoolean("list.all.tags"), gathered);
   std::map<std::string, int> counts;
   tally(matches, counts);
@@ -102,7 +97,7 @@ CmdCompletionTags::CmdCompletionTags() : Command("_tags") {}
 
 int CmdCompletionTags::execute(std::string& output) {
   int gathered = 0;
-  const std::vector<Task> matches =
+  const std::vector<Task*> matches =
       matchingTasks(context.config.getBoolean("complete.all.tags"), gathered);
   std::map<std::string, int> counts;
   tally(matches, counts);

@@ -158,6 +158,10 @@ class Pass {
     for (auto& task : input)
       if (matches(task)) output.push_back(&task);
   }
+  void run(const std::vector<Task*>& input, std::vector<Task*>& output) {
+    for (Task* task : input)
+      if (matches(*task)) output.push_back(task);
+  }
 
   // As run, for an expression that is only the command line's id ranges: each task's id is
   // compared directly, as the expression compares it, instead of evaluating the expression.
@@ -206,6 +210,23 @@ Filter::Filter() = default;
 Filter::~Filter() = default;
 
 void Filter::subset(const std::vector<Task>& input, std::vector<Task>& output) {
+  FilterTime time;
+  _startCount = static_cast<int>(input.size());
+  context.cli2.prepareFilter();
+
+  const Eval::Tokens tokens = filterTokens();
+  if (!tokens.empty()) {
+    Pass pass(tokens);
+    pass.run(input, output);
+  } else {
+    output = input;
+  }
+
+  _endCount = static_cast<int>(output.size());
+  context.debug(format("Filtered {1} tasks --> {2} tasks [list subset]", _startCount, _endCount));
+}
+
+void Filter::subset(const std::vector<Task*>& input, std::vector<Task*>& output) {
   FilterTime time;
   _startCount = static_cast<int>(input.size());
   context.cli2.prepareFilter();

@@ -59,6 +59,8 @@ class Filter {
   /// Appends the tasks of input that match to output; with no FILTER argument output becomes a
   /// copy of input. Throws the evaluator's texts; tasks already appended stay.
   void subset(const std::vector<Task>& input, std::vector<Task>& output);
+  /// As subset(input, output), with the tasks in place: pointers in and pointers out.
+  void subset(const std::vector<Task*>& input, std::vector<Task*>& output);
   /// With FILTER arguments, replaces output by the matching tasks of pending.data and then,
   /// unless `pendingOnly`, of completed.data. Without, runs `safety` and appends every stored
   /// task. Throws the safety texts and the evaluator's texts.
