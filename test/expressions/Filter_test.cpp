@@ -508,6 +508,36 @@ TEST_F(FilterTest, ListSubsetAppendsMatchesOrCopiesWithoutFilter) {
   }
 }
 
+// The in-place form picks the tasks the copying form copies, as pointers to the given ones.
+TEST_F(FilterTest, ListSubsetInPlaceGivesTheTasksTheCopyingFormCopies) {
+  std::vector<Task> input(4);
+  std::vector<Task*> pointers;
+  for (int i = 0; i < 4; ++i) {
+    input[i].setRaw("description", "item " + std::to_string(i + 1));
+    input[i].setRaw("status", "pending");
+    input[i].setRaw("project", i % 2 ? "Work" : "Home");
+    pointers.push_back(&input[i]);
+  }
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"project:Home", "list"}, {"project:Garden", "list"}, {"list"}}) {
+    context.cli2._args.clear();
+    context.cli2._original_args.clear();
+    analyze(args);
+    std::vector<Task> copied;
+    Filter().subset(input, copied);
+    const std::string copyDebug = lastDebugLine();
+    std::vector<Task*> inPlace;
+    Filter().subset(pointers, inPlace);
+    EXPECT_EQ(lastDebugLine(), copyDebug);
+    ASSERT_EQ(inPlace.size(), copied.size());
+    for (std::size_t k = 0; k < copied.size(); ++k) {
+      EXPECT_GE(inPlace[k], &input.front());
+      EXPECT_LE(inPlace[k], &input.back());
+      EXPECT_EQ(inPlace[k]->get("description"), copied[k].get("description"));
+    }
+  }
+}
+
 TEST_F(FilterTest, ContextTaskKeepsACopyOfTheLastCandidate) {
   auto input = std::make_unique<std::vector<Task>>(2);
   (*input)[0].setRaw("description", "first");
