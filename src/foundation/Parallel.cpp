@@ -191,3 +191,10 @@ void Beside::finish() {
 }
 
 }  // namespace parallel
+
+#ifdef __SANITIZE_THREAD__
+// glibc keeps the time zone behind a lock of its own, which ThreadSanitizer does not see: mktime
+// and localtime_r on several threads at once are safe there. Built in, so that every program and
+// test of a ThreadSanitizer build has it, whoever runs them.
+extern "C" const char* __tsan_default_suppressions() { return "race:tzset_internal\n"; }
+#endif
