@@ -209,7 +209,8 @@ Filter::Filter() = default;
 
 Filter::~Filter() = default;
 
-void Filter::subset(const std::vector<Task>& input, std::vector<Task>& output) {
+template <typename Item>
+void Filter::listSubset(const std::vector<Item>& input, std::vector<Item>& output) {
   FilterTime time;
   _startCount = static_cast<int>(input.size());
   context.cli2.prepareFilter();
@@ -226,21 +227,12 @@ void Filter::subset(const std::vector<Task>& input, std::vector<Task>& output) {
   context.debug(format("Filtered {1} tasks --> {2} tasks [list subset]", _startCount, _endCount));
 }
 
+void Filter::subset(const std::vector<Task>& input, std::vector<Task>& output) {
+  listSubset(input, output);
+}
+
 void Filter::subset(const std::vector<Task*>& input, std::vector<Task*>& output) {
-  FilterTime time;
-  _startCount = static_cast<int>(input.size());
-  context.cli2.prepareFilter();
-
-  const Eval::Tokens tokens = filterTokens();
-  if (!tokens.empty()) {
-    Pass pass(tokens);
-    pass.run(input, output);
-  } else {
-    output = input;
-  }
-
-  _endCount = static_cast<int>(output.size());
-  context.debug(format("Filtered {1} tasks --> {2} tasks [list subset]", _startCount, _endCount));
+  listSubset(input, output);
 }
 
 namespace {

@@ -89,6 +89,9 @@ class Filter {
  private:
   template <typename Output>
   void select(Output& output);
+  // Both list forms: tasks or pointers to them, in and out.
+  template <typename Item>
+  void listSubset(const std::vector<Item>& input, std::vector<Item>& output);
 
   /// Number of tasks the last subset looked at.
   int _startCount{0};
