@@ -458,14 +458,24 @@ bool lastField(std::string_view line, const char (&name)[N], std::string_view& v
   return false;
 }
 
+// A completed.data line whose task stays where it is unless pending.data holds its uuid: a
+// closed status, read from the raw line.
+bool closedLine(std::string_view line) {
+  std::string_view status;
+  return lastField(line, "status", status) && (status == "completed" || status == "deleted");
+}
+
+// The uuid of a raw line, when it stands there as it is (no escape to decode).
+bool plainUuid(std::string_view line, std::string_view& uuid) {
+  return lastField(line, "uuid", uuid) && uuid.find('\\') == std::string_view::npos;
+}
+
 // Whether collection would change or move the task of one raw line of pending.data; the uuid's
 // hash goes into `hashes`.
 bool pendingLineMayChange(std::string_view line, time_t when, std::vector<std::size_t>& hashes) {
   std::string_view status;
   std::string_view uuid;
-  if (!lastField(line, "status", status) || !lastField(line, "uuid", uuid) ||
-      uuid.find('\\') != std::string_view::npos)
-    return true;
+  if (!lastField(line, "status", status) || !plainUuid(line, uuid)) return true;
   hashes.push_back(std::hash<std::string_view>()(uuid));
   if (status == "pending" || status == "recurring") return false;
   if (status != "waiting") return true;
@@ -502,11 +512,8 @@ void TDB2::glanceAtCompleted(CompletedGlance& glance, bool locking) {
   if (!reading.open()) return;
   glance.mayMove = reading.scanBlocks([&glance](const std::vector<std::string_view>& lines) {
     for (const std::string_view line : lines) {
-      std::string_view status;
-      if (!lastField(line, "status", status) || (status != "completed" && status != "deleted"))
-        return true;
       std::string_view uuid;
-      if (!lastField(line, "uuid", uuid) || uuid.find('\\') != std::string_view::npos) return true;
+      if (!closedLine(line) || !plainUuid(line, uuid)) return true;
       glance.hashes.push_back(std::hash<std::string_view>()(uuid));
     }
     return false;
@@ -524,13 +531,10 @@ bool TDB2::completedMayMove(const HashFilter& pendingHashes, bool confirm) {
         std::vector<std::vector<std::string_view>> candidates(parallel::chunksFor(lines.size()));
         const bool any = parallel::anyOf(lines.size(), [&](std::size_t chunk, std::size_t i) {
           const std::string_view line = lines[i];
-          std::string_view status;
-          if (!lastField(line, "status", status) || (status != "completed" && status != "deleted"))
-            return true;
+          if (!closedLine(line)) return true;
           if (!checkUuids) return false;
           std::string_view uuid;
-          if (!lastField(line, "uuid", uuid) || uuid.find('\\') != std::string_view::npos)
-            return true;
+          if (!plainUuid(line, uuid)) return true;
           // The two hashes agree by definition, so the text is copied only on a likely match.
           if (!pendingHashes.mayContain(std::hash<std::string_view>()(uuid))) return false;
           if (!confirm) return true;
