@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "app/Context.h"
+#include "commands/Command.h"
 #include "expressions/Filter.h"
 #include "foundation/text.h"
 #include "foundation/util.h"
-#include "tasks/TDB2.h"
 #include "tasks/Task.h"
 #include "tasks/recur.h"
 #include "views/Color.h"
@@ -21,14 +21,9 @@ namespace {
 // place: the lists can be tens of thousands of tasks, which need no copies to be counted.
 std::vector<Task*> matchingTasks(bool everything) {
   handleRecurrence();
-  TDB2& tdb2 = context.tdb2;
-  std::vector<Task*> candidates;
-  for (Task& task : tdb2.pending.get_tasks()) candidates.push_back(&task);
-  if (everything)
-    for (Task& task : tdb2.completed.get_tasks()) candidates.push_back(&task);
   Filter filter;
   std::vector<Task*> matches;
-  filter.subset(candidates, matches);
+  filter.subset(storedTasks(everything), matches);
   return matches;
 }
 

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "app/Context.h"
+#include "commands/Command.h"
 #include "expressions/Filter.h"
 #include "foundation/text.h"
-#include "tasks/TDB2.h"
 #include "tasks/Task.h"
 #include "views/Color.h"
 #include "views/ViewText.h"
@@ -33,11 +33,7 @@ bool isSpecial(const std::string& tag) {
 // The tasks of pending.data, and of completed.data when `everything`, that pass the filter, in
 // place; `gathered` is how many were looked at.
 std::vector<Task*> matchingTasks(bool everything, int& gathered) {
-  TDB2& tdb2 = context.tdb2;
-  std::vector<Task*> candidates;
-  for (Task& task : tdb2.pending.get_tasks()) candidates.push_back(&task);
-  if (everything)
-    for (Task& task : tdb2.completed.get_tasks()) candidates.push_back(&task);
+  const std::vector<Task*> candidates = storedTasks(everything);
   gathered = static_cast<int>(candidates.size());
   Filter filter;
   std::vector<Task*> matches;

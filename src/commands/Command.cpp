@@ -5,6 +5,7 @@
 #include "app/Context.h"
 #include "expressions/Filter.h"
 #include "foundation/util.h"
+#include "tasks/TDB2.h"
 #include "tasks/Task.h"
 
 const std::map<Command::Category, std::string> Command::categoryNames = {
@@ -51,6 +52,14 @@ bool Command::permission(const std::string& question, unsigned int quantity) {
     default:
       return false;
   }
+}
+
+std::vector<Task*> storedTasks(bool withCompleted) {
+  std::vector<Task*> tasks;
+  for (Task& task : context.tdb2.pending.get_tasks()) tasks.push_back(&task);
+  if (withCompleted)
+    for (Task& task : context.tdb2.completed.get_tasks()) tasks.push_back(&task);
+  return tasks;
 }
 
 bool selectTasks(std::vector<Task>& selected) {

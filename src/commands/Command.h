@@ -118,3 +118,7 @@ class Command {
 /// Fills `selected` with copies of the tasks the command line's filter selects; false, with the
 /// footnote "No tasks specified.", when there are none. Throws what the filter throws.
 bool selectTasks(std::vector<Task>& selected);
+
+/// Pointers to the stored tasks of pending.data, then of completed.data when `withCompleted`,
+/// in file order: the lists as a filter's candidates, without copying a task.
+std::vector<Task*> storedTasks(bool withCompleted);
