@@ -3,11 +3,13 @@
 // a copy of it costs one allocation instead of one per attribute and a data-file line (written
 // in name order) is read by appending. Unlike a tree, inserting or erasing moves the entries
 // behind the position: references and iterators into the map do not survive a change of its
-// shape (assigning to an existing entry is not one).
+// shape (assigning to an existing entry is not one). Names are never changed in place.
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
+#include <cstdint>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -24,10 +26,26 @@ class AttributeMap {
   using const_iterator = std::vector<value_type>::const_iterator;
   using reverse_iterator = std::vector<value_type>::reverse_iterator;
 
-  AttributeMap() = default;
+  AttributeMap() { _slots.fill(kAbsent); }
   /// As a map would: a repeated name keeps its first value.
-  AttributeMap(std::initializer_list<value_type> entries) {
+  AttributeMap(std::initializer_list<value_type> entries) : AttributeMap() {
     for (const auto& entry : entries) emplace(entry.first, entry.second);
+  }
+  AttributeMap(const AttributeMap&) = default;
+  AttributeMap& operator=(const AttributeMap&) = default;
+  // A moved-from map is empty, so its positions must say so too.
+  AttributeMap(AttributeMap&& other) noexcept
+      : _entries(std::move(other._entries)), _slots(other._slots), _unindexed(other._unindexed) {
+    other.forget();
+  }
+  AttributeMap& operator=(AttributeMap&& other) noexcept {
+    if (this != &other) {
+      _entries = std::move(other._entries);
+      _slots = other._slots;
+      _unindexed = other._unindexed;
+      other.forget();
+    }
+    return *this;
   }
 
   iterator begin() noexcept { return _entries.begin(); }
@@ -38,7 +56,10 @@ class AttributeMap {
 
   bool empty() const noexcept { return _entries.empty(); }
   size_type size() const noexcept { return _entries.size(); }
-  void clear() noexcept { _entries.clear(); }
+  void clear() noexcept {
+    _entries.clear();
+    forget();
+  }
   void reserve(size_type count) { _entries.reserve(count); }
 
   /// The first entry whose name is not less than the name.
@@ -50,19 +71,21 @@ class AttributeMap {
   }
 
   iterator find(std::string_view name) {
-    auto it = lower_bound(name);
-    return it != _entries.end() && it->first == name ? it : _entries.end();
+    const auto index = position(name);
+    return index == kNotFound ? _entries.end() : _entries.begin() + static_cast<long>(index);
   }
   const_iterator find(std::string_view name) const {
-    auto it = lower_bound(name);
-    return it != _entries.end() && it->first == name ? it : _entries.end();
+    const auto index = position(name);
+    return index == kNotFound ? _entries.end() : _entries.begin() + static_cast<long>(index);
   }
 
   /// Inserts the entry unless the name is present; the flag tells which.
   std::pair<iterator, bool> emplace(std::string name, std::string value) {
     auto it = lower_bound(name);
     if (it != _entries.end() && it->first == name) return {it, false};
-    return {_entries.emplace(it, std::move(name), std::move(value)), true};
+    it = _entries.emplace(it, std::move(name), std::move(value));
+    inserted(static_cast<std::size_t>(it - _entries.begin()));
+    return {it, true};
   }
 
   /// Sets the name's value, inserting it when absent. The value may be a reference into this
@@ -73,19 +96,27 @@ class AttributeMap {
       it->second = value;
       return it;
     }
-    return _entries.emplace(it, std::string(name), value);
+    it = _entries.emplace(it, std::string(name), value);
+    inserted(static_cast<std::size_t>(it - _entries.begin()));
+    return it;
   }
 
   /// Adds an entry whose name sorts after every present one, as the caller has made sure.
   void append(std::string name, std::string value) {
     _entries.emplace_back(std::move(name), std::move(value));
+    note(_entries.size() - 1);
   }
 
-  iterator erase(const_iterator first, const_iterator last) { return _entries.erase(first, last); }
+  iterator erase(const_iterator first, const_iterator last) {
+    const auto at = _entries.erase(first, last);
+    reindex();
+    return at;
+  }
   size_type erase(std::string_view name) {
     auto it = find(name);
     if (it == _entries.end()) return 0;
     _entries.erase(it);
+    reindex();
     return 1;
   }
 
@@ -95,6 +126,82 @@ class AttributeMap {
   friend bool operator!=(const AttributeMap& a, const AttributeMap& b) { return !(a == b); }
 
  private:
+  // The attributes that nearly every pass over the tasks reads keep their positions, so that
+  // finding one reads one entry: a binary search reads several, and on a list just loaded
+  // each is a cache miss.
+  static constexpr std::size_t kKnown = 19;
+  static constexpr std::uint8_t kAbsent = 0xFF;
+  static constexpr std::size_t kNotFound = static_cast<std::size_t>(-1);
+
+  static int knownSlot(std::string_view name) noexcept {
+    switch (name.size()) {
+      case 3:
+        return name == "due" ? 0 : name == "end" ? 1 : -1;
+      case 4:
+        return name == "uuid"   ? 2
+               : name == "wait" ? 3
+               : name == "tags" ? 4
+               : name == "mask" ? 5
+                                : -1;
+      case 5:
+        return name == "entry"   ? 6
+               : name == "start" ? 7
+               : name == "until" ? 8
+               : name == "recur" ? 9
+               : name == "imask" ? 10
+                                 : -1;
+      case 6:
+        return name == "status" ? 11 : name == "parent" ? 12 : -1;
+      case 7:
+        return name == "depends" ? 13 : name == "project" ? 14 : -1;
+      case 8:
+        return name == "priority" ? 15 : name == "modified" ? 16 : -1;
+      case 9:
+        return name == "scheduled" ? 17 : -1;
+      case 11:
+        return name == "description" ? 18 : -1;
+      default:
+        return -1;
+    }
+  }
+
+  std::size_t position(std::string_view name) const {
+    const int slot = _unindexed ? -1 : knownSlot(name);
+    if (slot >= 0) {
+      const std::uint8_t at = _slots[static_cast<std::size_t>(slot)];
+      return at == kAbsent ? kNotFound : at;
+    }
+    auto it = lower_bound(name);
+    return it != _entries.end() && it->first == name
+               ? static_cast<std::size_t>(it - _entries.begin())
+               : kNotFound;
+  }
+
+  void forget() noexcept {
+    _slots.fill(kAbsent);
+    _unindexed = false;
+  }
+  // Positions from kAbsent on do not fit: such a map is searched instead.
+  void note(std::size_t index) {
+    if (_unindexed) return;
+    if (index >= kAbsent) {
+      _unindexed = true;
+      return;
+    }
+    const int slot = knownSlot(_entries[index].first);
+    if (slot >= 0) _slots[static_cast<std::size_t>(slot)] = static_cast<std::uint8_t>(index);
+  }
+  void inserted(std::size_t index) {
+    if (_unindexed || _entries.size() > kAbsent) return reindex();
+    for (auto& at : _slots)
+      if (at != kAbsent && at >= index) ++at;
+    note(index);
+  }
+  void reindex() {
+    forget();
+    for (std::size_t i = 0; i < _entries.size() && !_unindexed; ++i) note(i);
+  }
+
   // Names mostly differ in their first character, which settles the order without a call.
   static bool nameLess(const value_type& entry, std::string_view name) {
     const std::string& key = entry.first;
@@ -104,4 +211,6 @@ class AttributeMap {
   }
 
   std::vector<value_type> _entries;
+  std::array<std::uint8_t, kKnown> _slots;
+  bool _unindexed{false};
 };

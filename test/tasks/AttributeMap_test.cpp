@@ -61,15 +61,38 @@ TEST(AttributeMapTest, AssigningAValueHeldInTheMapSurvivesTheInsertion) {
   EXPECT_EQ(full.find("a")->second, "short");
 }
 
-// The order and the lookups agree with an ordered map over many random changes.
+// The order and the lookups agree with an ordered map over many random changes, for the
+// names whose positions the map keeps and for the others alike.
 TEST(AttributeMapTest, BehavesAsAnOrderedMap) {
+  const std::vector<std::string> pool = {
+      "due",     "end",      "uuid",     "wait",      "tags",        "mask",         "entry",
+      "start",   "until",    "recur",    "imask",     "status",      "parent",       "depends",
+      "project", "priority", "modified", "scheduled", "description", "annotation_1", "annotation_2",
+      "a",       "zz",       "dues",     "k"};
   std::mt19937 random(7);
   AttributeMap map;
   std::map<std::string, std::string> expected;
-  for (int step = 0; step < 2000; ++step) {
-    const std::string name = "k" + std::to_string(random() % 40);
+  const auto agree = [&]() {
+    ASSERT_EQ(map.size(), expected.size());
+    auto it = expected.begin();
+    for (const auto& [name, value] : map) {
+      EXPECT_EQ(name, it->first);
+      EXPECT_EQ(value, it->second);
+      ++it;
+    }
+    for (const auto& name : pool) {
+      const auto found = map.find(name);
+      const auto want = expected.find(name);
+      ASSERT_EQ(found == map.end(), want == expected.end()) << name;
+      if (found != map.end()) {
+        EXPECT_EQ(found->second, want->second) << name;
+      }
+    }
+  };
+  for (int step = 0; step < 4000; ++step) {
+    const std::string& name = pool[random() % pool.size()];
     const std::string value = std::to_string(step);
-    switch (random() % 4) {
+    switch (random() % 8) {
       case 0:
         map.insert_or_assign(name, value);
         expected[name] = value;
@@ -81,20 +104,59 @@ TEST(AttributeMapTest, BehavesAsAnOrderedMap) {
       case 2:
         EXPECT_EQ(map.erase(name), expected.erase(name));
         break;
+      case 3: {
+        auto first = map.lower_bound(name);
+        const auto count = std::min<long>(2, map.end() - first);
+        map.erase(first, first + count);
+        auto from = expected.lower_bound(name);
+        for (long i = 0; i < count; ++i) from = expected.erase(from);
+        break;
+      }
+      case 4: {
+        AttributeMap copy = map;
+        AttributeMap moved = std::move(copy);
+        EXPECT_TRUE(copy.empty());
+        EXPECT_EQ(copy.find("uuid"), copy.end());
+        map = std::move(moved);
+        break;
+      }
+      case 5:
+        if (random() % 50 == 0) {
+          map.clear();
+          expected.clear();
+        }
+        break;
       default: {
         const auto found = map.find(name);
         map.insert_or_assign(name, (found == map.end() ? std::string() : found->second) + "x");
         expected[name] += "x";
       }
     }
+    agree();
   }
-  ASSERT_EQ(map.size(), expected.size());
-  auto it = expected.begin();
-  for (const auto& [name, value] : map) {
-    EXPECT_EQ(name, it->first);
-    EXPECT_EQ(value, it->second);
-    ++it;
-  }
+  // A line read in order fills the map by appending.
+  AttributeMap read;
+  for (const auto& [name, value] : expected) read.append(name, value);
+  map = read;
+  agree();
+}
+
+// Past 255 entries the positions no longer fit their bytes; lookups still find every name, and
+// do again once the map shrinks.
+TEST(AttributeMapTest, FindsNamesInAMapOfManyEntries) {
+  AttributeMap map;
+  for (int i = 0; i < 300; ++i) map.append("annotation_" + std::to_string(1000 + i), "a");
+  map.insert_or_assign("uuid", "u");
+  map.insert_or_assign("description", "d");
+  map.insert_or_assign("status", "pending");
+  EXPECT_EQ(map.find("uuid")->second, "u");
+  EXPECT_EQ(map.find("description")->second, "d");
+  EXPECT_EQ(map.find("status")->second, "pending");
+  map.erase(map.lower_bound("annotation_"), map.lower_bound("annotation_") + 299);
+  EXPECT_EQ(map.size(), 4u);
+  EXPECT_EQ(map.find("uuid")->second, "u");
+  EXPECT_EQ(map.find("status")->second, "pending");
+  EXPECT_EQ(map.find("due"), map.end());
 }
 
 }  // namespace
