@@ -19,6 +19,7 @@
 
 #include "app/Context.h"
 #include "foundation/FS.h"
+#include "foundation/Parallel.h"
 #include "foundation/text.h"
 
 namespace {
@@ -359,21 +360,32 @@ void TF2::writeRewrite() {
   // Tasks read from the file and not changed since are paired with the lines they came from.
   const bool paired = !_reshaped && tasksLoaded && linesLoaded && _addedAfterLoad <= tasks.size();
   const std::size_t read = paired ? tasks.size() - _addedAfterLoad : 0;
-  replaceFile(file.expanded, [this, read](ChunkedOutput& out) {
-    std::size_t next = 0;
-    for (std::size_t i = 0; i < tasks.size(); ++i) {
-      const std::string* source = nullptr;
-      if (i < read) {
-        while (next < lines.size() && blankLine(lines[next])) ++next;
-        if (next < lines.size()) source = &lines[next++];
-      }
-      // A task this run did not change is written as the line it was read from when the line
-      // alone shows that composing the task gives it back; otherwise the line read at the same
-      // position is checked against the task, which costs less than composing it. Only a
-      // changed or moved task, or a line the reader had to normalise, is composed.
-      if (source && writesAsRead(i, *source))
-        out.add(*source);
+  std::vector<const std::string*> sources(read, nullptr);
+  std::size_t next = 0;
+  for (std::size_t i = 0; i < read && next < lines.size(); ++i) {
+    while (next < lines.size() && blankLine(lines[next])) ++next;
+    if (next < lines.size()) sources[i] = &lines[next++];
+  }
+  // A task this run did not change is written as the line it was read from when the line alone
+  // shows that composing the task gives it back; otherwise the line read at the same position is
+  // checked against the task, which costs less than composing it. Only a changed or moved task,
+  // or a line the reader had to normalise, is composed. Each line is judged on its own, and
+  // reading them whole is most of a rewrite's work: on the thread pool.
+  enum Source : char { composed, asRead, samePosition };
+  std::vector<char> source(tasks.size(), composed);
+  parallel::forChunks(tasks.size(), [&](std::size_t, std::size_t begin, std::size_t end) {
+    for (std::size_t i = begin; i < end; ++i) {
+      if (i < read && sources[i] && writesAsRead(i, *sources[i]))
+        source[i] = asRead;
       else if (i < lines.size() && tasks[i].composesTo(lines[i]))
+        source[i] = samePosition;
+    }
+  });
+  replaceFile(file.expanded, [&](ChunkedOutput& out) {
+    for (std::size_t i = 0; i < tasks.size(); ++i) {
+      if (source[i] == asRead)
+        out.add(*sources[i]);
+      else if (source[i] == samePosition)
         out.add(lines[i]);
       else
         out.add(tasks[i].composeF4());
