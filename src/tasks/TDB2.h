@@ -97,6 +97,8 @@ class IdIndex {
   /// Records that the id names the uuid and the uuid the id. Ids are never negative; a
   /// negative one is not recorded.
   void set(int id, std::string_view uuid);
+  /// As set, with the uuid's `std::hash` already computed.
+  void set(int id, std::string_view uuid, std::size_t hash);
   /// The uuid last recorded for the id, or the empty text.
   std::string uuid(int id) const;
   /// The id last recorded for the uuid (matched exactly), or 0.
@@ -259,7 +261,9 @@ class TF2 {
   /// Parses the bracketed and blank lines, in parallel, into tasks[base + i] for line i, the
   /// list grown to hold them; returns per line whether it was blank, a task, or is left to be
   /// read again on the calling thread (any other line, a failure, the rest of its chunk).
-  std::vector<char> parseInPlace(const std::vector<std::string>& dates, std::size_t base);
+  /// `hashes[i]` gets the `std::hash` of the uuid of line i's task.
+  std::vector<char> parseInPlace(const std::vector<std::string>& dates, std::size_t base,
+                                 std::vector<std::size_t>& hashes);
   /// Marks a parse of stored lines for `reading` while it lives; nests.
   class Reading {
    public:

@@ -25,6 +25,22 @@ bool isClosed(const Task& task) {
   return status == "completed" || status == "deleted";
 }
 
+// Calls visit with each uuid of the task's depends, as getDependencies lists them.
+template <typename Visit>
+void forEachDependency(const Task& task, Visit visit) {
+  const std::string_view list = task.get_ref("depends");
+  if (list.empty()) return;
+  for (std::string_view::size_type start = 0;;) {
+    const auto comma = list.find(',', start);
+    visit(list.substr(start, comma == std::string_view::npos ? comma : comma - start));
+    if (comma == std::string_view::npos) return;
+    start = comma + 1;
+  }
+}
+
+// What the id map and the dependency scan key a task by.
+std::size_t uuidHash(const Task& task) { return std::hash<std::string>()(task.get_ref("uuid")); }
+
 bool isBlank(const std::string& line) {
   for (char c : line)
     if (c != ' ' && c != '\t' && c != '\r') return false;
@@ -250,17 +266,22 @@ enum class Parsed : char { blank, task, later };
 
 }  // namespace
 
-std::vector<char> TF2::parseInPlace(const std::vector<std::string>& dates, std::size_t base) {
+std::vector<char> TF2::parseInPlace(const std::vector<std::string>& dates, std::size_t base,
+                                    std::vector<std::size_t>& hashes) {
   std::vector<char> kinds(lines.size(), static_cast<char>(Parsed::later));
   tasks.resize(base + lines.size());
+  hashes.resize(lines.size());
   parallel::forChunks(lines.size(), [&](std::size_t, std::size_t begin, std::size_t end) {
     for (std::size_t i = begin; i < end; ++i) {
       const std::string& line = lines[i];
       // Other lines may take paths that consult settings; they are left to the calling thread.
       if (!line.empty() && line[0] != '[' && !isBlank(line)) continue;
       try {
-        kinds[i] = static_cast<char>(readStored(line, dates, tasks[base + i]) ? Parsed::task
-                                                                              : Parsed::blank);
+        Task& task = tasks[base + i];
+        const bool parsed = readStored(line, dates, task);
+        // Hashed while the task is at hand, for the id map and the dependency scan.
+        if (parsed) hashes[i] = uuidHash(task);
+        kinds[i] = static_cast<char>(parsed ? Parsed::task : Parsed::blank);
       } catch (...) {
         // The rest of the chunk cannot matter: the calling thread stops at this line.
         return;
@@ -302,18 +323,27 @@ void TF2::load_tasks() {
     }
     const std::vector<std::string> dates = dateNames();
     // Parsed in parallel into their final places, then numbered and indexed in file order.
-    const std::vector<char> kinds = inParallel ? parseInPlace(dates, base) : std::vector<char>();
+    std::vector<std::size_t> lineHashes;
+    const std::vector<char> kinds =
+        inParallel ? parseInPlace(dates, base, lineHashes) : std::vector<char>();
     for (std::size_t i = 0; i < lines.size(); ++i) {
       ++lineNumber;
+      std::size_t hash = 0;
       if (inParallel) {
         const auto kind = static_cast<Parsed>(kinds[i]);
         if (kind == Parsed::blank) continue;
         Task& slot = tasks[base + i];
-        if (kind == Parsed::later && !readStored(lines[i], dates, slot)) continue;
+        if (kind == Parsed::later) {
+          if (!readStored(lines[i], dates, slot)) continue;
+          hash = uuidHash(slot);
+        } else {
+          hash = lineHashes[i];
+        }
         if (kept != base + i) tasks[kept] = std::move(slot);
       } else {
         Task task;
         if (!readStored(lines[i], dates, task)) continue;
+        hash = uuidHash(task);
         tasks.push_back(std::move(task));
       }
       Task& task = tasks[kept];
@@ -321,9 +351,12 @@ void TF2::load_tasks() {
       const std::string& uuid = task.get_ref("uuid");
       if (import) tasksByUuid.emplace(uuid, task);
       if (task.id != 0) {
-        ids.set(task.id, uuid);
+        ids.set(task.id, uuid, hash);
       }
-      if (scansDependencies) noteForScan(kept, hashes, dependents);
+      if (scansDependencies) {
+        hashes.push_back(hash);
+        if (task.has("depends")) dependents.push_back(kept);
+      }
       ++kept;
     }
     if (inParallel) tasks.resize(kept);
@@ -356,7 +389,7 @@ void TF2::dependency_scan() {
 void TF2::noteForScan(std::size_t position, std::vector<std::size_t>& hashes,
                       std::vector<std::size_t>& dependents) const {
   const Task& task = tasks[position];
-  hashes.push_back(std::hash<std::string>()(task.get_ref("uuid")));
+  hashes.push_back(uuidHash(task));
   if (task.has("depends")) dependents.push_back(position);
 }
 
@@ -364,15 +397,14 @@ void TF2::noteForScan(std::size_t position, std::vector<std::size_t>& hashes,
 // each task was at hand: a pass over a large list then reads each task's attributes once.
 void TF2::scanDependencies(const std::vector<std::size_t>& hashes,
                            const std::vector<std::size_t>& dependents) {
-  std::unordered_map<std::string, std::size_t> named;
+  // The uuids are views into the depends values, which nothing changes during the scan.
+  std::unordered_map<std::string_view, std::size_t> named;
   std::unordered_set<std::size_t> namedHashes;
-  std::vector<std::string> uuids;
   for (const std::size_t i : dependents) {
-    tasks[i].getDependencies(uuids);
-    for (auto& uuid : uuids) {
-      namedHashes.insert(std::hash<std::string>()(uuid));
-      named.emplace(std::move(uuid), kNone);
-    }
+    forEachDependency(tasks[i], [&](std::string_view uuid) {
+      namedHashes.insert(std::hash<std::string_view>()(uuid));
+      named.emplace(uuid, kNone);
+    });
   }
   if (named.empty()) return;
 
@@ -388,15 +420,14 @@ void TF2::scanDependencies(const std::vector<std::size_t>& hashes,
 
   for (const std::size_t i : dependents) {
     Task& task = tasks[i];
-    task.getDependencies(uuids);
-    for (const auto& uuid : uuids) {
+    forEachDependency(task, [&](std::string_view uuid) {
       const std::size_t position = named[uuid];
-      if (position == kNone) continue;
+      if (position == kNone) return;
       Task& blocker = tasks[position];
-      if (isClosed(task) || isClosed(blocker)) continue;
+      if (isClosed(task) || isClosed(blocker)) return;
       task.blocked = true;
       blocker.blocking = true;
-    }
+    });
   }
 }
 
@@ -573,9 +604,12 @@ std::size_t IdIndex::find(std::string_view uuid, std::size_t hash) const {
 }
 
 void IdIndex::set(int id, std::string_view uuid) {
+  set(id, uuid, std::hash<std::string_view>()(uuid));
+}
+
+void IdIndex::set(int id, std::string_view uuid, std::size_t hash) {
   if (id < 0) return;
   if ((_used + 1) * 2 > _slots.size()) grow();
-  const std::size_t hash = std::hash<std::string_view>()(uuid);
   Slot& slot = _slots[find(uuid, hash)];
   if (slot.text.offset == kAbsent) {
     slot.text = {_texts.size(), uuid.size()};
