@@ -33,6 +33,18 @@ int headerLineCount() {
   return context.color() && context.config.getBoolean("fontunderline") ? 1 : 2;
 }
 
+// The most task rows the limits let the table draw (each takes a line at least, and the line
+// budget never goes under a header and one row); 0 without a limit. A page of a long report
+// only needs its first rows sorted.
+std::size_t drawnRows() {
+  int maxrows = 0;
+  int maxlines = 0;
+  context.getLimits(maxrows, maxlines);
+  if (maxrows > 0) return static_cast<std::size_t>(maxrows);
+  if (maxlines > 0) return static_cast<std::size_t>(std::max(maxlines, headerLineCount() + 1));
+  return 0;
+}
+
 // Rows for a report sorted "none": the tasks named by uuid, in the order the uuids were typed.
 std::vector<int> orderByTypedUuids(const std::vector<Task*>& selection) {
   std::vector<int> order;
@@ -131,7 +143,7 @@ std::vector<int> CmdCustom::order(Settings& settings, std::vector<Task*>& filter
     // The fields as mapped from their legacy names, not as the setting spells them.
     std::string mappedSort;
     join(mappedSort, ",", settings.sortOrder);
-    if (!settings.sortOrder.empty()) sort_tasks(filtered, sequence, mappedSort);
+    if (!settings.sortOrder.empty()) sort_tasks(filtered, sequence, mappedSort, drawnRows());
   }
   return sequence;
 }

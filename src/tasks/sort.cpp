@@ -1,6 +1,7 @@
 #include "tasks/sort.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <numeric>
 #include <string_view>
@@ -236,7 +237,33 @@ bool sort_compare(const SortTable& table, int left, int right) {
   return false;
 }
 
-void sortOrder(const std::vector<Task*>& data, std::vector<int>& order, const std::string& spec) {
+// True when the fields order the entries as a strict weak order, so that any sorting algorithm
+// gives the stable sort's order once ties are broken by position. Durations and user-defined
+// texts have comparisons that stop early, a missing field throws, and NaN compares with nothing.
+bool totallyOrdered(const SortTable& table) {
+  const std::size_t count = table.fields.size();
+  for (std::size_t f = 0; f < count; ++f) {
+    switch (table.fields[f].rule) {
+      case Rule::urgency:
+      case Rule::numeric:
+        for (std::size_t k = f; k < table.keys.size(); k += count)
+          if (std::isnan(table.keys[k].number)) return false;
+        break;
+      case Rule::id:
+      case Rule::text:
+      case Rule::date:
+      case Rule::depends:
+      case Rule::skip:
+        break;
+      default:
+        return false;
+    }
+  }
+  return true;
+}
+
+void sortOrder(const std::vector<Task*>& data, std::vector<int>& order, const std::string& spec,
+               std::size_t rows) {
   std::vector<std::string> texts;
   split(texts, spec, ',');
   SortTable table;
@@ -262,8 +289,17 @@ void sortOrder(const std::vector<Task*>& data, std::vector<int>& order, const st
   // Entries of the key table are sorted, then mapped back: a failure leaves `order` untouched.
   std::vector<int> entries(order.size());
   std::iota(entries.begin(), entries.end(), 0);
-  std::stable_sort(entries.begin(), entries.end(),
-                   [&table](int left, int right) { return sort_compare(table, left, right); });
+  if (rows > 0 && rows < entries.size() && totallyOrdered(table)) {
+    // Ties broken by position give the stable order; only its first rows are placed.
+    std::partial_sort(entries.begin(), entries.begin() + static_cast<long>(rows), entries.end(),
+                      [&table](int left, int right) {
+                        if (sort_compare(table, left, right)) return true;
+                        return left < right && !sort_compare(table, right, left);
+                      });
+  } else {
+    std::stable_sort(entries.begin(), entries.end(),
+                     [&table](int left, int right) { return sort_compare(table, left, right); });
+  }
 
   std::vector<int> sorted;
   sorted.reserve(order.size());
@@ -280,7 +316,8 @@ void sort_tasks(std::vector<Task>& data, std::vector<int>& order, const std::str
   sort_tasks(tasks, order, keys);
 }
 
-void sort_tasks(std::vector<Task*>& data, std::vector<int>& order, const std::string& keys) {
+void sort_tasks(std::vector<Task*>& data, std::vector<int>& order, const std::string& keys,
+                std::size_t rows) {
   ScopedTimer timing(context.timerSort);
-  sortOrder(data, order, keys);
+  sortOrder(data, order, keys, rows);
 }

@@ -4,6 +4,7 @@
 // user-defined values by their configured order).
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -15,5 +16,7 @@
 /// comparison reaches a field that names no column, leaving `order` unchanged. Timed by
 /// `context.timerSort`.
 void sort_tasks(std::vector<Task>& data, std::vector<int>& order, const std::string& keys);
-/// As above, over tasks held elsewhere.
-void sort_tasks(std::vector<Task*>& data, std::vector<int>& order, const std::string& keys);
+/// As above, over tasks held elsewhere. With `rows` above 0, only the first `rows` positions of
+/// `order` are sure to hold what the full sort puts there; the rest may stand in any order.
+void sort_tasks(std::vector<Task*>& data, std::vector<int>& order, const std::string& keys,
+                std::size_t rows = 0);

@@ -237,6 +237,41 @@ TEST_F(SortTest, UnknownFieldsFailWhenAComparisonReachesThem) {
   EXPECT_EQ(sorted("project+,nonsense+"), (Order{1, 0}));
 }
 
+// A sort asked for its first rows only places those as the full sort does, ties and all;
+// specifications whose comparisons can stop early, fail or meet NaN take the full sort.
+TEST_F(SortTest, TheFirstRowsOfALimitedSortAreThoseOfTheFullSort) {
+  addColumn("estimate", "numeric");
+  addColumn("area", "string");
+  std::vector<Attributes> list;
+  const char* projects[] = {"a", "b", "", "c"};
+  const char* recurs[] = {"weekly", "7d", "", "daily"};
+  for (int i = 0; i < 60; ++i) {
+    Attributes attributes = {{"project", projects[i % 4]}, {"recur", recurs[(i / 4) % 4]}};
+    if (i % 3 != 0) attributes.push_back({"due", std::to_string(1000 + (i * 7) % 5)});
+    attributes.push_back({"estimate", i % 11 == 0 ? "nan" : std::to_string(i % 6)});
+    if (i % 5 != 0) attributes.push_back({"area", i % 2 ? "x" : ""});
+    list.push_back(attributes);
+  }
+  make(list);
+  Task::urgencyProjectCoefficient = 1.0f;
+  for (std::size_t i = 0; i < tasks.size(); ++i) tasks[i].id = static_cast<int>(60 - i);
+  for (const char* keys : {"urgency-", "due+,project-", "project+,due-,id+", "description-",
+                           "estimate+", "recur+,project+", "area+,due+", "id-"}) {
+    const std::vector<int> full = sorted(keys);
+    for (const std::size_t rows : {std::size_t{1}, std::size_t{7}, std::size_t{59}}) {
+      SCOPED_TRACE(std::string(keys) + " rows " + std::to_string(rows));
+      std::vector<Task*> pointers;
+      for (auto& task : tasks) pointers.push_back(&task);
+      std::vector<int> order;
+      for (std::size_t i = 0; i < tasks.size(); ++i) order.push_back(static_cast<int>(i));
+      sort_tasks(pointers, order, keys, rows);
+      ASSERT_EQ(order.size(), full.size());
+      EXPECT_EQ(Order(order.begin(), order.begin() + static_cast<long>(rows)),
+                Order(full.begin(), full.begin() + static_cast<long>(rows)));
+    }
+  }
+}
+
 TEST_F(SortTest, BreakMarkersAreIgnored) {
   make({{{"project", "b"}}, {{"project", "a"}}});
   EXPECT_EQ(sorted("project+/"), (Order{1, 0}));
