@@ -22,6 +22,7 @@
 #include "expressions/ISO8601.h"
 #include "expressions/Variant.h"
 #include "foundation/Parallel.h"
+#include "foundation/bytescan.h"
 #include "foundation/clock.h"
 #include "foundation/text.h"
 #include "tasks/TDB2.h"
@@ -92,7 +93,7 @@ const std::string* valueOf(const Task& task, const char* name) {
 
 // The epoch seconds of a stored date as the task's date reader takes them; 0 when absent.
 time_t epochOf(const std::string* value) {
-  return value ? static_cast<time_t>(std::strtoull(value->c_str(), nullptr, 10)) : 0;
+  return value ? static_cast<time_t>(decimalPrefix(*value)) : 0;
 }
 
 // Working id and description of each listed pending.data task, one line each.

@@ -4,7 +4,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 #include <string_view>
 
 #if defined(__SSE2__)
@@ -79,4 +81,17 @@ inline bool allDigits(std::string_view text) {
   for (; i < text.size(); ++i)
     if (text[i] < '0' || text[i] > '9') return false;
   return true;
+}
+
+/// What std::strtoull(text, nullptr, 10) gives: the plain digits that nearly every stored date
+/// and number is are read here, anything else by the library's locale-aware conversion.
+inline unsigned long long decimalPrefix(const std::string& text) {
+  // Eighteen digits cannot overflow.
+  if (text.empty() || text.size() > 18) return std::strtoull(text.c_str(), nullptr, 10);
+  unsigned long long value = 0;
+  for (const char c : text) {
+    if (c < '0' || c > '9') return std::strtoull(text.c_str(), nullptr, 10);
+    value = value * 10 + static_cast<unsigned long long>(c - '0');
+  }
+  return value;
 }

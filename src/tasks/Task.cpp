@@ -5,6 +5,7 @@
 
 #include "app/Context.h"
 #include "foundation/JSON.h"
+#include "foundation/bytescan.h"
 #include "foundation/clock.h"
 #include "foundation/text.h"
 #include "tasks/Attribute.h"
@@ -115,7 +116,7 @@ float Task::get_float(std::string_view name) const {
 time_t Task::get_date(std::string_view name) const {
   auto found = data.find(name);
   if (found == data.end()) return 0;
-  return static_cast<time_t>(std::strtoull(found->second.c_str(), nullptr, 10));
+  return static_cast<time_t>(decimalPrefix(found->second));
 }
 
 bool Task::has(std::string_view name) const { return data.find(name) != data.end(); }

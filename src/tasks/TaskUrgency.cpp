@@ -11,6 +11,7 @@
 
 #include "app/Context.h"
 #include "foundation/Parallel.h"
+#include "foundation/bytescan.h"
 #include "foundation/clock.h"
 #include "tasks/TDB2.h"
 #include "tasks/Task.h"
@@ -44,7 +45,7 @@ const std::string* attributeOf(const Task& task, std::string_view name) {
 
 // A date attribute's text read as Task::get_date reads it.
 time_t epochOf(const std::string& text) {
-  return static_cast<time_t>(std::strtoull(text.c_str(), nullptr, 10));
+  return static_cast<time_t>(decimalPrefix(text));
 }
 
 // One of the user's coefficients with its setting name taken apart. Parsing the names is

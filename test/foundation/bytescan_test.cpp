@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -76,6 +77,33 @@ TEST(BytescanTest, DigitsOnly) {
       {"1234567\xb9", false},
   };
   for (const auto& [text, digits] : cases) EXPECT_EQ(allDigits(text), digits) << text;
+}
+
+// Whatever the text, the same number as the library's conversion.
+TEST(DecimalPrefix, AgreesWithTheLibraryConversion) {
+  for (const std::string text : {"",
+                                 "0",
+                                 "7",
+                                 "1700000000",
+                                 "000123",
+                                 "999999999999999999",
+                                 "1000000000000000000",
+                                 "18446744073709551615",
+                                 "18446744073709551616",
+                                 "99999999999999999999999",
+                                 "-5",
+                                 "+5",
+                                 " 42",
+                                 "\t42",
+                                 "42 ",
+                                 "4x2",
+                                 "x",
+                                 "1.5",
+                                 "1e3",
+                                 "0x1f",
+                                 "\xc3\xa9",
+                                 "12345678901234567a"})
+    EXPECT_EQ(decimalPrefix(text), std::strtoull(text.c_str(), nullptr, 10)) << text;
 }
 
 }  // namespace
