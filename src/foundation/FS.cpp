@@ -8,6 +8,7 @@
 #include <sys/types.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -104,11 +105,11 @@ bool visitLines(FILE* stream, const std::function<bool(std::string_view)>& visit
 // enough lines for several threads to share, without the fresh pages of a whole data file; it
 // is reused from scan to scan, which never nest.
 bool visitBlocks(FILE* stream,
-                 const std::function<bool(const std::vector<std::string_view>&)>& visit) {
-  constexpr std::size_t kBlock = std::size_t{2} << 20;
+                 const std::function<bool(const std::vector<std::string_view>&)>& visit,
+                 std::size_t block) {
   thread_local std::vector<char> buffer;
   // Back to a block's size after a scan that met a longer line; the room stays allocated.
-  buffer.resize(kBlock);
+  buffer.resize(std::max<std::size_t>(block, 1));
   std::vector<std::string_view> lines;
   std::size_t kept = 0;  // bytes of a cut line at the front of the buffer
   for (;;) {
@@ -432,9 +433,10 @@ bool File::scanLines(const std::function<bool(std::string_view)>& visit) {
   return stopped;
 }
 
-bool File::scanBlocks(const std::function<bool(const std::vector<std::string_view>&)>& visit) {
+bool File::scanBlocks(const std::function<bool(const std::vector<std::string_view>&)>& visit,
+                      std::size_t block) {
   bool stopped = false;
-  readMember(handle, expanded, [&](FILE* stream) { stopped = visitBlocks(stream, visit); });
+  readMember(handle, expanded, [&](FILE* stream) { stopped = visitBlocks(stream, visit, block); });
   return stopped;
 }
 

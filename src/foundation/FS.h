@@ -116,9 +116,12 @@ class File : public Path {
   /// read(contents) does, without holding the whole file.
   bool scanLines(const std::function<bool(std::string_view)>& visit);
   /// Calls visit with the lines of the file, newline dropped, a block of whole lines at a time
-  /// (views into a buffer reused from block to block, about two megabytes) until it returns true;
-  /// true then. Reads as scanLines does.
-  bool scanBlocks(const std::function<bool(const std::vector<std::string_view>&)>& visit);
+  /// (views into a buffer of about `block` bytes, reused from block to block) until it returns
+  /// true; true then. Reads as scanLines does. Large blocks suit a visit that splits them over
+  /// threads; a visit on one thread gains nothing from them but fresh memory to touch.
+  bool scanBlocks(const std::function<bool(const std::vector<std::string_view>&)>& visit,
+                  std::size_t block = kLargeBlock);
+  static constexpr std::size_t kLargeBlock = std::size_t{2} << 20;
   /// Opens when needed and writes the text at the current position.
   void write(const std::string& text);
   /// Opens when needed and writes the lines back to back, no newline added.

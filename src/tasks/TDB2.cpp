@@ -510,14 +510,20 @@ void TDB2::glanceAtCompleted(CompletedGlance& glance, bool locking) {
   DataLock lock(completed.folder(), locking);
   File reading(completed.file.expanded);
   if (!reading.open()) return;
-  glance.mayMove = reading.scanBlocks([&glance](const std::vector<std::string_view>& lines) {
-    for (const std::string_view line : lines) {
-      std::string_view uuid;
-      if (!closedLine(line) || !plainUuid(line, uuid)) return true;
-      glance.hashes.push_back(std::hash<std::string_view>()(uuid));
-    }
-    return false;
-  });
+  // One thread reads the blocks: small ones touch less fresh memory, which costs as much as the
+  // scan. The hashes' room is taken once, generously: pages are touched only as it fills.
+  glance.hashes.reserve(static_cast<std::size_t>(completed.file.size() / 128) + 64);
+  constexpr std::size_t kBlock = std::size_t{256} << 10;
+  glance.mayMove = reading.scanBlocks(
+      [&glance](const std::vector<std::string_view>& lines) {
+        for (const std::string_view line : lines) {
+          std::string_view uuid;
+          if (!closedLine(line) || !plainUuid(line, uuid)) return true;
+          glance.hashes.push_back(std::hash<std::string_view>()(uuid));
+        }
+        return false;
+      },
+      kBlock);
   reading.close();
 }
 
