@@ -10,6 +10,7 @@
 
 #include <csignal>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
@@ -107,14 +108,15 @@ class IdIndex {
   void clear();
 
  private:
-  static constexpr std::size_t kAbsent = static_cast<std::size_t>(-1);
+  // Sixteen bytes a slot: the table is touched whole once per load, and fresh memory is dear.
+  static constexpr std::uint32_t kAbsent = static_cast<std::uint32_t>(-1);
   struct Text {
-    std::size_t offset{kAbsent};
-    std::size_t length{0};
+    std::uint32_t offset{kAbsent};
+    std::uint32_t length{0};
   };
   struct Slot {
     Text text;
-    std::size_t hash{0};
+    std::uint32_t hash{0};  // the hash's low bits, which also place the slot
     int id{0};
   };
 

@@ -597,9 +597,10 @@ void IdIndex::reserve(std::size_t count) {
 
 std::size_t IdIndex::find(std::string_view uuid, std::size_t hash) const {
   const std::size_t mask = _slots.size() - 1;
-  for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+  const auto low = static_cast<std::uint32_t>(hash);
+  for (std::size_t i = low & mask;; i = (i + 1) & mask) {
     const Slot& slot = _slots[i];
-    if (slot.text.offset == kAbsent || (slot.hash == hash && view(slot.text) == uuid)) return i;
+    if (slot.text.offset == kAbsent || (slot.hash == low && view(slot.text) == uuid)) return i;
   }
 }
 
@@ -612,8 +613,9 @@ void IdIndex::set(int id, std::string_view uuid, std::size_t hash) {
   if ((_used + 1) * 2 > _slots.size()) grow();
   Slot& slot = _slots[find(uuid, hash)];
   if (slot.text.offset == kAbsent) {
-    slot.text = {_texts.size(), uuid.size()};
-    slot.hash = hash;
+    slot.text = {static_cast<std::uint32_t>(_texts.size()),
+                 static_cast<std::uint32_t>(uuid.size())};
+    slot.hash = static_cast<std::uint32_t>(hash);
     _texts.append(uuid);
     ++_used;
   }
