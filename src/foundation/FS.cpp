@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <glob.h>
 #include <pwd.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
@@ -626,6 +627,22 @@ bool writeAll(int descriptor, const char* data, std::size_t size) {
     size -= static_cast<std::size_t>(wrote);
   }
   return true;
+}
+
+MappedText::MappedText(int descriptor) {
+  struct stat status {};
+  if (descriptor < 0 || fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode) ||
+      status.st_size <= 0)
+    return;
+  const auto size = static_cast<std::size_t>(status.st_size);
+  void* address = mmap(nullptr, size, PROT_READ, MAP_PRIVATE, descriptor, 0);
+  if (address == MAP_FAILED) return;
+  _address = address;
+  _size = size;
+}
+
+MappedText::~MappedText() {
+  if (_address) munmap(_address, _size);
 }
 
 void splitLines(std::string_view text, std::vector<std::string_view>& lines) {

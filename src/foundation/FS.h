@@ -214,6 +214,27 @@ class Directory : public File {
   bool cd() const;
 };
 
+/// The bytes of an open file mapped read-only, unmapped when the object goes: a large data file
+/// is read without copying it whole into fresh memory first. Not mapped (text empty) when the
+/// file is empty or cannot be mapped. The file must not shrink while mapped: callers hold its
+/// lock.
+class MappedText {
+ public:
+  explicit MappedText(int descriptor);
+  ~MappedText();
+  MappedText(const MappedText&) = delete;
+  MappedText& operator=(const MappedText&) = delete;
+
+  bool mapped() const { return _address != nullptr; }
+  std::string_view text() const {
+    return {static_cast<const char*>(_address), _address ? _size : 0};
+  }
+
+ private:
+  void* _address{nullptr};
+  std::size_t _size{0};
+};
+
 /// Writes every byte to the descriptor, again after an interruption; false on an error, with
 /// errno telling which.
 bool writeAll(int descriptor, const char* data, std::size_t size);

@@ -269,6 +269,8 @@ void TDB2::collectGarbage(bool listsWillBeRead) {
   }
   GcPlan plan;
   CompletedGlance glance;
+  // Loading here notes what classifying needs of each pending task while the task is at hand.
+  const bool loadsPending = !pending.tasksLoaded;
   {
     // completed.data's raw lines need nothing of pending.data but its uuids, compared after:
     // they are read on another thread while pending.data loads, when both are large enough to
@@ -283,19 +285,22 @@ void TDB2::collectGarbage(bool listsWillBeRead) {
     reading.finish();
   }
   HashFilter pendingHashes(pending.get_tasks().size());
-  classifyPending(plan, pendingHashes, when);
+  classifyPending(plan, pendingHashes, when,
+                  loadsPending ? pending.takeLoadNotes() : TF2::LoadNotes());
   classifyCompleted(plan, pendingHashes, when, glance);
   rebuild(plan);
 }
 
-void TDB2::classifyPending(GcPlan& plan, HashFilter& pendingHashes, time_t when) {
+void TDB2::classifyPending(GcPlan& plan, HashFilter& pendingHashes, time_t when,
+                           const TF2::LoadNotes& notes) {
   std::vector<Task>& pendingTasks = pending.get_tasks();
+  const bool noted = notes.hashes.size() == pendingTasks.size();
   for (std::size_t i = 0; i < pendingTasks.size(); ++i) {
     Task& task = pendingTasks[i];
-    pendingHashes.insert(std::hash<std::string>()(task.get_ref("uuid")));
-    const std::string& status = task.get_ref("status");
-    if (status == "pending" || status == "recurring") continue;
-    if (status == "waiting") {
+    pendingHashes.insert(noted ? notes.hashes[i] : std::hash<std::string>()(task.get_ref("uuid")));
+    const char status = noted ? notes.statuses[i] : TF2::statusCode(task);
+    if (status == 'p' || status == 'r') continue;
+    if (status == 'w') {
       if (unwait(task, when)) plan.pendingChanged = true;
       continue;
     }

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -263,9 +264,23 @@ class TF2 {
   /// Parses the bracketed and blank lines, in parallel, into tasks[base + i] for line i, the
   /// list grown to hold them; returns per line whether it was blank, a task, or is left to be
   /// read again on the calling thread (any other line, a failure, the rest of its chunk).
-  /// `hashes[i]` gets the `std::hash` of the uuid of line i's task.
+  /// What a load notes of each task while it is at hand, in list order: the `std::hash` of its
+  /// uuid and a letter for its status ('p', 'r', 'w', 'c' and 'd' for pending, recurring,
+  /// waiting, completed and deleted, '?' for any other value).
+  struct LoadNotes {
+    std::vector<std::size_t> hashes;
+    std::vector<char> statuses;
+  };
+  /// The status letter of LoadNotes for the task.
+  static char statusCode(const Task& task);
+  /// The notes of the last load, given once: only right after that load do they still tell the
+  /// tasks' state, so only the caller that made it load may take them. Empty when the list's
+  /// length no longer matches.
+  LoadNotes takeLoadNotes();
+  /// The notes of line i's task go to position i. The first lines may still be to copy in from
+  /// `unread`, as mapLines left them.
   std::vector<char> parseInPlace(const std::vector<std::string>& dates, std::size_t base,
-                                 std::vector<std::size_t>& hashes);
+                                 LoadNotes& notes, const std::vector<std::string_view>& unread);
   /// Marks a parse of stored lines for `reading` while it lives; nests.
   class Reading {
    public:
@@ -339,6 +354,11 @@ class TF2 {
   int nextWorkingId();
   std::string folder() const;
   void readLines();
+  // Maps the file, under its lock, for a parse on the pool: `lines` gets an empty place for each
+  // line, which the parse copies in from `unread` while `lock` and `mapping` live. False, doing
+  // nothing, when the file is too small to share out or cannot be mapped.
+  bool mapLines(std::unique_ptr<DataLock>& lock, std::unique_ptr<MappedText>& mapping,
+                std::vector<std::string_view>& unread);
   void rebuildIndex();
   void forgetIndex();
   std::size_t firstWithKey(const std::string& uuid);
@@ -348,7 +368,8 @@ class TF2 {
   void noteForScan(std::size_t position, std::vector<std::size_t>& hashes,
                    std::vector<std::size_t>& dependents) const;
   void scanDependencies(const std::vector<std::size_t>& hashes,
-                        const std::vector<std::size_t>& dependents);
+                        const std::vector<std::size_t>& dependents,
+                        const std::vector<char>* statuses = nullptr);
   void replaceTasks(std::vector<Task>&& list);
   void reapplyOntoCurrent();
   void writeRewrite();
@@ -382,6 +403,7 @@ class TF2 {
   std::vector<char> _changed;
   // First position of each uuid (lower-cased, at most 36 characters) in `tasks`.
   UuidIndex _positions;
+  LoadNotes _loadNotes;
   std::size_t _indexedCount{0};
   bool _indexValid{false};
 };
@@ -586,7 +608,8 @@ class TDB2 {
   void collectGarbage(bool listsWillBeRead);
   // Un-waits the pending tasks that are due to, notes the closed ones that leave, and hashes
   // every pending uuid.
-  void classifyPending(GcPlan& plan, HashFilter& pendingHashes, time_t when);
+  void classifyPending(GcPlan& plan, HashFilter& pendingHashes, time_t when,
+                       const TF2::LoadNotes& notes);
   // Decides each completed task's fate, reading completed.data only when a task may move.
   void classifyCompleted(GcPlan& plan, const HashFilter& pendingHashes, time_t when,
                          const CompletedGlance& glance);

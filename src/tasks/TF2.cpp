@@ -6,6 +6,7 @@
 #include <functional>
 #include <initializer_list>
 #include <iostream>
+#include <memory>
 #include <string_view>
 
 #include "app/Context.h"
@@ -37,6 +38,8 @@ void forEachDependency(const Task& task, Visit visit) {
     start = comma + 1;
   }
 }
+
+bool closedCode(char code) { return code == 'c' || code == 'd'; }
 
 // What the id map and the dependency scan key a task by.
 std::size_t uuidHash(const Task& task) { return std::hash<std::string>()(task.get_ref("uuid")); }
@@ -267,35 +270,75 @@ enum class Parsed : char { blank, task, later };
 }  // namespace
 
 std::vector<char> TF2::parseInPlace(const std::vector<std::string>& dates, std::size_t base,
-                                    std::vector<std::size_t>& hashes) {
+                                    LoadNotes& notes, const std::vector<std::string_view>& unread) {
   std::vector<char> kinds(lines.size(), static_cast<char>(Parsed::later));
   tasks.resize(base + lines.size());
-  hashes.resize(lines.size());
+  notes.hashes.resize(lines.size());
+  notes.statuses.resize(lines.size());
   parallel::forChunks(lines.size(), [&](std::size_t, std::size_t begin, std::size_t end) {
+    bool failed = false;
     for (std::size_t i = begin; i < end; ++i) {
+      // Copied where it is parsed, while the mapped bytes are at hand.
+      if (i < unread.size()) lines[i].assign(unread[i].data(), unread[i].size());
+      // After a failure the rest of the chunk is only copied: the calling thread stops at the
+      // failing line.
+      if (failed) continue;
       const std::string& line = lines[i];
       // Other lines may take paths that consult settings; they are left to the calling thread.
       if (!line.empty() && line[0] != '[' && !isBlank(line)) continue;
       try {
         Task& task = tasks[base + i];
         const bool parsed = readStored(line, dates, task);
-        // Hashed while the task is at hand, for the id map and the dependency scan.
-        if (parsed) hashes[i] = uuidHash(task);
+        // Noted while the task is at hand, for the id map, the dependency scan and collection.
+        if (parsed) {
+          notes.hashes[i] = uuidHash(task);
+          notes.statuses[i] = statusCode(task);
+        }
         kinds[i] = static_cast<char>(parsed ? Parsed::task : Parsed::blank);
       } catch (...) {
-        // The rest of the chunk cannot matter: the calling thread stops at this line.
-        return;
+        failed = true;
       }
     }
   });
   return kinds;
 }
 
+bool TF2::mapLines(std::unique_ptr<DataLock>& lock, std::unique_ptr<MappedText>& mapping,
+                   std::vector<std::string_view>& unread) {
+  // Lines run to some 250 bytes: a file too small to share out is not worth mapping.
+  constexpr std::uintmax_t kShortLine = 64;
+  if (parallel::chunksFor(static_cast<std::size_t>(file.size() / kShortLine)) < 2) return false;
+  auto held = std::make_unique<DataLock>(folder(), lockingOn());
+  if (!file.open()) return false;
+  auto mapped = std::make_unique<MappedText>(file.descriptor);
+  std::vector<std::string_view> views;
+  if (mapped->mapped()) splitLines(mapped->text(), views);
+  if (parallel::chunksFor(views.size()) < 2) {
+    file.close();
+    return false;
+  }
+  _stamp = FileStamp::of(file.descriptor);
+  file.close();
+  lines.clear();
+  lines.resize(views.size());
+  _fileLineCount = views.size();
+  linesLoaded = true;
+  lock = std::move(held);
+  mapping = std::move(mapped);
+  unread = std::move(views);
+  return true;
+}
+
 void TF2::load_tasks() {
   ScopedTimer timing(context.timerLoad);
   Reading parsing;
+  // A large file is mapped and each line copied out by the thread that parses it, instead of
+  // all of them into fresh memory here first; the lock is held until every line is copied.
+  std::unique_ptr<DataLock> lock;
+  std::unique_ptr<MappedText> mapping;
+  std::vector<std::string_view> unread;
   if (!linesLoaded) {
-    readLines();
+    if (!mapLines(lock, mapping, unread)) readLines();
     lines.insert(lines.end(), addedLines.begin(), addedLines.end());
   }
 
@@ -314,21 +357,33 @@ void TF2::load_tasks() {
     if (_idsBeforeLoad) (_owner ? *_owner : context.tdb2).nextId = 1;
     tasks.reserve(tasks.size() + lines.size());
     if (assignsIds) ids.reserve(lines.size());
-    // What the dependency scan needs is noted while each task is at hand.
-    std::vector<std::size_t> hashes;
+    // What numbering, the dependency scan and collection need of each task is noted while the
+    // task is at hand, in list order: reading it again later costs a cache miss or two a task.
+    LoadNotes& notes = _loadNotes;
+    notes.hashes.clear();
+    notes.statuses.clear();
+    notes.hashes.reserve(tasks.capacity());
+    notes.statuses.reserve(tasks.capacity());
     std::vector<std::size_t> dependents;
-    if (scansDependencies) {
-      hashes.reserve(tasks.capacity());
-      for (std::size_t i = 0; i < tasks.size(); ++i) noteForScan(i, hashes, dependents);
+    for (std::size_t i = 0; i < tasks.size(); ++i) {
+      notes.hashes.push_back(uuidHash(tasks[i]));
+      notes.statuses.push_back(statusCode(tasks[i]));
+      if (scansDependencies && tasks[i].has("depends")) dependents.push_back(i);
     }
     const std::vector<std::string> dates = dateNames();
     // Parsed in parallel into their final places, then numbered and indexed in file order.
-    std::vector<std::size_t> lineHashes;
+    LoadNotes lineNotes;
     const std::vector<char> kinds =
-        inParallel ? parseInPlace(dates, base, lineHashes) : std::vector<char>();
+        inParallel ? parseInPlace(dates, base, lineNotes, unread) : std::vector<char>();
+    // Mapping serves a parse on the pool, which copies every line out; never leave one behind.
+    if (!inParallel)
+      for (std::size_t i = 0; i < unread.size(); ++i) lines[i].assign(unread[i]);
+    mapping.reset();
+    lock.reset();
     for (std::size_t i = 0; i < lines.size(); ++i) {
       ++lineNumber;
       std::size_t hash = 0;
+      char status = '?';
       if (inParallel) {
         const auto kind = static_cast<Parsed>(kinds[i]);
         if (kind == Parsed::blank) continue;
@@ -336,27 +391,29 @@ void TF2::load_tasks() {
         if (kind == Parsed::later) {
           if (!readStored(lines[i], dates, slot)) continue;
           hash = uuidHash(slot);
+          status = statusCode(slot);
         } else {
-          hash = lineHashes[i];
+          hash = lineNotes.hashes[i];
+          status = lineNotes.statuses[i];
         }
         if (kept != base + i) tasks[kept] = std::move(slot);
       } else {
         Task task;
         if (!readStored(lines[i], dates, task)) continue;
         hash = uuidHash(task);
+        status = statusCode(task);
         tasks.push_back(std::move(task));
       }
       Task& task = tasks[kept];
-      if (assignsIds && (!gcRuns || !isClosed(task))) task.id = nextWorkingId();
+      if (assignsIds && (!gcRuns || !closedCode(status))) task.id = nextWorkingId();
       const std::string& uuid = task.get_ref("uuid");
       if (import) tasksByUuid.emplace(uuid, task);
       if (task.id != 0) {
         ids.set(task.id, uuid, hash);
       }
-      if (scansDependencies) {
-        hashes.push_back(hash);
-        if (task.has("depends")) dependents.push_back(kept);
-      }
+      notes.hashes.push_back(hash);
+      notes.statuses.push_back(status);
+      if (scansDependencies && task.has("depends")) dependents.push_back(kept);
       ++kept;
     }
     if (inParallel) tasks.resize(kept);
@@ -367,16 +424,35 @@ void TF2::load_tasks() {
     }
     _idsBeforeLoad = false;
     forgetIndex();
-    if (scansDependencies) scanDependencies(hashes, dependents);
+    if (scansDependencies) scanDependencies(notes.hashes, dependents, &notes.statuses);
   } catch (const std::string& message) {
     // What the one-by-one read would hold: the tasks before the damaged line.
     if (inParallel && tasks.size() > kept) tasks.resize(kept);
+    _loadNotes = LoadNotes();
     throw message + format(" in {1} at line {2}", file.expanded, lineNumber);
   }
   tasksLoaded = true;
 }
 
 void TF2::load_lines() { readLines(); }
+
+char TF2::statusCode(const Task& task) {
+  const std::string& status = task.get_ref("status");
+  if (status == "pending") return 'p';
+  if (status == "recurring") return 'r';
+  if (status == "waiting") return 'w';
+  if (status == "completed") return 'c';
+  if (status == "deleted") return 'd';
+  return '?';
+}
+
+TF2::LoadNotes TF2::takeLoadNotes() {
+  LoadNotes notes = std::move(_loadNotes);
+  _loadNotes = LoadNotes();
+  if (notes.hashes.size() != tasks.size() || notes.statuses.size() != tasks.size())
+    return LoadNotes();
+  return notes;
+}
 
 void TF2::dependency_scan() {
   std::vector<std::size_t> hashes;
@@ -396,7 +472,11 @@ void TF2::noteForScan(std::size_t position, std::vector<std::size_t>& hashes,
 // Only the uuids that some task names are looked for, by the hashes of all uuids noted while
 // each task was at hand: a pass over a large list then reads each task's attributes once.
 void TF2::scanDependencies(const std::vector<std::size_t>& hashes,
-                           const std::vector<std::size_t>& dependents) {
+                           const std::vector<std::size_t>& dependents,
+                           const std::vector<char>* statuses) {
+  const auto closed = [&](std::size_t position) {
+    return statuses ? closedCode((*statuses)[position]) : isClosed(tasks[position]);
+  };
   // The uuids are views into the depends values, which nothing changes during the scan.
   std::unordered_map<std::string_view, std::size_t> named;
   std::unordered_set<std::size_t> namedHashes;
@@ -423,10 +503,9 @@ void TF2::scanDependencies(const std::vector<std::size_t>& hashes,
     forEachDependency(task, [&](std::string_view uuid) {
       const std::size_t position = named[uuid];
       if (position == kNone) return;
-      Task& blocker = tasks[position];
-      if (isClosed(task) || isClosed(blocker)) return;
+      if (closed(i) || closed(position)) return;
       task.blocked = true;
-      blocker.blocking = true;
+      tasks[position].blocking = true;
     });
   }
 }
@@ -468,6 +547,7 @@ void TF2::clear() {
   lines.clear();
   addedLines.clear();
   ids.clear();
+  _loadNotes = LoadNotes();
   _stamp = FileStamp();
   _fileLineCount = 0;
   _replaced = false;

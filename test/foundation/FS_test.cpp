@@ -928,7 +928,18 @@ TEST_F(FSTest, ScanBlocksGivesTheLinesThatReadGives) {
     file.read(contents);
     splitLines(contents, split);
     EXPECT_EQ(std::vector<std::string>(split.begin(), split.end()), lines);
+    // The mapped bytes split into the same lines; an empty file maps to nothing.
+    ASSERT_TRUE(file.open());
+    {
+      const MappedText mapped(file.descriptor);
+      EXPECT_EQ(mapped.mapped(), !bytes.empty());
+      split.clear();
+      splitLines(mapped.text(), split);
+      EXPECT_EQ(std::vector<std::string>(split.begin(), split.end()), lines);
+    }
+    file.close();
   }
+  EXPECT_FALSE(MappedText(-1).mapped());
   // Megabytes come in several blocks; a true answer stops the scan at that block.
   writeRaw(path, many + many + many);
   File file(path);

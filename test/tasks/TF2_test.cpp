@@ -896,6 +896,8 @@ class PooledTest : public ::testing::Test {
     } catch (const std::string& message) {
       out += "failed: " + message + " after " + std::to_string(db.pending.tasks.size());
     }
+    // Every line is held, a damaged one and those after it included: a rewrite writes them.
+    for (const auto& line : db.pending.lines) out += "\nline: " + line;
     for (const auto& note : context.debugMessages) out += "\ndebug: " + note;
     return out;
   }
@@ -984,8 +986,8 @@ TEST_F(PooledTest, LoadingOnThePoolGivesWhatLoadingLineByLineGives) {
   const std::string twice = loaded(0, fileOf({{12, badName}, {40, "[broken"}}));
   EXPECT_NE(twice.find("at line 12 after 11"), std::string::npos) << twice;
   const std::string noted = loaded(0, fileOf({{26, unrecognized}}));
-  EXPECT_NE(noted.find("at line 26 after 25\ndebug: Invalid fileformat"), std::string::npos)
-      << noted;
+  EXPECT_NE(noted.find("at line 26 after 25\nline: "), std::string::npos) << noted;
+  EXPECT_NE(noted.find("\ndebug: Invalid fileformat"), std::string::npos) << noted;
 }
 
 TEST_F(PooledTest, RawScansAndCollectionOnThePoolAnswerAsLineByLine) {
