@@ -277,10 +277,19 @@ class TF2 {
   /// tasks' state, so only the caller that made it load may take them. Empty when the list's
   /// length no longer matches.
   LoadNotes takeLoadNotes();
+  /// What a parse on the pool notes of each line beyond LoadNotes, so that numbering the tasks
+  /// afterwards reads no task: whether it depends on others, and its uuid when that is 36
+  /// bytes long (`uuidKept`), 36 bytes a line in `uuids`.
+  struct LineNotes : LoadNotes {
+    static constexpr std::size_t kUuidLength = 36;
+    std::vector<char> depends;
+    std::vector<char> uuidKept;
+    std::unique_ptr<char[]> uuids;
+  };
   /// The notes of line i's task go to position i. The first lines may still be to copy in from
   /// `unread`, as mapLines left them.
   std::vector<char> parseInPlace(const std::vector<std::string>& dates, std::size_t base,
-                                 LoadNotes& notes, const std::vector<std::string_view>& unread);
+                                 LineNotes& notes, const std::vector<std::string_view>& unread);
   /// Marks a parse of stored lines for `reading` while it lives; nests.
   class Reading {
    public:

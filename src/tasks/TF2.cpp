@@ -3,6 +3,7 @@
 // One data file (TF2, declared with the database): reading, working ids, lookups and the
 // dependency scan. Writing lives in TF2Write.cpp.
 #include <algorithm>
+#include <cstring>
 #include <functional>
 #include <initializer_list>
 #include <iostream>
@@ -270,11 +271,15 @@ enum class Parsed : char { blank, task, later };
 }  // namespace
 
 std::vector<char> TF2::parseInPlace(const std::vector<std::string>& dates, std::size_t base,
-                                    LoadNotes& notes, const std::vector<std::string_view>& unread) {
+                                    LineNotes& notes, const std::vector<std::string_view>& unread) {
   std::vector<char> kinds(lines.size(), static_cast<char>(Parsed::later));
   tasks.resize(base + lines.size());
   notes.hashes.resize(lines.size());
   notes.statuses.resize(lines.size());
+  notes.depends.assign(lines.size(), 0);
+  notes.uuidKept.assign(lines.size(), 0);
+  // Left unset here: each worker touches the part it fills.
+  notes.uuids.reset(new char[lines.size() * LineNotes::kUuidLength]);
   parallel::forChunks(lines.size(), [&](std::size_t, std::size_t begin, std::size_t end) {
     bool failed = false;
     for (std::size_t i = begin; i < end; ++i) {
@@ -291,8 +296,15 @@ std::vector<char> TF2::parseInPlace(const std::vector<std::string>& dates, std::
         const bool parsed = readStored(line, dates, task);
         // Noted while the task is at hand, for the id map, the dependency scan and collection.
         if (parsed) {
-          notes.hashes[i] = uuidHash(task);
+          const std::string& uuid = task.get_ref("uuid");
+          notes.hashes[i] = std::hash<std::string>()(uuid);
           notes.statuses[i] = statusCode(task);
+          notes.depends[i] = task.has("depends");
+          if (uuid.size() == LineNotes::kUuidLength) {
+            std::memcpy(notes.uuids.get() + i * LineNotes::kUuidLength, uuid.data(),
+                        LineNotes::kUuidLength);
+            notes.uuidKept[i] = 1;
+          }
         }
         kinds[i] = static_cast<char>(parsed ? Parsed::task : Parsed::blank);
       } catch (...) {
@@ -348,6 +360,14 @@ void TF2::load_tasks() {
   // Below the pool's threshold the lines are parsed one after the other right here.
   const bool inParallel = parallel::chunksFor(lines.size()) > 1;
   std::size_t kept = base;
+  // The working ids drawn, by position from `base`, are written into the tasks afterwards: the
+  // pass over the notes then touches no task.
+  std::vector<int> drawn;
+  const auto writeIds = [&]() {
+    parallel::forChunks(drawn.size(), [&](std::size_t, std::size_t begin, std::size_t end) {
+      for (std::size_t k = begin; k < end; ++k) tasks[base + k].id = drawn[k];
+    });
+  };
   try {
     const bool import = importing();
     const bool gcRuns = context.runGc;
@@ -372,7 +392,7 @@ void TF2::load_tasks() {
     }
     const std::vector<std::string> dates = dateNames();
     // Parsed in parallel into their final places, then numbered and indexed in file order.
-    LoadNotes lineNotes;
+    LineNotes lineNotes;
     const std::vector<char> kinds =
         inParallel ? parseInPlace(dates, base, lineNotes, unread) : std::vector<char>();
     // Mapping serves a parse on the pool, which copies every line out; never leave one behind.
@@ -380,10 +400,13 @@ void TF2::load_tasks() {
       for (std::size_t i = 0; i < unread.size(); ++i) lines[i].assign(unread[i]);
     mapping.reset();
     lock.reset();
+    drawn.reserve(lines.size());
     for (std::size_t i = 0; i < lines.size(); ++i) {
       ++lineNumber;
       std::size_t hash = 0;
       char status = '?';
+      bool depends = false;
+      std::string_view uuid;
       if (inParallel) {
         const auto kind = static_cast<Parsed>(kinds[i]);
         if (kind == Parsed::blank) continue;
@@ -392,31 +415,40 @@ void TF2::load_tasks() {
           if (!readStored(lines[i], dates, slot)) continue;
           hash = uuidHash(slot);
           status = statusCode(slot);
+          depends = slot.has("depends");
         } else {
           hash = lineNotes.hashes[i];
           status = lineNotes.statuses[i];
+          depends = lineNotes.depends[i];
+          if (lineNotes.uuidKept[i])
+            uuid = std::string_view(lineNotes.uuids.get() + i * LineNotes::kUuidLength,
+                                    LineNotes::kUuidLength);
         }
         if (kept != base + i) tasks[kept] = std::move(slot);
+        if (kind == Parsed::later || !lineNotes.uuidKept[i]) uuid = tasks[kept].get_ref("uuid");
       } else {
         Task task;
         if (!readStored(lines[i], dates, task)) continue;
         hash = uuidHash(task);
         status = statusCode(task);
+        depends = task.has("depends");
         tasks.push_back(std::move(task));
+        uuid = tasks.back().get_ref("uuid");
       }
-      Task& task = tasks[kept];
-      if (assignsIds && (!gcRuns || !closedCode(status))) task.id = nextWorkingId();
-      const std::string& uuid = task.get_ref("uuid");
-      if (import) tasksByUuid.emplace(uuid, task);
-      if (task.id != 0) {
-        ids.set(task.id, uuid, hash);
+      const int id = assignsIds && (!gcRuns || !closedCode(status)) ? nextWorkingId() : 0;
+      drawn.push_back(id);
+      if (import) {
+        tasks[kept].id = id;
+        tasksByUuid.emplace(std::string(uuid), tasks[kept]);
       }
+      if (id != 0) ids.set(id, uuid, hash);
       notes.hashes.push_back(hash);
       notes.statuses.push_back(status);
-      if (scansDependencies && task.has("depends")) dependents.push_back(kept);
+      if (scansDependencies && depends) dependents.push_back(kept);
       ++kept;
     }
     if (inParallel) tasks.resize(kept);
+    writeIds();
     // The stored copies of additions carry no id; the map holds the ones they drew.
     for (std::size_t i = 0; i < early; ++i) {
       const std::string& uuid = tasks[i].get_ref("uuid");
@@ -426,8 +458,9 @@ void TF2::load_tasks() {
     forgetIndex();
     if (scansDependencies) scanDependencies(notes.hashes, dependents, &notes.statuses);
   } catch (const std::string& message) {
-    // What the one-by-one read would hold: the tasks before the damaged line.
+    // What the one-by-one read would hold: the tasks before the damaged line, numbered.
     if (inParallel && tasks.size() > kept) tasks.resize(kept);
+    writeIds();
     _loadNotes = LoadNotes();
     throw message + format(" in {1} at line {2}", file.expanded, lineNumber);
   }
@@ -479,7 +512,7 @@ void TF2::scanDependencies(const std::vector<std::size_t>& hashes,
   };
   // The uuids are views into the depends values, which nothing changes during the scan.
   std::unordered_map<std::string_view, std::size_t> named;
-  std::unordered_set<std::size_t> namedHashes;
+  HashFilter namedHashes(dependents.size() * 2);
   for (const std::size_t i : dependents) {
     forEachDependency(tasks[i], [&](std::string_view uuid) {
       namedHashes.insert(std::hash<std::string_view>()(uuid));
@@ -490,7 +523,7 @@ void TF2::scanDependencies(const std::vector<std::size_t>& hashes,
 
   std::size_t unresolved = named.size();
   for (std::size_t i = 0; i < hashes.size() && unresolved > 0; ++i) {
-    if (!namedHashes.count(hashes[i])) continue;
+    if (!namedHashes.mayContain(hashes[i])) continue;
     auto found = named.find(tasks[i].get_ref("uuid"));
     if (found != named.end() && found->second == kNone) {
       found->second = i;
