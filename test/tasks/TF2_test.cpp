@@ -895,6 +895,8 @@ class PooledTest : public ::testing::Test {
       for (int n = 1; n <= 52; ++n) out += std::to_string(db.pending.id(uuidOf(n))) + ",";
     } catch (const std::string& message) {
       out += "failed: " + message + " after " + std::to_string(db.pending.tasks.size());
+      // The tasks before the damaged line are held numbered.
+      for (const Task& task : db.pending.tasks) out += " " + std::to_string(task.id);
     }
     // Every line is held, a damaged one and those after it included: a rewrite writes them.
     for (const auto& line : db.pending.lines) out += "\nline: " + line;
@@ -984,9 +986,9 @@ TEST_F(PooledTest, LoadingOnThePoolGivesWhatLoadingLineByLineGives) {
   }
   // The fixture itself shows the cases: a damaged line is reported where it stands.
   const std::string twice = loaded(0, fileOf({{12, badName}, {40, "[broken"}}));
-  EXPECT_NE(twice.find("at line 12 after 11"), std::string::npos) << twice;
+  EXPECT_NE(twice.find("at line 12 after 11 1 2 3"), std::string::npos) << twice;
   const std::string noted = loaded(0, fileOf({{26, unrecognized}}));
-  EXPECT_NE(noted.find("at line 26 after 25\nline: "), std::string::npos) << noted;
+  EXPECT_NE(noted.find("at line 26 after 25 1 2 3"), std::string::npos) << noted;
   EXPECT_NE(noted.find("\ndebug: Invalid fileformat"), std::string::npos) << noted;
 }
 
