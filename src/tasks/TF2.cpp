@@ -274,12 +274,15 @@ std::vector<char> TF2::parseInPlace(const std::vector<std::string>& dates, std::
                                     LineNotes& notes, const std::vector<std::string_view>& unread) {
   std::vector<char> kinds(lines.size(), static_cast<char>(Parsed::later));
   tasks.resize(base + lines.size());
-  notes.hashes.resize(lines.size());
-  notes.statuses.resize(lines.size());
-  notes.depends.assign(lines.size(), 0);
-  notes.uuidKept.assign(lines.size(), 0);
-  // Left unset here: each worker touches the part it fills.
-  notes.uuids.reset(new char[lines.size() * LineNotes::kUuidLength]);
+  const bool noting = assignsIds || scansDependencies;
+  if (noting) {
+    notes.hashes.resize(lines.size());
+    notes.statuses.resize(lines.size());
+    notes.depends.assign(lines.size(), 0);
+    notes.uuidKept.assign(lines.size(), 0);
+    // Left unset here: each worker touches the part it fills.
+    notes.uuids.reset(new char[lines.size() * LineNotes::kUuidLength]);
+  }
   parallel::forChunks(lines.size(), [&](std::size_t, std::size_t begin, std::size_t end) {
     bool failed = false;
     for (std::size_t i = begin; i < end; ++i) {
@@ -295,7 +298,7 @@ std::vector<char> TF2::parseInPlace(const std::vector<std::string>& dates, std::
         Task& task = tasks[base + i];
         const bool parsed = readStored(line, dates, task);
         // Noted while the task is at hand, for the id map, the dependency scan and collection.
-        if (parsed) {
+        if (parsed && noting) {
           const std::string& uuid = task.get_ref("uuid");
           notes.hashes[i] = std::hash<std::string>()(uuid);
           notes.statuses[i] = statusCode(task);
@@ -364,6 +367,8 @@ void TF2::load_tasks() {
   // pass over the notes then touches no task.
   std::vector<int> drawn;
   const auto writeIds = [&]() {
+    // Tasks read fresh carry no id: a file without ids has nothing to write.
+    if (!assignsIds) return;
     parallel::forChunks(drawn.size(), [&](std::size_t, std::size_t begin, std::size_t end) {
       for (std::size_t k = begin; k < end; ++k) tasks[base + k].id = drawn[k];
     });
@@ -379,16 +384,19 @@ void TF2::load_tasks() {
     if (assignsIds) ids.reserve(lines.size());
     // What numbering, the dependency scan and collection need of each task is noted while the
     // task is at hand, in list order: reading it again later costs a cache miss or two a task.
+    // A file without ids or dependencies to settle (completed.data) needs none of it.
+    const bool noting = assignsIds || scansDependencies;
     LoadNotes& notes = _loadNotes;
-    notes.hashes.clear();
-    notes.statuses.clear();
-    notes.hashes.reserve(tasks.capacity());
-    notes.statuses.reserve(tasks.capacity());
+    notes = LoadNotes();
     std::vector<std::size_t> dependents;
-    for (std::size_t i = 0; i < tasks.size(); ++i) {
-      notes.hashes.push_back(uuidHash(tasks[i]));
-      notes.statuses.push_back(statusCode(tasks[i]));
-      if (scansDependencies && tasks[i].has("depends")) dependents.push_back(i);
+    if (noting) {
+      notes.hashes.reserve(tasks.capacity());
+      notes.statuses.reserve(tasks.capacity());
+      for (std::size_t i = 0; i < tasks.size(); ++i) {
+        notes.hashes.push_back(uuidHash(tasks[i]));
+        notes.statuses.push_back(statusCode(tasks[i]));
+        if (scansDependencies && tasks[i].has("depends")) dependents.push_back(i);
+      }
     }
     const std::vector<std::string> dates = dateNames();
     // Parsed in parallel into their final places, then numbered and indexed in file order.
@@ -411,12 +419,8 @@ void TF2::load_tasks() {
         const auto kind = static_cast<Parsed>(kinds[i]);
         if (kind == Parsed::blank) continue;
         Task& slot = tasks[base + i];
-        if (kind == Parsed::later) {
-          if (!readStored(lines[i], dates, slot)) continue;
-          hash = uuidHash(slot);
-          status = statusCode(slot);
-          depends = slot.has("depends");
-        } else {
+        if (kind == Parsed::later && !readStored(lines[i], dates, slot)) continue;
+        if (noting && kind == Parsed::task) {
           hash = lineNotes.hashes[i];
           status = lineNotes.statuses[i];
           depends = lineNotes.depends[i];
@@ -425,26 +429,37 @@ void TF2::load_tasks() {
                                     LineNotes::kUuidLength);
         }
         if (kept != base + i) tasks[kept] = std::move(slot);
-        if (kind == Parsed::later || !lineNotes.uuidKept[i]) uuid = tasks[kept].get_ref("uuid");
+        if (noting && (kind == Parsed::later || !lineNotes.uuidKept[i])) {
+          const Task& task = tasks[kept];
+          hash = uuidHash(task);
+          status = statusCode(task);
+          depends = task.has("depends");
+          uuid = task.get_ref("uuid");
+        }
       } else {
         Task task;
         if (!readStored(lines[i], dates, task)) continue;
-        hash = uuidHash(task);
-        status = statusCode(task);
-        depends = task.has("depends");
         tasks.push_back(std::move(task));
-        uuid = tasks.back().get_ref("uuid");
+        if (noting) {
+          const Task& stored = tasks.back();
+          hash = uuidHash(stored);
+          status = statusCode(stored);
+          depends = stored.has("depends");
+          uuid = stored.get_ref("uuid");
+        }
       }
       const int id = assignsIds && (!gcRuns || !closedCode(status)) ? nextWorkingId() : 0;
       drawn.push_back(id);
       if (import) {
         tasks[kept].id = id;
-        tasksByUuid.emplace(std::string(uuid), tasks[kept]);
+        tasksByUuid.emplace(tasks[kept].get_ref("uuid"), tasks[kept]);
       }
       if (id != 0) ids.set(id, uuid, hash);
-      notes.hashes.push_back(hash);
-      notes.statuses.push_back(status);
-      if (scansDependencies && depends) dependents.push_back(kept);
+      if (noting) {
+        notes.hashes.push_back(hash);
+        notes.statuses.push_back(status);
+        if (scansDependencies && depends) dependents.push_back(kept);
+      }
       ++kept;
     }
     if (inParallel) tasks.resize(kept);
