@@ -141,6 +141,7 @@ class Pass {
     _eval.addSource(domSource);
     _eval.addSource(namedDates);
     if (context.config.getInteger("debug.parser") > 2) _eval.debug(true);
+    _eval.readTasksInPlace();
     _eval.compileExpression(tokens);
   }
   ~Pass() {
@@ -186,9 +187,7 @@ class Pass {
 
   bool matches(const Task& task) {
     contextTask.point(task);
-    Variant result;
-    _eval.evaluateCompiledExpression(result);
-    return result.get_bool();
+    return _eval.evaluateCompiledBoolean();
   }
 
   // Nothing the lookups read changes while a filter runs, so a task the filter names (12.due)
