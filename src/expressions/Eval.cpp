@@ -439,6 +439,92 @@ void Eval::prepareLiteral(Step& step) {
   step.ready = true;
 }
 
+bool Eval::pure() {
+  if (!_programReady) {
+    _program = buildProgram(_compiled);
+    prepareShortcuts(_program);
+    _programReady = true;
+  }
+  if (_debug || _program.empty()) return false;
+  std::size_t depth = 0;
+  for (std::size_t n = 0; n < _program.size(); ++n) {
+    const Step& step = _program[n];
+    switch (step.code) {
+      case Code::operand: {
+        if (step.shortcut == Shortcut::text) {
+          const Code code = _program[n + 2].code;
+          // A match compiles and keeps its pattern in a table shared by the run.
+          if (code != Code::equal && code != Code::notEqual && code != Code::partial &&
+              code != Code::noPartial)
+            return false;
+        } else if (step.shortcut == Shortcut::tag) {
+          // A virtual tag may read other tasks, settings or the clock.
+          const std::string& tag = _program[n + 1].value.get_string();
+          if (tag.empty() || tag[0] == '\'' || tag[0] == '"' || (tag[0] >= 'A' && tag[0] <= 'Z'))
+            return false;
+        } else {
+          return false;
+        }
+        n += 2;
+        ++depth;
+        break;
+      }
+      case Code::logicalNot:
+        if (depth < 1) return false;
+        break;
+      case Code::logicalAnd:
+      case Code::logicalOr:
+      case Code::logicalXor:
+        if (depth < 2) return false;
+        --depth;
+        break;
+      default:
+        return false;
+    }
+  }
+  return depth == 1;
+}
+
+bool Eval::evaluatePure(const Task& task, std::vector<char>& stack, bool& known) const {
+  known = !task.data.empty();
+  if (!known) return false;
+  stack.clear();
+  for (std::size_t n = 0; n < _program.size(); ++n) {
+    const Step& step = _program[n];
+    switch (step.code) {
+      case Code::operand: {
+        const Step& literal = _program[n + 1];
+        const Code code = _program[n + 2].code;
+        n += 2;
+        bool truth = false;
+        if (step.shortcut == Shortcut::tag) {
+          truth = step.value.operator_hastag(literal.value, task);
+          if (code == Code::noTag) truth = !truth;
+        } else {
+          truth = Variant::textEquals(step.text, task.get_ref(step.attribute), literal.value,
+                                      code == Code::partial || code == Code::noPartial);
+          if (code == Code::notEqual || code == Code::noPartial) truth = !truth;
+        }
+        stack.push_back(truth);
+        break;
+      }
+      case Code::logicalNot:
+        stack.back() = !stack.back();
+        break;
+      default: {
+        const bool right = stack.back() != 0;
+        stack.pop_back();
+        const bool left = stack.back() != 0;
+        stack.back() = step.code == Code::logicalAnd  ? left && right
+                       : step.code == Code::logicalOr ? left || right
+                                                      : left != right;
+        break;
+      }
+    }
+  }
+  return stack.back() != 0;
+}
+
 void Eval::prepareShortcuts(std::vector<Step>& program) const {
   if (!_inPlace || _sources.size() < 2 || _sources[1] != domSource) return;
   for (std::size_t n = 0; n + 2 < program.size(); ++n) {

@@ -54,6 +54,15 @@ class Eval {
   /// evaluateCompiledExpression(result), giving result.get_bool() without copying the result.
   bool evaluateCompiledBoolean();
 
+  /// True when the compiled form is nothing but comparisons that read a task in place and no
+  /// shared state (texts compared, plain tags looked up), joined by the logical operators, so
+  /// that evaluatePure may run on several threads at once. False while debug lines are on.
+  bool pure();
+  /// For a pure form: what evaluateCompiledBoolean gives with the task under evaluation; sets
+  /// known to false, and gives nothing meaningful, for a task that needs the ordinary
+  /// evaluation. stack is working storage. Never touches the context task or the evaluator.
+  bool evaluatePure(const Task& task, std::vector<char>& stack, bool& known) const;
+
   /// The 26 operator texts in table order, parentheses included.
   static std::vector<std::string> getOperators();
   /// The texts of the binary operators, in table order.

@@ -18,6 +18,7 @@
 #include "expressions/Eval.h"
 #include "expressions/Lexer.h"
 #include "expressions/Variant.h"
+#include "foundation/Parallel.h"
 #include "foundation/clock.h"
 #include "foundation/text.h"
 #include "support/DataFiles.h"
@@ -752,6 +753,15 @@ TEST_F(FilterTest, ReadingTasksInPlaceGivesWhatTheVariantsGive) {
           contextTask.point(tasks[n]);
           const std::string expected = outcome(general);
           EXPECT_EQ(outcome(inPlace), expected);
+          if (inPlace.pure()) {
+            std::vector<char> stack;
+            bool known = false;
+            const bool truth = inPlace.evaluatePure(tasks[n], stack, known);
+            EXPECT_EQ(known, !tasks[n].data.empty());
+            if (known) {
+              EXPECT_EQ(truth ? "true" : "false", expected);
+            }
+          }
           // A second evaluation reuses what the first converted.
           EXPECT_EQ(outcome(inPlace), expected);
         }
@@ -761,4 +771,58 @@ TEST_F(FilterTest, ReadingTasksInPlaceGivesWhatTheVariantsGive) {
   Variant::searchCaseSensitive = Task::searchCaseSensitive = savedCase;
   Variant::searchUsingRegex = Task::regex = savedRegex;
   contextTask = Task();
+}
+
+TEST_F(FilterTest, PooledSelectionKeepsWhatTheSerialOneKeeps) {
+  // Enough varied tasks that each of several chunks sees matches and misses.
+  const char* projects[] = {"", "project:\"Home\"", "project:\"Work\"", "project:\"home\"",
+                            "project:\"Home.Garden\""};
+  const char* tags[] = {"", "tags:\"shop\"", "tags:\"cjk,shop\"", "tags:\"cjk\""};
+  const char* statuses[] = {"pending", "pending", "waiting", "PENDING"};
+  std::string lines;
+  for (int n = 1; n <= 60; ++n) {
+    std::string before = projects[n % 5];
+    const std::string tag = tags[n % 4 == 0 ? 0 : (n / 4) % 4];
+    if (!tag.empty()) before += (before.empty() ? "" : " ") + tag;
+    lines += taskLine(n, statuses[n % 4], before) + "\n";
+  }
+  writeFile(dir.file("pending.data"), lines);
+  const std::vector<std::vector<std::string>> filters = {
+      {"status:pending", "list"},
+      {"project:Home", "list"},
+      {"project.is:Home", "list"},
+      {"project.not:Home", "+shop", "list"},
+      {"(", "project:Work", "or", "+cjk", ")", "list"},
+      {"status:pending", "-shop", "list"},
+      {"status:pending", "xor", "+cjk", "list"},
+      {"!", "(", "project:Home", ")", "list"},
+      // Not pure: judged by the ordinary evaluation whatever the threshold.
+      {"status:pending", "-WAITING", "list"},
+      {"description.has:1", "list"},
+  };
+  const std::size_t savedThreshold = parallel::threshold();
+  for (const auto& words : filters) {
+    SCOPED_TRACE(joinWords(words));
+    std::string expected;
+    for (const std::size_t threshold : {std::size_t{1000000}, std::size_t{0}}) {
+      parallel::setThreshold(threshold);
+      context.tdb2.clear();
+      context.tdb2.set_location(dir.path());
+      context.cli2._args.clear();
+      context.cli2._original_args.clear();
+      analyze(words);
+      Filter filter;
+      std::vector<Task*> output;
+      filter.subset(output);
+      std::vector<Task> copies;
+      for (const Task* task : output) copies.push_back(*task);
+      const std::string got = descriptions(copies) + " | last " + contextTask->get("description");
+      if (threshold != 0)
+        expected = got;
+      else
+        EXPECT_EQ(got, expected);
+    }
+    EXPECT_NE(expected.find(','), std::string::npos);
+  }
+  parallel::setThreshold(savedThreshold);
 }
