@@ -290,6 +290,23 @@ bool DOM::get(const std::string& name, const Task& task, Variant& value) {
   return get(name, value);
 }
 
+DOM::Plain DOM::plainAttribute(const std::string& name, std::string& canonical) {
+  // The same steps as get: the early id and urgency, a reference, the rules of one element.
+  if (name.empty() || name == "id"sv || name == "urgency"sv) return Plain::none;
+  if (name.find('.') != std::string::npos) return Plain::none;
+  int id = 0;
+  if (classify(name, id) != Reference::none) return Plain::none;
+  Attribute scratch;
+  const Attribute* named = attribute(name, scratch);
+  if (!named || !named->column || named->name == "id"sv || named->name == "urgency"sv)
+    return Plain::none;
+  canonical = named->name;
+  const std::string& type = named->column->type();
+  if (type == "date"sv) return Plain::date;
+  if (type == "duration"sv || type == "numeric"sv || canonical == "recur"sv) return Plain::other;
+  return Plain::text;
+}
+
 const Task* DOM::referenced(std::string_view reference, bool byUuid, int id, Task& scratch) {
   if (_cacheScopes > 0) {
     const auto found = _references.find(reference);

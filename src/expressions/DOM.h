@@ -35,6 +35,22 @@ class DOM {
   /// parser and the virtual tags do.
   bool get(const std::string& name, const Task& task, Variant& value);
 
+  /// How get(name, task, value) reads a name that is one attribute of the task itself.
+  enum class Plain {
+    /// Anything else: a reference, a dotted name, id, urgency, or no attribute.
+    none,
+    /// The attribute's text, as a string value ("" when absent).
+    text,
+    /// The attribute as a date, or "" when absent or 0.
+    date,
+    /// Another type (duration, number): read by get alone.
+    other
+  };
+  /// For a task with attributes, whether get(name, task, value) reads nothing but the one
+  /// attribute it names, and how; canonical then holds the attribute's full name. Depends on
+  /// the settings and the registries only, not on the task.
+  Plain plainAttribute(const std::string& name, std::string& canonical);
+
   /// While one lives, the DOM keeps what it looked up: the task a name references by id or
   /// uuid (12.due) and the attribute an element names (descr is description), so that a filter
   /// pass over many tasks does each lookup once. Only for spans in which the database, the

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "app/Context.h"
+#include "expressions/DOM.h"
 #include "expressions/Filter.h"
 #include "foundation/clock.h"
 #include "foundation/text.h"
@@ -102,6 +103,8 @@ void Eval::addSource(bool (*source)(const std::string&, Variant&)) { _sources.pu
 
 void Eval::debug(bool enabled) { _debug = enabled; }
 
+void Eval::readTasksInPlace() { _inPlace = true; }
+
 void Eval::evaluateInfixExpression(const std::string& expression, Variant& result) const {
   Tokens tokens = lex(expression);
   toPostfix(tokens);
@@ -139,6 +142,7 @@ void Eval::compile() {
   _program.clear();
   toPostfix(_compiled);
   _program = buildProgram(_compiled);
+  prepareShortcuts(_program);
   _programReady = true;
 }
 
@@ -162,9 +166,19 @@ Eval::Tokens Eval::lex(const std::string& expression) {
 void Eval::evaluateCompiledExpression(Variant& result) {
   if (!_programReady) {
     _program = buildProgram(_compiled);
+    prepareShortcuts(_program);
     _programReady = true;
   }
   run(_program, _scratch, _stack, result);
+}
+
+bool Eval::evaluateCompiledBoolean() {
+  if (!_programReady) {
+    _program = buildProgram(_compiled);
+    prepareShortcuts(_program);
+    _programReady = true;
+  }
+  return runToStack(_program, _scratch, _stack).get_bool();
 }
 
 std::vector<std::string> Eval::getOperators() {
@@ -425,6 +439,233 @@ void Eval::prepareLiteral(Step& step) {
   step.ready = true;
 }
 
+bool Eval::pure() {
+  if (!_programReady) {
+    _program = buildProgram(_compiled);
+    prepareShortcuts(_program);
+    _programReady = true;
+  }
+  if (_debug || _program.empty()) return false;
+  std::size_t depth = 0;
+  for (std::size_t n = 0; n < _program.size(); ++n) {
+    const Step& step = _program[n];
+    switch (step.code) {
+      case Code::operand: {
+        if (step.shortcut == Shortcut::text) {
+          const Code code = _program[n + 2].code;
+          // A match compiles and keeps its pattern in a table shared by the run.
+          if (code != Code::equal && code != Code::notEqual && code != Code::partial &&
+              code != Code::noPartial)
+            return false;
+        } else if (step.shortcut == Shortcut::tag) {
+          // A virtual tag may read other tasks, settings or the clock.
+          const std::string& tag = _program[n + 1].value.get_string();
+          if (tag.empty() || tag[0] == '\'' || tag[0] == '"' || (tag[0] >= 'A' && tag[0] <= 'Z'))
+            return false;
+        } else {
+          return false;
+        }
+        n += 2;
+        ++depth;
+        break;
+      }
+      case Code::logicalNot:
+        if (depth < 1) return false;
+        break;
+      case Code::logicalAnd:
+      case Code::logicalOr:
+      case Code::logicalXor:
+        if (depth < 2) return false;
+        --depth;
+        break;
+      default:
+        return false;
+    }
+  }
+  return depth == 1;
+}
+
+bool Eval::evaluatePure(const Task& task, std::vector<char>& stack, bool& known) const {
+  known = !task.data.empty();
+  if (!known) return false;
+  stack.clear();
+  for (std::size_t n = 0; n < _program.size(); ++n) {
+    const Step& step = _program[n];
+    switch (step.code) {
+      case Code::operand: {
+        const Step& literal = _program[n + 1];
+        const Code code = _program[n + 2].code;
+        n += 2;
+        bool truth = false;
+        if (step.shortcut == Shortcut::tag) {
+          truth = step.value.operator_hastag(literal.value, task);
+          if (code == Code::noTag) truth = !truth;
+        } else {
+          truth = Variant::textEquals(step.text, task.get_ref(step.attribute), literal.value,
+                                      code == Code::partial || code == Code::noPartial);
+          if (code == Code::notEqual || code == Code::noPartial) truth = !truth;
+        }
+        stack.push_back(truth);
+        break;
+      }
+      case Code::logicalNot:
+        stack.back() = !stack.back();
+        break;
+      default: {
+        const bool right = stack.back() != 0;
+        stack.pop_back();
+        const bool left = stack.back() != 0;
+        stack.back() = step.code == Code::logicalAnd  ? left && right
+                       : step.code == Code::logicalOr ? left || right
+                                                      : left != right;
+        break;
+      }
+    }
+  }
+  return stack.back() != 0;
+}
+
+void Eval::prepareShortcuts(std::vector<Step>& program) const {
+  if (!_inPlace || _sources.size() < 2 || _sources[1] != domSource) return;
+  for (std::size_t n = 0; n + 2 < program.size(); ++n) {
+    Step& name = program[n];
+    const Step& literal = program[n + 1];
+    const Code code = program[n + 2].code;
+    if (name.code != Code::operand ||
+        (name.type != Lexer::Type::dom && name.type != Lexer::Type::identifier))
+      continue;
+    // A literal that is converted once and stays a string; a date literal moves with now().
+    if (literal.code != Code::operand || literal.type == Lexer::Type::dom ||
+        literal.type == Lexer::Type::identifier || literal.type == Lexer::Type::date ||
+        !literal.ready || literal.value.type() != Variant::type_string)
+      continue;
+    // The constants are asked before the task.
+    Variant constant;
+    if (namedConstants(name.text, constant)) continue;
+    std::string canonical;
+    const DOM::Plain plain = context.dom.plainAttribute(name.text, canonical);
+    Shortcut kind = Shortcut::none;
+    switch (code) {
+      case Code::equal:
+      case Code::notEqual:
+      case Code::partial:
+      case Code::noPartial:
+        kind = plain == DOM::Plain::text   ? Shortcut::text
+               : plain == DOM::Plain::date ? Shortcut::date
+                                           : Shortcut::none;
+        break;
+      case Code::less:
+      case Code::lessEqual:
+      case Code::greater:
+      case Code::greaterEqual:
+        if (plain == DOM::Plain::date) kind = Shortcut::date;
+        break;
+      case Code::match:
+      case Code::noMatch:
+        if (plain == DOM::Plain::text) kind = Shortcut::text;
+        break;
+      case Code::hasTag:
+      case Code::noTag:
+        if (plain == DOM::Plain::text) kind = Shortcut::tag;
+        break;
+      default:
+        break;
+    }
+    if (kind == Shortcut::none) continue;
+    name.shortcut = kind;
+    name.attribute = std::move(canonical);
+  }
+}
+
+bool Eval::shortcut(Step& name, const Step& literal, Code code, Variant& out) const {
+  const Task& task = *contextTask;
+  // A task without attributes resolves no attribute name.
+  if (task.data.empty()) return false;
+  switch (name.shortcut) {
+    case Shortcut::text: {
+      // The value's source is the name as written, as domSource records it.
+      const std::string& text = task.get_ref(name.attribute);
+      const Variant& other = literal.value;
+      switch (code) {
+        case Code::equal:
+          out = Variant(Variant::textEquals(name.text, text, other, false));
+          return true;
+        case Code::notEqual:
+          out = Variant(!Variant::textEquals(name.text, text, other, false));
+          return true;
+        case Code::partial:
+          out = Variant(Variant::textEquals(name.text, text, other, true));
+          return true;
+        case Code::noPartial:
+          out = Variant(!Variant::textEquals(name.text, text, other, true));
+          return true;
+        case Code::match:
+          out = Variant(Variant::textMatches(name.text, text, other, task));
+          return true;
+        case Code::noMatch:
+          out = Variant(!Variant::textMatches(name.text, text, other, task));
+          return true;
+        default:
+          return false;
+      }
+    }
+    case Shortcut::tag:
+      // The tag operators read the task and the right operand only.
+      out = Variant(code == Code::hasTag ? name.value.operator_hastag(literal.value, task)
+                                         : name.value.operator_notag(literal.value, task));
+      return true;
+    case Shortcut::date: {
+      const time_t date = task.get_date(name.attribute);
+      // A missing date reads as an empty text, compared by the text rules.
+      if (date == 0) return false;
+      const time_t when = now();
+      if (!name.dateReady || name.dateStamp != when) {
+        name.dateReady = false;
+        name.dateLiteral = literal.value.dateOperand();
+        name.dateStamp = when;
+        name.dateReady = true;
+      }
+      const Variant::DateOperand& other = name.dateLiteral;
+      int order = 0;
+      switch (code) {
+        case Code::equal:
+          out = Variant(Variant::dateEquals(date, other, false));
+          return true;
+        case Code::notEqual:
+          out = Variant(!Variant::dateEquals(date, other, false));
+          return true;
+        case Code::partial:
+          out = Variant(Variant::dateEquals(date, other, true));
+          return true;
+        case Code::noPartial:
+          out = Variant(!Variant::dateEquals(date, other, true));
+          return true;
+        case Code::less:
+          order = Variant::dateOrder(date, other);
+          out = Variant(order == -1);
+          return true;
+        case Code::lessEqual:
+          order = Variant::dateOrder(date, other);
+          out = Variant(order == -1 || order == 0);
+          return true;
+        case Code::greater:
+          order = Variant::dateOrder(date, other);
+          out = Variant(order == 1);
+          return true;
+        case Code::greaterEqual:
+          order = Variant::dateOrder(date, other);
+          out = Variant(order == 1 || order == 0);
+          return true;
+        default:
+          return false;
+      }
+    }
+    case Shortcut::none:
+      break;
+  }
+  return false;
+}
+
 bool Eval::ask(const std::string& name, Variant& value) const {
   for (Source source : _sources)
     if (source(name, value)) return true;
@@ -530,6 +771,11 @@ void Eval::binary(Code code, const Variant& left, const Variant& right, Variant&
 
 void Eval::run(std::vector<Step>& program, std::vector<Variant>& scratch,
                std::vector<const Variant*>& stack, Variant& result) const {
+  result = runToStack(program, scratch, stack);
+}
+
+const Variant& Eval::runToStack(std::vector<Step>& program, std::vector<Variant>& scratch,
+                                std::vector<const Variant*>& stack) const {
   if (program.empty()) throw std::string("No expression to evaluate.");
 
   // One scratch value per step: a step's result never overwrites an operand still on the
@@ -542,6 +788,13 @@ void Eval::run(std::vector<Step>& program, std::vector<Variant>& scratch,
     Variant& out = scratch[n];
     switch (step.code) {
       case Code::operand:
+        if (step.shortcut != Shortcut::none && !_debug &&
+            shortcut(step, program[n + 1], program[n + 2].code, scratch[n + 2])) {
+          // The literal and the comparison are done: their result stands for all three.
+          n += 2;
+          stack.push_back(&scratch[n]);
+          break;
+        }
         stack.push_back(operand(step, out));
         break;
 
@@ -583,7 +836,7 @@ void Eval::run(std::vector<Step>& program, std::vector<Variant>& scratch,
   }
 
   if (stack.size() != 1) throw std::string("The expression could not be evaluated.");
-  result = *stack.back();
+  return *stack.back();
 }
 
 std::string Eval::dump(const Tokens& tokens) const {

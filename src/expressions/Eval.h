@@ -29,6 +29,11 @@ class Eval {
   void addSource(bool (*source)(const std::string&, Variant&));
   /// Switches the debug lines (queued with Context::debug) on or off.
   void debug(bool enabled);
+  /// Lets the compiled form compare a name of the task under evaluation with a literal by
+  /// reading the task's attribute in place, with the same results. The names are resolved when
+  /// compiling, so only for a span in which the settings and the registries do not change (a
+  /// filter pass), and only when domSource is the first source added. Set before compiling.
+  void readTasksInPlace();
 
   /// Lexes, rewrites and converts the infix text, then evaluates it into result. Throws the
   /// evaluator's texts, and what the lexer, the sources and the Variant operators throw; the
@@ -46,6 +51,17 @@ class Eval {
   /// Evaluates the compiled form into result; may be called any number of times. Throws as
   /// evaluateInfixExpression; "No expression to evaluate." when nothing was compiled.
   void evaluateCompiledExpression(Variant& result);
+  /// evaluateCompiledExpression(result), giving result.get_bool() without copying the result.
+  bool evaluateCompiledBoolean();
+
+  /// True when the compiled form is nothing but comparisons that read a task in place and no
+  /// shared state (texts compared, plain tags looked up), joined by the logical operators, so
+  /// that evaluatePure may run on several threads at once. False while debug lines are on.
+  bool pure();
+  /// For a pure form: what evaluateCompiledBoolean gives with the task under evaluation; sets
+  /// known to false, and gives nothing meaningful, for a task that needs the ordinary
+  /// evaluation. stack is working storage. Never touches the context task or the evaluator.
+  bool evaluatePure(const Task& task, std::vector<char>& stack, bool& known) const;
 
   /// The 26 operator texts in table order, parentheses included.
   static std::vector<std::string> getOperators();
@@ -91,6 +107,18 @@ class Eval {
     unsupported
   };
 
+  /// How an operand step and the two after it (a literal and a comparison) run at once.
+  enum class Shortcut : unsigned char {
+    /// One by one.
+    none,
+    /// A text attribute compared or matched.
+    text,
+    /// A text attribute whose value the tag operators do not read.
+    tag,
+    /// A date attribute compared.
+    date
+  };
+
   /// One token of a postfix list, resolved once: its operator code, or for an operand its
   /// literal value (or, for names, the token text that sources are asked with).
   struct Step {
@@ -107,6 +135,16 @@ class Eval {
     bool ready{false};
     /// For date literals, the now() the value was converted at; a date text may be relative.
     time_t stamp{0};
+    /// For a name: how it runs with the next two steps.
+    Shortcut shortcut{Shortcut::none};
+    /// For a shortcut, the attribute's full name.
+    std::string attribute;
+    /// For a date shortcut, the next step's literal as a date operand, converted at dateStamp.
+    Variant::DateOperand dateLiteral;
+    /// The now() of dateLiteral; valid while dateReady.
+    time_t dateStamp{0};
+    /// False until dateLiteral is converted.
+    bool dateReady{false};
   };
 
   // The infix recogniser, lowest binding first. Each rule starts at token i, moves i past
@@ -153,6 +191,15 @@ class Eval {
   /// Runs the steps, using scratch (one value per step) and stack as working storage.
   void run(std::vector<Step>& program, std::vector<Variant>& scratch,
            std::vector<const Variant*>& stack, Variant& result) const;
+  /// As run, leaving the result on the stack, and returning it.
+  const Variant& runToStack(std::vector<Step>& program, std::vector<Variant>& scratch,
+                            std::vector<const Variant*>& stack) const;
+  /// Marks the steps that may run as a shortcut, when readTasksInPlace allows it.
+  void prepareShortcuts(std::vector<Step>& program) const;
+  /// Runs a name step, its literal and its comparison at once into out, reading the task
+  /// under evaluation in place; false, nothing done, where the task asks for the steps one by
+  /// one. Throws what the comparison throws.
+  bool shortcut(Step& name, const Step& literal, Code code, Variant& out) const;
   /// Resolves an operand step to the value it pushes, asking the sources for names.
   const Variant* operand(Step& step, Variant& scratch) const;
   /// Applies a binary operator; the result goes into out.
@@ -164,6 +211,8 @@ class Eval {
   std::vector<Source> _sources;
   /// Whether debug lines are queued.
   bool _debug{false};
+  /// Whether readTasksInPlace was asked for.
+  bool _inPlace{false};
   /// The compiled postfix token list.
   Tokens _compiled;
   /// The compiled list resolved into steps; valid only while _programReady is set.

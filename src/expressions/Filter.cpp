@@ -11,6 +11,7 @@
 #include "expressions/Eval.h"
 #include "expressions/Lexer.h"
 #include "expressions/Variant.h"
+#include "foundation/Parallel.h"
 #include "foundation/Timer.h"
 #include "foundation/text.h"
 #include "foundation/util.h"
@@ -141,6 +142,7 @@ class Pass {
     _eval.addSource(domSource);
     _eval.addSource(namedDates);
     if (context.config.getInteger("debug.parser") > 2) _eval.debug(true);
+    _eval.readTasksInPlace();
     _eval.compileExpression(tokens);
   }
   ~Pass() {
@@ -154,13 +156,34 @@ class Pass {
     for (const auto& task : input)
       if (matches(task)) output.push_back(task);
   }
-  void run(std::vector<Task>& input, std::vector<Task*>& output) {
-    for (auto& task : input)
-      if (matches(task)) output.push_back(&task);
-  }
   void run(const std::vector<Task*>& input, std::vector<Task*>& output) {
     for (Task* task : input)
       if (matches(*task)) output.push_back(task);
+  }
+
+  // As run, for the stored tasks. A pure expression is judged on the thread pool first; only
+  // the tasks it cannot judge are evaluated here, and the matches are kept in order.
+  template <typename Output>
+  void runStored(std::vector<Task>& input, Output& output) {
+    if (parallel::chunksFor(input.size()) == 1 || !_eval.pure()) {
+      for (auto& task : input)
+        if (matches(task)) keep(task, output);
+      return;
+    }
+    enum Verdict : char { no, yes, unknown };
+    std::vector<char> verdicts(input.size());
+    parallel::forChunks(input.size(), [&](std::size_t, std::size_t begin, std::size_t end) {
+      std::vector<char> stack;
+      for (std::size_t i = begin; i < end; ++i) {
+        bool known = false;
+        const bool truth = _eval.evaluatePure(input[i], stack, known);
+        verdicts[i] = known ? (truth ? yes : no) : unknown;
+      }
+    });
+    for (std::size_t i = 0; i < input.size(); ++i)
+      if (verdicts[i] == unknown ? matches(input[i]) : verdicts[i] == yes) keep(input[i], output);
+    // The context task ends on the last candidate, as after an evaluation of each.
+    contextTask.point(input.back());
   }
 
   // As run, for an expression that is only the command line's id ranges: each task's id is
@@ -186,9 +209,7 @@ class Pass {
 
   bool matches(const Task& task) {
     contextTask.point(task);
-    Variant result;
-    _eval.evaluateCompiledExpression(result);
-    return result.get_bool();
+    return _eval.evaluateCompiledBoolean();
   }
 
   // Nothing the lookups read changes while a filter runs, so a task the filter names (12.due)
@@ -283,7 +304,7 @@ void Filter::select(Output& output) {
     if (byIds)
       pass.runIds(tasks, output, ranges);
     else
-      pass.run(tasks, output);
+      pass.runStored(tasks, output);
   };
   output.clear();
   run(pending);

@@ -145,6 +145,32 @@ class Variant {
   /// Replaces the value by its square root, a real; throws for a negative value and leaves it.
   void sqrt();
 
+  // The operators for a string value read in place: `text` is what the value would hold and
+  // `source` its source name, so that a compiled filter compares a task's attribute without
+  // building a Variant of it. Each gives exactly what the member operator gives.
+
+  /// operator== (or, when partial, operator_partial) of a string value with a string `other`.
+  static bool textEquals(std::string_view source, std::string_view text, const Variant& other,
+                         bool partial);
+  /// operator_match of a string value; `text` must outlive the call.
+  static bool textMatches(std::string_view source, const std::string& text, const Variant& other,
+                          const Task& task);
+
+  /// A string operand as the ordering and equality operators read it beside a date: empty or
+  /// not, and, when not, its date.
+  struct DateOperand {
+    /// True when the text (less one pair of quotes) is empty; no date is then read.
+    bool trivial{true};
+    /// The date the text names.
+    time_t seconds{0};
+  };
+  /// This string value as a date operand; may throw the date parser's refusal. Only for strings.
+  DateOperand dateOperand() const;
+  /// orderWith of a date value (not 0) with a string operand: -1, 0, 1, or 2 for unordered.
+  static int dateOrder(time_t date, const DateOperand& other);
+  /// equalTo of a date value (not 0) with a string operand.
+  static bool dateEquals(time_t date, const DateOperand& other, bool partial);
+
  private:
   // Conversions shared by cast() and the operators; each gives what cast() would store, so the
   // operators can convert without copying a whole value.
@@ -201,8 +227,12 @@ class Variant {
   bool operandTrivial() const;
   /// A comparison operand cast to a date (or duration); may throw the date parser's refusal.
   time_t operandSeconds(bool duration) const;
-  /// The text rule of the equality operators, steered by this value's source name.
-  bool textsEqual(std::string_view left, std::string_view right, bool partial) const;
+  /// The text rule of the equality operators, steered by the left value's source name.
+  static bool textsEqual(std::string_view source, std::string_view left, std::string_view right,
+                         bool partial);
+  /// operator_match of the left text (a view into owner or all of it) against the pattern.
+  static bool matchText(std::string_view source, std::string_view left, const std::string& owner,
+                        std::string_view pattern, const Task& task);
   /// operator== (or, when partial, operator_partial).
   bool equalTo(const Variant& other, bool partial) const;
   /// The order of two texts by this value's source: equal, custom order, emptiness, bytes.

@@ -26,7 +26,8 @@ char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + '
 
 bool sameBytes(std::string_view left, std::string_view right, bool sensitive) {
   if (left.size() != right.size()) return false;
-  if (sensitive) return left == right;
+  // Most texts a filter compares without case are equal as bytes or differ at once.
+  if (sensitive || left == right) return left == right;
   for (std::size_t i = 0; i < left.size(); ++i)
     if (lower(left[i]) != lower(right[i])) return false;
   return true;
@@ -143,8 +144,9 @@ time_t Variant::operandSeconds(bool duration) const {
   return duration ? textToDuration(text) : textToDate(text);
 }
 
-bool Variant::textsEqual(std::string_view left, std::string_view right, bool partial) const {
-  if (_source == "status") return sameBytes(left, right, false);
+bool Variant::textsEqual(std::string_view source, std::string_view left, std::string_view right,
+                         bool partial) {
+  if (source == "status") return sameBytes(left, right, false);
   if (!partial) return left == right;
   if (left.empty() || right.empty()) return left.empty() && right.empty();
   return startsWith(left, right, true);
@@ -178,18 +180,20 @@ bool Variant::equalTo(const Variant& other, bool partial) const {
       const std::string_view left = unquoted(_string);
       switch (other._type) {
         case type_string:
-          return textsEqual(left, unquoted(other._string), partial);
+          return textsEqual(_source, left, unquoted(other._string), partial);
         case type_date:
           if (left.empty() || other._date == 0) return false;
           return sameMoment(textToDate(std::string(unquoted(left))), other._date);
         case type_duration:
           return textToDuration(std::string(unquoted(left))) == other._duration;
         default:
-          return textsEqual(left, std::string(other), partial);
+          return textsEqual(_source, left, std::string(other), partial);
       }
     }
 
     case type_date:
+      if (_date != 0 && other._type == type_string)
+        return dateEquals(_date, other.dateOperand(), partial);
       if (!partial) {
         if (_date == 0 || other.operandTrivial()) return false;
         return _date == other.operandSeconds(false);
@@ -258,6 +262,8 @@ int Variant::orderWith(const Variant& other) const {
 
     case type_date:
     case type_duration: {
+      if (_type == type_date && _date != 0 && other._type == type_string)
+        return dateOrder(_date, other.dateOperand());
       const time_t seconds = _type == type_date ? _date : _duration;
       if (seconds == 0 || other.operandTrivial()) return kUnordered;
       return orderOf(seconds, other.operandSeconds(_type == type_duration));
@@ -293,13 +299,46 @@ bool Variant::operator_match(const Variant& other, const Task& task) const {
   std::string patternStorage;
   const std::string_view left = textOf(*this, leftStorage);
   const std::string_view pattern = unquoted(textOf(other, patternStorage));
-  const bool description = _source == "description";
+  return matchText(_source, left, _type == type_string ? _string : leftStorage, pattern, task);
+}
+
+bool Variant::textMatches(std::string_view source, const std::string& text, const Variant& other,
+                          const Task& task) {
+  std::string patternStorage;
+  const std::string_view pattern = unquoted(textOf(other, patternStorage));
+  return matchText(source, unquoted(text), text, pattern, task);
+}
+
+bool Variant::textEquals(std::string_view source, std::string_view text, const Variant& other,
+                         bool partial) {
+  return textsEqual(source, unquoted(text), unquoted(other._string), partial);
+}
+
+Variant::DateOperand Variant::dateOperand() const {
+  DateOperand operand;
+  operand.trivial = operandTrivial();
+  if (!operand.trivial) operand.seconds = operandSeconds(false);
+  return operand;
+}
+
+int Variant::dateOrder(time_t date, const DateOperand& other) {
+  if (other.trivial) return kUnordered;
+  return orderOf(date, other.seconds);
+}
+
+bool Variant::dateEquals(time_t date, const DateOperand& other, bool partial) {
+  if (other.trivial) return false;
+  return partial ? sameDay(date, other.seconds) : date == other.seconds;
+}
+
+bool Variant::matchText(std::string_view source, std::string_view left, const std::string& owner,
+                        std::string_view pattern, const Task& task) {
+  const bool description = source == "description";
 
   if (searchUsingRegex) {
     const RX& rx = compiledPattern(pattern, searchCaseSensitive);
     std::string copy;
-    if (rx.match(wholeString(left, _type == type_string ? _string : leftStorage, copy)))
-      return true;
+    if (rx.match(wholeString(left, owner, copy))) return true;
     if (!description) return false;
     std::map<std::string, std::string> annotations;
     task.getAnnotations(annotations);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <iostream>
 #include <map>
 #include <memory>
@@ -13,7 +14,11 @@
 #include "app/Config.h"
 #include "app/Context.h"
 #include "commands/Command.h"
+#include "expressions/Dates.h"
+#include "expressions/Eval.h"
+#include "expressions/Lexer.h"
 #include "expressions/Variant.h"
+#include "foundation/Parallel.h"
 #include "foundation/clock.h"
 #include "foundation/text.h"
 #include "support/DataFiles.h"
@@ -604,4 +609,220 @@ TEST_F(FilterTest, ArgumentCategoriesAreAnsweredFromTheTags) {
     EXPECT_EQ(filter.hasModifications(), c.modifications);
     EXPECT_EQ(filter.hasMiscellaneous(), c.miscellaneous);
   }
+}
+
+namespace {
+
+// Blank-separated words as the command line's filter gives them: operators, quoted strings,
+// the names below as dom, anything else a plain string.
+Eval::Tokens filterWords(const std::string& text) {
+  static const std::vector<std::string> ops = Eval::getOperators();
+  static const std::vector<std::string> names = {
+      "status", "project", "pro",  "description", "desc", "tags",  "due", "entry",
+      "id",     "urgency", "wait", "end",         "true", "recur", "12",  "priority"};
+  Eval::Tokens out;
+  std::istringstream words(text);
+  std::string word;
+  while (words >> word) {
+    Lexer::Type type = Lexer::Type::string;
+    if (std::find(ops.begin(), ops.end(), word) != ops.end())
+      type = Lexer::Type::op;
+    else if (std::find(names.begin(), names.end(), word) != names.end())
+      type = Lexer::Type::dom;
+    out.emplace_back(word, type);
+  }
+  return out;
+}
+
+// The evaluation's outcome as text: its truth, or what it threw.
+std::string outcome(Eval& eval) {
+  try {
+    return eval.evaluateCompiledBoolean() ? "true" : "false";
+  } catch (const std::string& error) {
+    return "threw " + error;
+  }
+}
+
+}  // namespace
+
+TEST_F(FilterTest, ReadingTasksInPlaceGivesWhatTheVariantsGive) {
+  const char* expressions[] = {
+      "status = pending",
+      "status == Pending",
+      "status != PENDING",
+      "status !== pending",
+      "project = Ho",
+      "project == Home",
+      "project == Ho",
+      "project != H",
+      "project !== Home",
+      "project = ''",
+      "project == ''",
+      "project = 'Home'",
+      "pro = Home",
+      "priority == H",
+      "description ~ milk",
+      "description !~ 'MILK'",
+      "description ~ ^buy",
+      "description ~ $",
+      "description ~ note",
+      "desc ~ note",
+      "description ~ [",
+      "description = 'quoted",
+      "tags _hastag_ shop",
+      "tags _notag_ shop",
+      "tags _hastag_ PENDING",
+      "tags _notag_ WAITING",
+      "project _hastag_ shop",
+      "due < tomorrow",
+      "due <= eow",
+      "due > now",
+      "due >= 2025-06-17",
+      "due <= 1750100000",
+      "due >= 1750100000",
+      "due == 1750100000",
+      "due = 2025-06-17",
+      "due == 2025-06-17",
+      "due != 2025-06-17",
+      "due !== ''",
+      "due > ''",
+      "due = ''",
+      "due < nonsense",
+      "entry > yesterday",
+      "end < today",
+      "wait = ''",
+      "recur = P1D",
+      "id == 1",
+      "urgency > 0",
+      "12 = x",
+      "true == true",
+      "( project = Home or tags _hastag_ cjk ) and status = pending",
+      "! ( project = Home ) xor due < eom",
+  };
+
+  std::vector<Task> tasks(7);
+  tasks[0].setRaw("status", "pending");
+  tasks[0].setRaw("project", "Home");
+  tasks[0].setRaw("description", "buy milk");
+  tasks[0].setRaw("tags", "shop,cjk");
+  tasks[0].setRaw("due", "1750100000");
+  tasks[0].setRaw("entry", "1749000000");
+  tasks[0].setRaw("priority", "H");
+  tasks[0].id = 1;
+  tasks[1].setRaw("status", "PENDING");
+  tasks[1].setRaw("project", "Ho");
+  tasks[1].setRaw("description", "'quoted'");
+  tasks[1].setRaw("annotation_1749000000", "a note of MILK");
+  tasks[1].setRaw("due", "1750046400");
+  tasks[1].setRaw("recur", "P1D");
+  tasks[2].setRaw("status", "waiting");
+  tasks[2].setRaw("wait", "1760000000");
+  tasks[2].setRaw("project", "'Home'");
+  tasks[2].setRaw("description", "Buy milk");
+  tasks[2].setRaw("due", "0");
+  tasks[3].setRaw("status", "completed");
+  tasks[3].setRaw("end", "1700000000");
+  tasks[3].setRaw("description", "");
+  tasks[4].setRaw("status", "pending");
+  tasks[4].setRaw("description", "\"");
+  tasks[4].setRaw("project", "");
+  tasks[5].setRaw("status", "deleted");
+  tasks[5].setRaw("due", "1749999999");
+  // tasks[6] has no attributes at all.
+
+  const bool savedCase = Variant::searchCaseSensitive;
+  const bool savedRegex = Variant::searchUsingRegex;
+  for (const bool sensitive : {true, false}) {
+    for (const bool regex : {true, false}) {
+      Variant::searchCaseSensitive = Task::searchCaseSensitive = sensitive;
+      Variant::searchUsingRegex = Task::regex = regex;
+      for (const char* expression : expressions) {
+        Eval general;
+        Eval inPlace;
+        for (Eval* eval : {&general, &inPlace}) {
+          eval->addSource(domSource);
+          eval->addSource(namedDates);
+        }
+        inPlace.readTasksInPlace();
+        general.compileExpression(filterWords(expression));
+        inPlace.compileExpression(filterWords(expression));
+        for (std::size_t n = 0; n < tasks.size(); ++n) {
+          SCOPED_TRACE(format("{1} on task {2}, case {3}, regex {4}", expression,
+                              static_cast<int>(n), static_cast<int>(sensitive),
+                              static_cast<int>(regex)));
+          contextTask.point(tasks[n]);
+          const std::string expected = outcome(general);
+          EXPECT_EQ(outcome(inPlace), expected);
+          if (inPlace.pure()) {
+            std::vector<char> stack;
+            bool known = false;
+            const bool truth = inPlace.evaluatePure(tasks[n], stack, known);
+            EXPECT_EQ(known, !tasks[n].data.empty());
+            if (known) {
+              EXPECT_EQ(truth ? "true" : "false", expected);
+            }
+          }
+          // A second evaluation reuses what the first converted.
+          EXPECT_EQ(outcome(inPlace), expected);
+        }
+      }
+    }
+  }
+  Variant::searchCaseSensitive = Task::searchCaseSensitive = savedCase;
+  Variant::searchUsingRegex = Task::regex = savedRegex;
+  contextTask = Task();
+}
+
+TEST_F(FilterTest, PooledSelectionKeepsWhatTheSerialOneKeeps) {
+  // Enough varied tasks that each of several chunks sees matches and misses.
+  const char* projects[] = {"", "project:\"Home\"", "project:\"Work\"", "project:\"home\"",
+                            "project:\"Home.Garden\""};
+  const char* tags[] = {"", "tags:\"shop\"", "tags:\"cjk,shop\"", "tags:\"cjk\""};
+  const char* statuses[] = {"pending", "pending", "waiting", "PENDING"};
+  std::string lines;
+  for (int n = 1; n <= 60; ++n) {
+    std::string before = projects[n % 5];
+    const std::string tag = tags[n % 4 == 0 ? 0 : (n / 4) % 4];
+    if (!tag.empty()) before += (before.empty() ? "" : " ") + tag;
+    lines += taskLine(n, statuses[n % 4], before) + "\n";
+  }
+  writeFile(dir.file("pending.data"), lines);
+  const std::vector<std::vector<std::string>> filters = {
+      {"status:pending", "list"},
+      {"project:Home", "list"},
+      {"project.is:Home", "list"},
+      {"project.not:Home", "+shop", "list"},
+      {"(", "project:Work", "or", "+cjk", ")", "list"},
+      {"status:pending", "-shop", "list"},
+      {"status:pending", "xor", "+cjk", "list"},
+      {"!", "(", "project:Home", ")", "list"},
+      // Not pure: judged by the ordinary evaluation whatever the threshold.
+      {"status:pending", "-WAITING", "list"},
+      {"description.has:1", "list"},
+  };
+  const std::size_t savedThreshold = parallel::threshold();
+  for (const auto& words : filters) {
+    SCOPED_TRACE(joinWords(words));
+    std::string expected;
+    for (const std::size_t threshold : {std::size_t{1000000}, std::size_t{0}}) {
+      parallel::setThreshold(threshold);
+      context.tdb2.clear();
+      context.tdb2.set_location(dir.path());
+      context.cli2._args.clear();
+      context.cli2._original_args.clear();
+      analyze(words);
+      Filter filter;
+      std::vector<Task*> output;
+      filter.subset(output);
+      std::vector<Task> copies;
+      for (const Task* task : output) copies.push_back(*task);
+      const std::string got = descriptions(copies) + " | last " + contextTask->get("description");
+      if (threshold != 0)
+        expected = got;
+      else
+        EXPECT_EQ(got, expected);
+    }
+    EXPECT_NE(expected.find(','), std::string::npos);
+  }
+  parallel::setThreshold(savedThreshold);
 }
