@@ -98,7 +98,8 @@ int CmdCustom::execute(std::string& output) {
   std::string table;
   const int rc = renderView(settings, filtered, sequence, table);
   feedback_backlog();
-  output = table;
+  // A long report's text is handed over, not copied.
+  output.swap(table);
   return rc;
 }
 

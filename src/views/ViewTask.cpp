@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/Context.h"
+#include "foundation/Parallel.h"
 #include "foundation/Timer.h"
 #include "foundation/text.h"
 #include "foundation/utf8.h"
@@ -50,6 +51,11 @@ bool holdsControls(const Task& task) {
 const std::vector<Task*>& displayable(const std::vector<Task*>& data,
                                       const std::vector<int>& sequence, std::size_t drawable,
                                       std::deque<Task>& copies, std::vector<Task*>& replaced) {
+  // Looked for on the pool first: most reports have none.
+  const bool any = parallel::anyOf(drawable, [&](std::size_t, std::size_t s) {
+    return holdsControls(*data[static_cast<std::size_t>(sequence[s])]);
+  });
+  if (!any) return data;
   for (std::size_t s = 0; s < drawable; ++s) {
     const int index = sequence[s];
     const Task& task = *data[static_cast<std::size_t>(index)];
@@ -61,6 +67,24 @@ const std::vector<Task*>& displayable(const std::vector<Task*>& data,
     replaced[static_cast<std::size_t>(index)] = &copies.back();
   }
   return replaced.empty() ? data : replaced;
+}
+
+}  // namespace
+
+namespace {
+
+// Adds a row's text to a column's kept texts, `row` counting from the first row they keep.
+template <typename Kept>
+void keepText(Kept& kept, const std::string& text, std::size_t row) {
+  if (kept.line != Column::KeptLine::none) {
+    kept.pool += text;
+    kept.ends.push_back(kept.pool.size());
+    kept.widths.push_back(text.empty() ? 0 : plainLineWidth(text));
+  } else if (!text.empty() || !kept.ends.empty()) {
+    if (kept.ends.empty()) kept.ends.assign(row, 0);
+    kept.pool += text;
+    kept.ends.push_back(kept.pool.size());
+  }
 }
 
 }  // namespace
@@ -109,6 +133,7 @@ void ViewTask::measureColumns(const std::vector<Task*>& data, const std::vector<
     }
   }
   _measuredRows = measured;
+  if (_chunks > 1 && measureInChunks(data, sequence, measured, minimum, ideal)) return;
   std::string text;
   auto measureOne = [&](std::size_t c, std::size_t i) {
     unsigned int taskMinimum = 0;
@@ -116,16 +141,7 @@ void ViewTask::measureColumns(const std::vector<Task*>& data, const std::vector<
     text.clear();
     _columns[c]->measureCell(*data[static_cast<std::size_t>(sequence[i])], text, taskMinimum,
                              taskIdeal);
-    KeptTexts& kept = _texts[c];
-    if (kept.line != Column::KeptLine::none) {
-      kept.pool += text;
-      kept.ends.push_back(kept.pool.size());
-      kept.widths.push_back(text.empty() ? 0 : plainLineWidth(text));
-    } else if (!text.empty() || !kept.ends.empty()) {
-      if (kept.ends.empty()) kept.ends.assign(i, 0);
-      kept.pool += text;
-      kept.ends.push_back(kept.pool.size());
-    }
+    keepText(_texts[c], text, i);
     minimum[c] = std::max(minimum[c], taskMinimum);
     ideal[c] = std::max(ideal[c], taskIdeal);
   };
@@ -146,6 +162,107 @@ void ViewTask::measureColumns(const std::vector<Task*>& data, const std::vector<
       for (std::size_t i = 0; i < measured; ++i) measureOne(c, i);
     throw;
   }
+}
+
+std::size_t ViewTask::rowChunks(const std::vector<Task*>& data, const std::vector<int>& sequence,
+                                bool color) {
+  const std::size_t rows = drawable(sequence.size());
+  const std::size_t chunks = parallel::chunksFor(rows);
+  if (chunks < 2) return 1;
+  if (color && !colorRulesConcurrent()) return 1;
+  bool urgency = false;
+  for (const auto& column : _columns) {
+    if (!column->concurrent()) return 1;
+    urgency = urgency || column->name() == "urgency";
+  }
+  // A task caches its urgency on first use, and one that inherits reads the urgencies of the
+  // tasks it blocks; a column may fill state of its own on first use. All that is filled here,
+  // so that the workers only read it. Whatever fails here is left to the serial path, which
+  // reports it as it always has.
+  try {
+    if (urgency) {
+      const std::vector<int> shown(sequence.begin(),
+                                   sequence.begin() + static_cast<std::ptrdiff_t>(rows));
+      Task::computeUrgencies(data, shown);
+      for (int index : shown) data[static_cast<std::size_t>(index)]->urgency();
+    }
+    for (const auto& column : _columns) column->prepareConcurrent();
+  } catch (...) {
+    return 1;
+  }
+  return chunks;
+}
+
+bool ViewTask::measureInChunks(const std::vector<Task*>& data, const std::vector<int>& sequence,
+                               std::size_t measured, std::vector<unsigned int>& minimum,
+                               std::vector<unsigned int>& ideal) {
+  const std::size_t count = _columns.size();
+  struct Part {
+    std::size_t rows{0};
+    std::vector<KeptTexts> texts;
+    std::vector<unsigned int> minimum;
+    std::vector<unsigned int> ideal;
+  };
+  std::vector<Part> parts(parallel::chunksFor(measured));
+  try {
+    parallel::forChunks(measured, [&](std::size_t chunk, std::size_t begin, std::size_t end) {
+      Part& part = parts[chunk];
+      part.rows = end - begin;
+      part.texts.resize(count);
+      part.minimum.assign(count, 0);
+      part.ideal.assign(count, 0);
+      for (std::size_t c = 0; c < count; ++c) {
+        part.texts[c].line = _texts[c].line;
+        if (_texts[c].line != Column::KeptLine::none) {
+          part.texts[c].ends.reserve(part.rows);
+          part.texts[c].widths.reserve(part.rows);
+        }
+      }
+      std::string text;
+      for (std::size_t i = begin; i < end; ++i) {
+        Task& task = *data[static_cast<std::size_t>(sequence[i])];
+        for (std::size_t c = 0; c < count; ++c) {
+          unsigned int taskMinimum = 0;
+          unsigned int taskIdeal = 0;
+          text.clear();
+          _columns[c]->measureCell(task, text, taskMinimum, taskIdeal);
+          keepText(part.texts[c], text, i - begin);
+          part.minimum[c] = std::max(part.minimum[c], taskMinimum);
+          part.ideal[c] = std::max(part.ideal[c], taskIdeal);
+        }
+      }
+    });
+  } catch (...) {
+    return false;
+  }
+
+  for (std::size_t c = 0; c < count; ++c) {
+    KeptTexts& kept = _texts[c];
+    std::size_t size = 0;
+    bool keeps = kept.line != Column::KeptLine::none;
+    for (const Part& part : parts) {
+      size += part.texts[c].pool.size();
+      keeps = keeps || !part.texts[c].ends.empty();
+      minimum[c] = std::max(minimum[c], part.minimum[c]);
+      ideal[c] = std::max(ideal[c], part.ideal[c]);
+    }
+    if (!keeps) continue;
+    kept.pool.reserve(size);
+    kept.ends.reserve(measured);
+    for (Part& part : parts) {
+      KeptTexts& own = part.texts[c];
+      const std::size_t offset = kept.pool.size();
+      // A chunk that kept no text for a column that keeps some held only empty texts.
+      if (own.ends.empty())
+        kept.ends.insert(kept.ends.end(), part.rows, offset);
+      else
+        for (std::size_t end : own.ends) kept.ends.push_back(offset + end);
+      kept.pool += own.pool;
+      kept.widths.insert(kept.widths.end(), own.widths.begin(), own.widths.end());
+      own = KeptTexts();
+    }
+  }
+  return true;
 }
 
 std::vector<int> ViewTask::fitColumns(const std::vector<Task*>& data,
@@ -210,7 +327,8 @@ bool ViewTask::appendRow(std::string& out, std::size_t row,
                          const std::vector<std::vector<WrapPiece>>& pieces,
                          const std::vector<CellDraw>& draw, const std::vector<int>& widths,
                          const std::string& gap, const std::string& open, int parity,
-                         const tableLayout::Padding& padding) {
+                         const tableLayout::Padding& padding, int& produced, int limit,
+                         std::vector<std::size_t>* lineEnds) const {
   const std::size_t count = lines.size();
   const std::string& rowPadding = padding.rowByParity[parity];
   const std::size_t close = open.empty() ? 0 : kColorReset.size();
@@ -286,11 +404,12 @@ bool ViewTask::appendRow(std::string& out, std::size_t row,
     put(rowPadding.data(), rowPadding.size());
     while (p > lineStart && p[-1] == ' ') --p;
     *p++ = '\n';
-    ++_linesProduced;
-    if (_lineLimit > 0 && _linesProduced >= _lineLimit) break;
+    if (lineEnds) lineEnds->push_back(static_cast<std::size_t>(p - out.data()));
+    ++produced;
+    if (limit > 0 && produced >= limit) break;
   }
   out.resize(static_cast<std::size_t>(p - out.data()));
-  return !(_lineLimit > 0 && _linesProduced >= _lineLimit);
+  return !(limit > 0 && produced >= limit);
 }
 
 std::string ViewTask::render(std::vector<Task>& data, const std::vector<int>& sequence) {
@@ -300,10 +419,162 @@ std::string ViewTask::render(std::vector<Task>& data, const std::vector<int>& se
   return render(tasks, sequence);
 }
 
+bool ViewTask::drawRow(std::string& out, const std::vector<Task*>& data,
+                       const std::vector<int>& sequence, std::size_t s,
+                       const std::vector<int>& widths, const tableLayout::Padding& padding,
+                       bool color, RowScratch& scratch, int& produced, int limit,
+                       std::vector<std::size_t>* lineEnds) const {
+  const std::size_t count = _columns.size();
+  std::vector<std::vector<std::string>>& cells = scratch.cells;
+  std::vector<CellDraw>& draw = scratch.draw;
+  std::vector<std::vector<WrapPiece>>& pieces = scratch.pieces;
+  std::string& text = scratch.text;
+  std::string& open = scratch.open;
+  Task& task = *data[static_cast<std::size_t>(sequence[s])];
+  // The group line counts against the line limit like any other, so no limit is stepped
+  // over by it.
+  if (s > 0 && startsGroup(task, *data[static_cast<std::size_t>(sequence[s - 1])])) {
+    out += '\n';
+    if (lineEnds) lineEnds->push_back(out.size());
+    ++produced;
+    if (limit > 0 && produced >= limit) return false;
+  }
+
+  const int parity = static_cast<int>(s % 2);
+  Color rowColor;
+  if (color) {
+    Color rule;
+    autoColorize(task, rule);
+    rowColor = parity ? _oddColor : _evenColor;
+    rowColor.blend(rule);
+  }
+  // No column changes the colour it is given, so every cell of the row opens with the row's.
+  open.clear();
+  if (rowColor.nontrivial()) {
+    open = rowColor.colorize(std::string());
+    open.resize(open.size() - kColorReset.size());
+  }
+  std::size_t height = 0;
+  bool blanks = false;
+  for (std::size_t c = 0; c < count; ++c) {
+    cells[c].clear();
+    draw[c] = CellDraw::lines;
+    Color cellColor = rowColor;
+    if (s < _measuredRows) {
+      const KeptTexts& kept = _texts[c];
+      text.clear();
+      if (!kept.ends.empty()) {
+        const std::size_t begin = s ? kept.ends[s - 1] : 0;
+        const std::size_t size = kept.ends[s] - begin;
+        if (kept.line != Column::KeptLine::none) {
+          const int width = kept.widths[s];
+          if (size == 0) {
+            // At most a line of blanks, which the row's filling draws the same.
+            draw[c] = CellDraw::blank;
+            blanks = true;
+            continue;
+          }
+          const bool wraps =
+              kept.line == Column::KeptLine::wrap || kept.line == Column::KeptLine::wrapHyphenated;
+          if (width >= 0 && (!wraps || width <= widths[c])) {
+            draw[c] = CellDraw::keptLine;
+            height = std::max<std::size_t>(height, 1);
+            continue;
+          }
+          if (width >= 0) {
+            pieces[c].clear();
+            wrapPlainLine(std::string_view(kept.pool).substr(begin, size), widths[c],
+                          kept.line == Column::KeptLine::wrapHyphenated, pieces[c]);
+            draw[c] = CellDraw::wrapped;
+            height = std::max(height, pieces[c].size());
+            continue;
+          }
+        }
+        text.assign(kept.pool, begin, size);
+      }
+      _columns[c]->renderCell(cells[c], task, text, widths[c], cellColor);
+    } else {
+      _columns[c]->render(cells[c], task, widths[c], cellColor);
+    }
+    if (_obfuscate && _columns[c]->type() == "string")
+      for (auto& line : cells[c]) line = obfuscateText(line);
+    height = std::max(height, cells[c].size());
+  }
+  // A row of nothing but blank cells is as high as what they really draw.
+  if (height == 0 && blanks)
+    for (std::size_t c = 0; c < count; ++c) {
+      if (draw[c] != CellDraw::blank) continue;
+      Color cellColor = rowColor;
+      text.clear();
+      _columns[c]->renderCell(cells[c], task, text, widths[c], cellColor);
+      draw[c] = CellDraw::lines;
+    }
+
+  const std::string gap =
+      rowColor.nontrivial() ? rowColor.colorize(padding.column) : padding.columnByParity[parity];
+  return appendRow(out, s, cells, pieces, draw, widths, gap, open, parity, padding, produced, limit,
+                   lineEnds);
+}
+
+bool ViewTask::drawInChunks(std::string& out, const std::vector<Task*>& data,
+                            const std::vector<int>& sequence, const std::vector<int>& widths,
+                            const tableLayout::Padding& padding, bool color) {
+  struct Part {
+    std::string out;
+    // Where each line ends in the text, group lines included.
+    std::vector<std::size_t> lineEnds;
+    // Per row, the lines it drew, its group line included.
+    std::vector<int> rowLines;
+  };
+  std::vector<Part> parts(parallel::chunksFor(_measuredRows));
+  parallel::forChunks(_measuredRows, [&](std::size_t chunk, std::size_t begin, std::size_t end) {
+    Part& part = parts[chunk];
+    part.rowLines.reserve(end - begin);
+    part.lineEnds.reserve(end - begin);
+    RowScratch scratch(_columns.size());
+    int produced = 0;
+    for (std::size_t s = begin; s < end; ++s) {
+      const int before = produced;
+      drawRow(part.out, data, sequence, s, widths, padding, color, scratch, produced, 0,
+              &part.lineEnds);
+      part.rowLines.push_back(produced - before);
+    }
+  });
+
+  // The limits are applied in row order: the rows are counted, and the text is cut after the
+  // line or the row that reaches one, as drawing row by row would stop there.
+  std::size_t size = out.size();
+  for (const Part& part : parts) size += part.out.size();
+  out.reserve(size);
+  for (Part& part : parts) {
+    std::size_t line = 0;
+    bool stop = false;
+    for (const int rowLines : part.rowLines) {
+      for (int l = 0; l < rowLines && !stop; ++l) {
+        ++line;
+        ++_linesProduced;
+        stop = _lineLimit > 0 && _linesProduced >= _lineLimit;
+      }
+      if (stop) break;
+      ++_rowsProduced;
+      if (_rowLimit > 0 && _rowsProduced >= _rowLimit) {
+        stop = true;
+        break;
+      }
+    }
+    if (stop) {
+      out.append(part.out, 0, line ? part.lineEnds[line - 1] : 0);
+      return false;
+    }
+    out += part.out;
+    std::string().swap(part.out);
+  }
+  return true;
+}
+
 std::string ViewTask::render(const std::vector<Task*>& given, const std::vector<int>& sequence) {
   ScopedTimer timing(context.timerRender);
-  const bool obfuscate = context.config.getBoolean("obfuscate");
-  _obfuscate = obfuscate;
+  _obfuscate = context.config.getBoolean("obfuscate");
   const bool printEmpty = context.config.getBoolean("print.empty.columns");
   const bool color = context.color();
   assert(std::all_of(sequence.begin(), sequence.end(), [&given](int index) {
@@ -314,6 +585,7 @@ std::string ViewTask::render(const std::vector<Task*>& given, const std::vector<
   const std::vector<Task*>& data =
       displayable(given, sequence, drawable(sequence.size()), copies, replaced);
 
+  _chunks = rowChunks(data, sequence, color);
   const std::vector<int> widths = fitColumns(data, sequence, printEmpty);
   const std::size_t count = _columns.size();
 
@@ -330,93 +602,26 @@ std::string ViewTask::render(const std::vector<Task*>& given, const std::vector<
     return out;
 
   _rowsProduced = 0;
-  std::vector<CellDraw> draw(count);
-  std::vector<std::vector<WrapPiece>> pieces(count);
-  std::string text;
-  std::string open;
-  for (std::size_t s = 0; s < sequence.size(); ++s) {
-    Task& task = *data[static_cast<std::size_t>(sequence[s])];
-    // The group line counts against the line limit like any other, so no limit is stepped
-    // over by it.
-    if (s > 0 && startsGroup(task, *data[static_cast<std::size_t>(sequence[s - 1])])) {
-      out += '\n';
-      ++_linesProduced;
-      if (_lineLimit > 0 && _linesProduced >= _lineLimit) return out;
+  std::size_t s = 0;
+  if (_chunks > 1) {
+    const std::size_t headerSize = out.size();
+    const int headerLines = _linesProduced;
+    try {
+      if (!drawInChunks(out, data, sequence, widths, padding, color)) return out;
+      s = _measuredRows;
+    } catch (...) {
+      // Drawn again row by row, so that a failure is met only where drawing row by row meets
+      // it, before the limits stop it or not at all.
+      out.resize(headerSize);
+      _linesProduced = headerLines;
+      _rowsProduced = 0;
     }
-
-    const int parity = static_cast<int>(s % 2);
-    Color rowColor;
-    if (color) {
-      Color rule;
-      autoColorize(task, rule);
-      rowColor = parity ? _oddColor : _evenColor;
-      rowColor.blend(rule);
-    }
-    // No column changes the colour it is given, so every cell of the row opens with the row's.
-    open.clear();
-    if (rowColor.nontrivial()) {
-      open = rowColor.colorize(std::string());
-      open.resize(open.size() - kColorReset.size());
-    }
-    std::size_t height = 0;
-    bool blanks = false;
-    for (std::size_t c = 0; c < count; ++c) {
-      cells[c].clear();
-      draw[c] = CellDraw::lines;
-      Color cellColor = rowColor;
-      if (s < _measuredRows) {
-        const KeptTexts& kept = _texts[c];
-        text.clear();
-        if (!kept.ends.empty()) {
-          const std::size_t begin = s ? kept.ends[s - 1] : 0;
-          const std::size_t size = kept.ends[s] - begin;
-          if (kept.line != Column::KeptLine::none) {
-            const int width = kept.widths[s];
-            if (size == 0) {
-              // At most a line of blanks, which the row's filling draws the same.
-              draw[c] = CellDraw::blank;
-              blanks = true;
-              continue;
-            }
-            const bool wraps = kept.line == Column::KeptLine::wrap ||
-                               kept.line == Column::KeptLine::wrapHyphenated;
-            if (width >= 0 && (!wraps || width <= widths[c])) {
-              draw[c] = CellDraw::keptLine;
-              height = std::max<std::size_t>(height, 1);
-              continue;
-            }
-            if (width >= 0) {
-              pieces[c].clear();
-              wrapPlainLine(std::string_view(kept.pool).substr(begin, size), widths[c],
-                            kept.line == Column::KeptLine::wrapHyphenated, pieces[c]);
-              draw[c] = CellDraw::wrapped;
-              height = std::max(height, pieces[c].size());
-              continue;
-            }
-          }
-          text.assign(kept.pool, begin, size);
-        }
-        _columns[c]->renderCell(cells[c], task, text, widths[c], cellColor);
-      } else {
-        _columns[c]->render(cells[c], task, widths[c], cellColor);
-      }
-      if (obfuscate && _columns[c]->type() == "string")
-        for (auto& line : cells[c]) line = obfuscateText(line);
-      height = std::max(height, cells[c].size());
-    }
-    // A row of nothing but blank cells is as high as what they really draw.
-    if (height == 0 && blanks)
-      for (std::size_t c = 0; c < count; ++c) {
-        if (draw[c] != CellDraw::blank) continue;
-        Color cellColor = rowColor;
-        text.clear();
-        _columns[c]->renderCell(cells[c], task, text, widths[c], cellColor);
-        draw[c] = CellDraw::lines;
-      }
-
-    const std::string gap =
-        rowColor.nontrivial() ? rowColor.colorize(padding.column) : padding.columnByParity[parity];
-    if (!appendRow(out, s, cells, pieces, draw, widths, gap, open, parity, padding)) return out;
+  }
+  RowScratch scratch(count);
+  for (; s < sequence.size(); ++s) {
+    if (!drawRow(out, data, sequence, s, widths, padding, color, scratch, _linesProduced,
+                 _lineLimit, nullptr))
+      return out;
     ++_rowsProduced;
     if (_rowLimit > 0 && _rowsProduced >= _rowLimit) return out;
   }

@@ -68,8 +68,18 @@ class ViewTask {
   // How many of that many rows the line and row limits could ever let through: no more tasks are
   // measured or cleaned for drawing than that.
   std::size_t drawable(std::size_t rows) const;
+  // How many chunks the drawable rows are measured and drawn in on the pool: 1 below its
+  // threshold and whenever a column or a colour rule could not run on a worker. Fills first
+  // what the workers would otherwise fill on first use.
+  std::size_t rowChunks(const std::vector<Task*>& data, const std::vector<int>& sequence,
+                        bool color);
   void measureColumns(const std::vector<Task*>& data, const std::vector<int>& sequence,
                       std::vector<unsigned int>& minimum, std::vector<unsigned int>& ideal);
+  // Measures the rows in chunks, each into texts of its own, merged in row order; false when a
+  // cell threw, which leaves everything as it was.
+  bool measureInChunks(const std::vector<Task*>& data, const std::vector<int>& sequence,
+                       std::size_t measured, std::vector<unsigned int>& minimum,
+                       std::vector<unsigned int>& ideal);
   std::vector<int> fitColumns(const std::vector<Task*>& data, const std::vector<int>& sequence,
                               bool printEmpty);
   bool startsGroup(const Task& task, const Task& previous) const;
@@ -89,14 +99,36 @@ class ViewTask {
   };
   /// How a row's cell is drawn.
   enum class CellDraw : unsigned char { lines, keptLine, wrapped, blank };
+  /// What drawing a row works in, kept from row to row; one per thread that draws.
+  struct RowScratch {
+    explicit RowScratch(std::size_t columns) : cells(columns), draw(columns), pieces(columns) {}
+    std::vector<std::vector<std::string>> cells;
+    std::vector<CellDraw> draw;
+    std::vector<std::vector<WrapPiece>> pieces;
+    std::string text;
+    std::string open;
+  };
   /// Writes one row: cells drawn from their kept text (whole or in the wrapped pieces) straight
-  /// into the output, the others from their lines; returns false at the line limit.
+  /// into the output, the others from their lines. Counts its lines in `produced`, stops at
+  /// `limit` (0: none) and then returns false; notes where each line ends when asked.
   bool appendRow(std::string& out, std::size_t row,
                  const std::vector<std::vector<std::string>>& lines,
                  const std::vector<std::vector<WrapPiece>>& pieces,
                  const std::vector<CellDraw>& draw, const std::vector<int>& widths,
                  const std::string& gap, const std::string& open, int parity,
-                 const tableLayout::Padding& padding);
+                 const tableLayout::Padding& padding, int& produced, int limit,
+                 std::vector<std::size_t>* lineEnds) const;
+  /// Writes the row at position s of the sequence, with the group line before it, as appendRow
+  /// counts and stops.
+  bool drawRow(std::string& out, const std::vector<Task*>& data, const std::vector<int>& sequence,
+               std::size_t s, const std::vector<int>& widths, const tableLayout::Padding& padding,
+               bool color, RowScratch& scratch, int& produced, int limit,
+               std::vector<std::size_t>* lineEnds) const;
+  /// Draws the measured rows in chunks, each into a text of its own, and appends them in order,
+  /// cut where the limits stop; false when a limit stopped them.
+  bool drawInChunks(std::string& out, const std::vector<Task*>& data,
+                    const std::vector<int>& sequence, const std::vector<int>& widths,
+                    const tableLayout::Padding& padding, bool color);
   /// Per column, the texts measuring kept for rendering.
   std::vector<KeptTexts> _texts;
   /// The rows measured, whose texts are kept.
@@ -119,4 +151,5 @@ class ViewTask {
   int _linesProduced{0};
   bool _obfuscate{false};
   int _rowsProduced{0};
+  std::size_t _chunks{1};
 };

@@ -257,6 +257,14 @@ void autoColorize(Task& task, Color& c) {
     if (ruleMatchesSafely(rule, task)) applyColor(rule.color, c, gsRules.merge);
 }
 
+bool colorRulesConcurrent() {
+  for (const auto& rule : gsRules.rules)
+    if (rule.kind == RuleKind::tag && !rule.name.empty() && rule.name[0] >= 'A' &&
+        rule.name[0] <= 'Z')
+      return false;
+  return true;
+}
+
 void applyColor(const Color& base, Color& c, bool merge) {
   if (merge)
     c.blend(base);

@@ -24,6 +24,10 @@ void initializeColorRules();
 /// as rule.color.merge says; empty when colour is off or the task is tagged nocolor.
 void autoColorize(Task& task, Color& c);
 
+/// Whether autoColorize may run on several threads at once: not when a rule tests a virtual
+/// tag, as some of those read state filled on first use.
+bool colorRulesConcurrent();
+
 /// Blends the rule colour over the colour when merging, otherwise replaces the colour with it.
 void applyColor(const Color& base, Color& c, bool merge);
 

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cstddef>
 #include <ctime>
+#include <limits>
 #include <memory>
 #include <set>
 #include <string>
@@ -11,6 +14,7 @@
 
 #include "app/Config.h"
 #include "app/Context.h"
+#include "foundation/Parallel.h"
 #include "foundation/clock.h"
 #include "foundation/text.h"
 #include "foundation/utf8.h"
@@ -586,4 +590,181 @@ TEST_F(KeptLineTable, DrawsWhatDrawingEveryCellsLinesDraws) {
   colour(false);
   context.config.set("obfuscate", "on");
   EXPECT_EQ(draw(reports[0], layouts[3], false), draw(reports[0], layouts[3], true));
+}
+
+namespace {
+
+// Forwards everything to a report column, noting whether a cell was measured on the pool; it
+// fails, as a bad style would, on the task whose description is the given text.
+class Pooled : public Column {
+ public:
+  explicit Pooled(Column* inner, const std::string& failOn = "", const std::string& error = "")
+      : _inner(inner), _failOn(failOn), _error(error) {
+    _name = inner->name();
+    _type = inner->type();
+    setLabel(inner->label());
+  }
+  using Column::measure;
+  using Column::render;
+  void measure(Task& task, unsigned int& minimum, unsigned int& ideal) override {
+    _inner->measure(task, minimum, ideal);
+  }
+  void render(std::vector<std::string>& lines, Task& task, int width, Color& color) override {
+    _inner->render(lines, task, width, color);
+  }
+  void measureCell(Task& task, std::string& text, unsigned int& minimum,
+                   unsigned int& ideal) override {
+    if (parallel::onWorker()) pooled = true;
+    if (!_failOn.empty() && task.get_ref("description") == _failOn) throw _error;
+    _inner->measureCell(task, text, minimum, ideal);
+  }
+  void renderCell(std::vector<std::string>& lines, Task& task, const std::string& text, int width,
+                  Color& color) override {
+    _inner->renderCell(lines, task, text, width, color);
+  }
+  void renderHeader(std::vector<std::string>& lines, int width, const Color& color) override {
+    _inner->renderHeader(lines, width, color);
+  }
+  KeptLine keptLine() const override { return _inner->keptLine(); }
+  bool concurrent() const override { return _inner->concurrent(); }
+  void prepareConcurrent() override { _inner->prepareConcurrent(); }
+
+  static std::atomic<bool> pooled;
+
+ private:
+  std::unique_ptr<Column> _inner;
+  std::string _failOn;
+  std::string _error;
+};
+
+std::atomic<bool> Pooled::pooled{false};
+
+class ChunkedTable : public KeptLineTable {
+ protected:
+  void SetUp() override {
+    KeptLineTable::SetUp();
+    saved = parallel::threshold();
+    // Enough rows that every chunk holds several, each copy with ids of its own.
+    const std::vector<Task> one = list;
+    for (int copy = 1; copy < 6; ++copy)
+      for (Task task : one) {
+        if (task.id) task.id += copy * 10;
+        list.push_back(task);
+      }
+  }
+  void TearDown() override {
+    parallel::setThreshold(saved);
+    KeptLineTable::TearDown();
+  }
+
+  struct Limits {
+    int rows;
+    int lines;
+    bool breaks;
+  };
+
+  std::string draw(const std::vector<std::string>& specs, const Layout& layout,
+                   const Limits& limits, bool chunked) {
+    parallel::setThreshold(chunked ? 0 : std::numeric_limits<std::size_t>::max());
+    ViewTask view;
+    for (const auto& spec : specs) view.addColumn(new Pooled(Column::factory(spec, "list")), false);
+    view.setWidth(layout.width);
+    view.setIndent(layout.indent);
+    view.setRowPadding(layout.rowPadding);
+    view.setColumnPadding(layout.columnPadding);
+    if (layout.colour) {
+      view.setOddRowColor(Color("on green"));
+      view.setColumnPaddingColors(Color("on red"), Color("on yellow"));
+      view.setRowPaddingColors(Color("on magenta"), Color("on cyan"));
+    }
+    if (limits.breaks) view.addBreak("project");
+    view.setRowLimit(limits.rows);
+    view.setLineLimit(limits.lines);
+    return view.render(list, allOf(list));
+  }
+
+  std::size_t saved{0};
+};
+
+}  // namespace
+
+// Long tables are measured and drawn in chunks on the pool: the table must be byte for byte the
+// one drawn row by row, whatever the widths, colours, group lines and the limits that cut it.
+TEST_F(ChunkedTable, DrawsWhatDrawingRowByRowDraws) {
+  if (parallel::threads() < 2) GTEST_SKIP() << "one thread: nothing runs on the pool";
+  const std::vector<std::vector<std::string>> reports = {
+      {"id", "start.age", "entry.age", "depends.indicator", "priority", "project", "tags",
+       "recur.indicator", "scheduled.countdown", "due", "until.remaining", "description.count",
+       "urgency"},
+      {"id", "status.short", "uuid.short", "start.active", "project.parent", "tags.count",
+       "due.julian", "description.oneline", "urgency.integer"},
+      {"uuid", "project.indented", "tags.indicator", "wait", "description",
+       "description.truncated_count"},
+  };
+  const std::vector<Layout> layouts = {
+      {0, false, 0, 0, 1}, {30, false, 0, 0, 1}, {50, true, 2, 1, 2}, {120, true, 1, 1, 2}};
+  // Cut inside a chunk, at a row that wraps over the budget, at a group line, and never.
+  const std::vector<Limits> limits = {{0, 0, false}, {0, 0, true},  {20, 0, true}, {0, 37, true},
+                                      {0, 38, true}, {0, 9, false}, {7, 200, true}};
+  context.config.set("color.tag.shop", "red");
+  context.config.set("color.active", "bold");
+  context.config.set("color.project.Home", "underline");
+  context.config.set("rule.precedence.color", "active,tag.,project.");
+  for (const auto& report : reports)
+    for (const auto& layout : layouts)
+      for (const auto& limit : limits) {
+        SCOPED_TRACE(report.front() + " ... " + report.back() + " at " +
+                     std::to_string(layout.width) + (layout.colour ? " in colour" : "") + " rows " +
+                     std::to_string(limit.rows) + " lines " + std::to_string(limit.lines) +
+                     (limit.breaks ? " with breaks" : ""));
+        colour(layout.colour);
+        initializeColorRules();
+        const std::string expected = draw(report, layout, limit, false);
+        Pooled::pooled = false;
+        EXPECT_EQ(draw(report, layout, limit, true), expected);
+        EXPECT_TRUE(Pooled::pooled);
+      }
+  colour(false);
+  context.config.set("obfuscate", "on");
+  EXPECT_EQ(draw(reports[0], layouts[1], limits[1], true),
+            draw(reports[0], layouts[1], limits[1], false));
+}
+
+// A rule on a virtual tag, and a column that keeps state of its own, keep the rows on the
+// calling thread.
+TEST_F(ChunkedTable, StaysOnTheCallingThreadForWhatCannotRunOnAWorker) {
+  colour(true);
+  context.config.set("color.tag.OVERDUE", "red");
+  context.config.set("rule.precedence.color", "tag.");
+  initializeColorRules();
+  Pooled::pooled = false;
+  const std::string chunked =
+      draw({"id", "due", "description"}, {80, true, 0, 0, 1}, {0, 0, false}, true);
+  EXPECT_FALSE(Pooled::pooled);
+  EXPECT_EQ(chunked, draw({"id", "due", "description"}, {80, true, 0, 0, 1}, {0, 0, false}, false));
+
+  colour(false);
+  parallel::setThreshold(0);
+  ViewTask view;
+  auto* probe = new Probe("description", "D");
+  view.addColumn(new Pooled(Column::factory("id", "list")), false);
+  view.addColumn(probe, false);
+  Pooled::pooled = false;
+  view.render(list, allOf(list));
+  EXPECT_FALSE(Pooled::pooled);
+  EXPECT_EQ(probe->seen.size(), list.size());
+}
+
+// A cell that fails in any chunk gives the error of the first failing column, as row by row.
+TEST_F(ChunkedTable, MeasuringErrorOfTheFirstFailingColumnPassesThrough) {
+  parallel::setThreshold(0);
+  ViewTask view;
+  view.addColumn(new Pooled(Column::factory("description", "list"), list.back().get("description"),
+                            "Unrecognized column format 'first.x'"),
+                 false);
+  view.addColumn(new Pooled(Column::factory("id", "list"), list.front().get("description"),
+                            "Unrecognized column format 'second.y'"),
+                 false);
+  EXPECT_EQ(thrown([&] { view.render(list, allOf(list)); }),
+            "Unrecognized column format 'first.x'");
 }

@@ -11,6 +11,8 @@
 
 class ColumnDate : public Column {
  public:
+  /// Its cells read only the task and the column's settings.
+  bool concurrent() const override { return true; }
   /// The styles a date is drawn in; unknown for a stored style that is none of them.
   enum class Style { formatted, julian, epoch, iso, age, remaining, countdown, unknown };
 

@@ -1,6 +1,8 @@
 #include "views/columns/ColDepends.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <vector>
 
 #include "app/Context.h"
 #include "foundation/text.h"
@@ -56,6 +58,12 @@ void ColumnDepends::blockingIds(const Task& task, std::vector<int>& ids) {
   ids.clear();
   ids.reserve(positions.size());
   for (std::size_t position : positions) ids.push_back(pending[position].id);
+}
+
+void ColumnDepends::prepareConcurrent() {
+  if (_kind != Kind::list && _kind != Kind::count) return;
+  std::vector<std::size_t> positions;
+  dependencyBlockedPositions("", positions);
 }
 
 void ColumnDepends::measure(Task& task, unsigned int& minimum, unsigned int& ideal) {

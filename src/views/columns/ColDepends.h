@@ -9,6 +9,10 @@
 
 class ColumnDepends : public Column {
  public:
+  /// Its cells read only the task and the column's settings.
+  bool concurrent() const override { return true; }
+  /// Builds the dependency index, which the list and count styles look up.
+  void prepareConcurrent() override;
   /// Style list, label Depends, the styles list, count and indicator; reads hyphenate and
   /// dependency.indicator.
   ColumnDepends();

@@ -9,6 +9,8 @@
 
 class ColumnDescription : public Column {
  public:
+  /// Its cells read only the task and the column's settings.
+  bool concurrent() const override { return true; }
   /// Style combined, label Description, the six styles; reads hyphenate,
   /// dateformat.annotation (else dateformat) and indent.annotation once.
   ColumnDescription();

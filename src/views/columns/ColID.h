@@ -8,6 +8,8 @@
 
 class ColumnID : public Column {
  public:
+  /// Its cells read only the task and the column's settings.
+  bool concurrent() const override { return true; }
   /// Style number, label ID, read-only.
   ColumnID();
 

@@ -8,6 +8,8 @@
 
 class ColumnIMask : public Column {
  public:
+  /// Its cells read only the task and the column's settings.
+  bool concurrent() const override { return true; }
   /// Style number, label Mask Index, type numeric, read-only.
   ColumnIMask();
 

@@ -8,6 +8,8 @@
 
 class ColumnMask : public Column {
  public:
+  /// Its cells read only the task and the column's settings.
+  bool concurrent() const override { return true; }
   /// Style default, label Mask, read-only.
   ColumnMask();
 

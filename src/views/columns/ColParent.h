@@ -8,6 +8,8 @@
 
 class ColumnParent : public Column {
  public:
+  /// Its cells read only the task and the column's settings.
+  bool concurrent() const override { return true; }
   /// Style long, label Parent task, the styles long and short, read-only.
   ColumnParent();
 

@@ -9,6 +9,8 @@
 
 class ColumnProject : public Column {
  public:
+  /// Its cells read only the task and the column's settings.
+  bool concurrent() const override { return true; }
   /// Style full, label Project, the styles full, parent and indented; reads hyphenate.
   ColumnProject();
 

@@ -9,6 +9,8 @@
 
 class ColumnRecur : public Column {
  public:
+  /// Its cells read only the task and the column's settings.
+  bool concurrent() const override { return true; }
   /// Style duration, label Recur, the styles duration and indicator; reads
   /// recurrence.indicator.
   ColumnRecur();

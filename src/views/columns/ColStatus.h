@@ -8,6 +8,8 @@
 
 class ColumnStatus : public Column {
  public:
+  /// Its cells read only the task and the column's settings.
+  bool concurrent() const override { return true; }
   /// Style long, label Status, the styles long and short.
   ColumnStatus();
 

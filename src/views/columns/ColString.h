@@ -9,6 +9,8 @@
 
 class ColumnString : public Column {
  public:
+  /// Its cells read only the task and the column's settings.
+  bool concurrent() const override { return true; }
   /// Name and type string, style left, an empty label, the styles left, right, left_fixed and
   /// right_fixed; reads hyphenate.
   ColumnString();

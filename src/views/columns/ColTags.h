@@ -9,6 +9,8 @@
 
 class ColumnTags : public Column {
  public:
+  /// Its cells read only the task and the column's settings.
+  bool concurrent() const override { return true; }
   /// Style list, label Tags, the styles list, indicator and count; reads hyphenate and
   /// tag.indicator.
   ColumnTags();

@@ -10,6 +10,8 @@
 
 class ColumnUDA : public Column {
  public:
+  /// Its cells read only the task and the column's settings.
+  bool concurrent() const override { return true; }
   /// A placeholder column "<uda>" of type string with the styles default and indicator;
   /// `Column::uda(name)` configures it.
   ColumnUDA();

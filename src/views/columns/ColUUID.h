@@ -12,6 +12,8 @@ std::string leadingColumns(const std::string& text, unsigned int width);
 
 class ColumnUUID : public Column {
  public:
+  /// Its cells read only the task and the column's settings.
+  bool concurrent() const override { return true; }
   /// Style long, label UUID, the styles long and short, read-only.
   ColumnUUID();
 

@@ -8,6 +8,8 @@
 
 class ColumnUrgency : public Column {
  public:
+  /// Its cells read only the task and the column's settings.
+  bool concurrent() const override { return true; }
   /// Style real, label Urgency, type numeric, the styles real and integer.
   ColumnUrgency();
 

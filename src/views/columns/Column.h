@@ -71,6 +71,13 @@ class Column : public Attribute {
   enum class KeptLine { none, left, right, wrap, wrapHyphenated };
   /// The promise the column's cells keep in the present style; the base none.
   virtual KeptLine keptLine() const;
+  /// Whether a report may measure and draw the column's cells on several threads at once:
+  /// only when they read nothing but the task and the column's settings. The base says no, so
+  /// that a column with state of its own is drawn on the calling thread.
+  virtual bool concurrent() const { return false; }
+  /// Fills what the column's cells would otherwise fill on first use, before they are drawn on
+  /// several threads; the base has nothing to fill.
+  virtual void prepareConcurrent() {}
   /// Whether `modify` rewrites values: never.
   bool can_modify() override;
   /// The value to store in place of the given one: the same value.
