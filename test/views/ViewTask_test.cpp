@@ -420,11 +420,10 @@ TEST_F(ViewTaskTest, MeasuringErrorOfTheFirstFailingColumnPassesThrough) {
 
 namespace {
 
-// Draws every cell through the lines of the column it wraps, never from a kept plain line: the
-// way a report drew every cell before rows were written straight from the kept texts.
-class LinesOnly : public Column {
+// Passes every call on to the column it wraps.
+class Forwarding : public Column {
  public:
-  explicit LinesOnly(Column* inner) : _inner(inner) {
+  explicit Forwarding(Column* inner) : _inner(inner) {
     _name = inner->name();
     _type = inner->type();
     setLabel(inner->label());
@@ -449,8 +448,15 @@ class LinesOnly : public Column {
     _inner->renderHeader(lines, width, color);
   }
 
- private:
+ protected:
   std::unique_ptr<Column> _inner;
+};
+
+// Draws every cell through the lines of the column it wraps, never from a kept plain line: the
+// way a report drew every cell before rows were written straight from the kept texts.
+class LinesOnly : public Forwarding {
+ public:
+  using Forwarding::Forwarding;
 };
 
 class KeptLineTable : public ViewTaskTest {
@@ -596,34 +602,15 @@ namespace {
 
 // Forwards everything to a report column, noting whether a cell was measured on the pool; it
 // fails, as a bad style would, on the task whose description is the given text.
-class Pooled : public Column {
+class Pooled : public Forwarding {
  public:
   explicit Pooled(Column* inner, const std::string& failOn = "", const std::string& error = "")
-      : _inner(inner), _failOn(failOn), _error(error) {
-    _name = inner->name();
-    _type = inner->type();
-    setLabel(inner->label());
-  }
-  using Column::measure;
-  using Column::render;
-  void measure(Task& task, unsigned int& minimum, unsigned int& ideal) override {
-    _inner->measure(task, minimum, ideal);
-  }
-  void render(std::vector<std::string>& lines, Task& task, int width, Color& color) override {
-    _inner->render(lines, task, width, color);
-  }
+      : Forwarding(inner), _failOn(failOn), _error(error) {}
   void measureCell(Task& task, std::string& text, unsigned int& minimum,
                    unsigned int& ideal) override {
     if (parallel::onWorker()) pooled = true;
     if (!_failOn.empty() && task.get_ref("description") == _failOn) throw _error;
     _inner->measureCell(task, text, minimum, ideal);
-  }
-  void renderCell(std::vector<std::string>& lines, Task& task, const std::string& text, int width,
-                  Color& color) override {
-    _inner->renderCell(lines, task, text, width, color);
-  }
-  void renderHeader(std::vector<std::string>& lines, int width, const Color& color) override {
-    _inner->renderHeader(lines, width, color);
   }
   KeptLine keptLine() const override { return _inner->keptLine(); }
   bool concurrent() const override { return _inner->concurrent(); }
@@ -632,7 +619,6 @@ class Pooled : public Column {
   static std::atomic<bool> pooled;
 
  private:
-  std::unique_ptr<Column> _inner;
   std::string _failOn;
   std::string _error;
 };
