@@ -126,6 +126,7 @@ class IdIndex {
   }
   std::size_t find(std::string_view uuid, std::size_t hash) const;
   void grow();
+  void grow(std::size_t size);
 
   std::string _texts;
   std::vector<Text> _byId;
@@ -143,6 +144,10 @@ class UuidIndex {
   void clear();
   /// Replaces the entries by the uuids of the list, in one pass.
   void build(const std::vector<Task>& tasks);
+  /// As build, with the keys' hashes (hashOf) of the first positions already computed.
+  void build(const std::vector<Task>& tasks, const std::vector<std::size_t>& hashes);
+  /// The hash an entry is filed under: that of the uuid's key.
+  static std::size_t hashOf(std::string_view uuid);
   /// Records the uuid at the position unless an earlier position holds its key.
   void add(std::string_view uuid, std::size_t position);
   /// The recorded position of the uuid's key, or `kNone`. `stale` is set when an entry that
@@ -158,7 +163,6 @@ class UuidIndex {
     std::size_t hash{0};
     std::size_t position{kNone};
   };
-  static std::size_t hashOf(std::string_view uuid);
   void grow();
 
   std::vector<Slot> _slots;
@@ -283,6 +287,7 @@ class TF2 {
   struct LineNotes : LoadNotes {
     static constexpr std::size_t kUuidLength = 36;
     std::vector<char> depends;
+    std::vector<std::size_t> keys;
     std::vector<char> uuidKept;
     std::unique_ptr<char[]> uuids;
   };
@@ -412,6 +417,9 @@ class TF2 {
   std::vector<char> _changed;
   // First position of each uuid (lower-cased, at most 36 characters) in `tasks`.
   UuidIndex _positions;
+  // The index keys' hashes of the tasks at the first positions, as loading computed them on the
+  // parsing threads; positions shift only where the index is forgotten, which drops them too.
+  std::vector<std::size_t> _keyHashes;
   LoadNotes _loadNotes;
   std::size_t _indexedCount{0};
   bool _indexValid{false};

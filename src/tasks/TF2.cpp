@@ -279,6 +279,7 @@ std::vector<char> TF2::parseInPlace(const std::vector<std::string>& dates, std::
     notes.hashes.resize(lines.size());
     notes.statuses.resize(lines.size());
     notes.depends.assign(lines.size(), 0);
+    notes.keys.resize(lines.size());
     notes.uuidKept.assign(lines.size(), 0);
     // Left unset here: each worker touches the part it fills.
     notes.uuids.reset(new char[lines.size() * LineNotes::kUuidLength]);
@@ -303,6 +304,7 @@ std::vector<char> TF2::parseInPlace(const std::vector<std::string>& dates, std::
           notes.hashes[i] = std::hash<std::string>()(uuid);
           notes.statuses[i] = statusCode(task);
           notes.depends[i] = task.has("depends");
+          notes.keys[i] = UuidIndex::hashOf(uuid);
           if (uuid.size() == LineNotes::kUuidLength) {
             std::memcpy(notes.uuids.get() + i * LineNotes::kUuidLength, uuid.data(),
                         LineNotes::kUuidLength);
@@ -389,10 +391,13 @@ void TF2::load_tasks() {
     LoadNotes& notes = _loadNotes;
     notes = LoadNotes();
     std::vector<std::size_t> dependents;
+    std::vector<std::size_t> keyHashes;
     if (noting) {
       notes.hashes.reserve(tasks.capacity());
       notes.statuses.reserve(tasks.capacity());
+      keyHashes.reserve(tasks.capacity());
       for (std::size_t i = 0; i < tasks.size(); ++i) {
+        keyHashes.push_back(UuidIndex::hashOf(tasks[i].get_ref("uuid")));
         notes.hashes.push_back(uuidHash(tasks[i]));
         notes.statuses.push_back(statusCode(tasks[i]));
         if (scansDependencies && tasks[i].has("depends")) dependents.push_back(i);
@@ -414,6 +419,7 @@ void TF2::load_tasks() {
       std::size_t hash = 0;
       char status = '?';
       bool depends = false;
+      std::size_t key = 0;
       std::string_view uuid;
       if (inParallel) {
         const auto kind = static_cast<Parsed>(kinds[i]);
@@ -424,6 +430,7 @@ void TF2::load_tasks() {
           hash = lineNotes.hashes[i];
           status = lineNotes.statuses[i];
           depends = lineNotes.depends[i];
+          key = lineNotes.keys[i];
           if (lineNotes.uuidKept[i])
             uuid = std::string_view(lineNotes.uuids.get() + i * LineNotes::kUuidLength,
                                     LineNotes::kUuidLength);
@@ -435,6 +442,7 @@ void TF2::load_tasks() {
           status = statusCode(task);
           depends = task.has("depends");
           uuid = task.get_ref("uuid");
+          key = UuidIndex::hashOf(uuid);
         }
       } else {
         Task task;
@@ -446,6 +454,7 @@ void TF2::load_tasks() {
           status = statusCode(stored);
           depends = stored.has("depends");
           uuid = stored.get_ref("uuid");
+          key = UuidIndex::hashOf(uuid);
         }
       }
       const int id = assignsIds && (!gcRuns || !closedCode(status)) ? nextWorkingId() : 0;
@@ -458,6 +467,7 @@ void TF2::load_tasks() {
       if (noting) {
         notes.hashes.push_back(hash);
         notes.statuses.push_back(status);
+        keyHashes.push_back(key);
         if (scansDependencies && depends) dependents.push_back(kept);
       }
       ++kept;
@@ -471,12 +481,14 @@ void TF2::load_tasks() {
     }
     _idsBeforeLoad = false;
     forgetIndex();
+    _keyHashes = std::move(keyHashes);
     if (scansDependencies) scanDependencies(notes.hashes, dependents, &notes.statuses);
   } catch (const std::string& message) {
     // What the one-by-one read would hold: the tasks before the damaged line, numbered.
     if (inParallel && tasks.size() > kept) tasks.resize(kept);
     writeIds();
     _loadNotes = LoadNotes();
+    _keyHashes.clear();
     throw message + format(" in {1} at line {2}", file.expanded, lineNumber);
   }
   tasksLoaded = true;
@@ -652,13 +664,15 @@ bool TF2::rawBlocks(const std::function<bool(const std::vector<std::string_view>
 }
 
 void TF2::rebuildIndex() {
-  _positions.build(tasks);
+  if (_keyHashes.size() > tasks.size()) _keyHashes.clear();
+  _positions.build(tasks, _keyHashes);
   _indexedCount = tasks.size();
   _indexValid = true;
 }
 
 void TF2::forgetIndex() {
   _positions.clear();
+  _keyHashes.clear();
   _indexedCount = 0;
   _indexValid = false;
 }
@@ -668,7 +682,9 @@ std::size_t TF2::firstWithKey(const std::string& uuid) {
   bool stale = false;
   const std::size_t position = _positions.find(uuid, tasks, stale);
   if (!stale) return position;
-  // The list is handed out by reference; an entry that no longer fits means it was reshaped.
+  // The list is handed out by reference; an entry that no longer fits means it was reshaped,
+  // and the hashes loading kept may no longer stand where they were.
+  _keyHashes.clear();
   rebuildIndex();
   return _positions.find(uuid, tasks, stale);
 }
@@ -720,7 +736,10 @@ bool TF2::fieldValue(const std::string& line, std::string_view name, std::string
 void IdIndex::reserve(std::size_t count) {
   _texts.reserve(_texts.size() + count * 36);
   _byId.reserve(_byId.size() + count + 1);
-  while (_slots.size() < (_used + count) * 2) grow();
+  std::size_t size = _slots.empty() ? 16 : _slots.size();
+  while (size < (_used + count) * 2) size *= 2;
+  // One table of the final size: doubling up to it would fill every smaller one on the way.
+  if (size != _slots.size()) grow(size);
 }
 
 std::size_t IdIndex::find(std::string_view uuid, std::size_t hash) const {
@@ -772,9 +791,11 @@ void IdIndex::clear() {
   _used = 0;
 }
 
-void IdIndex::grow() {
+void IdIndex::grow() { grow(_slots.empty() ? 16 : _slots.size() * 2); }
+
+void IdIndex::grow(std::size_t size) {
   std::vector<Slot> old = std::move(_slots);
-  _slots.assign(old.empty() ? 16 : old.size() * 2, Slot());
+  _slots.assign(size, Slot());
   const std::size_t mask = _slots.size() - 1;
   for (const Slot& entry : old) {
     if (entry.text.offset == kAbsent) continue;
@@ -814,19 +835,23 @@ void UuidIndex::clear() {
   _used = 0;
 }
 
-void UuidIndex::build(const std::vector<Task>& tasks) {
+void UuidIndex::build(const std::vector<Task>& tasks) { build(tasks, {}); }
+
+void UuidIndex::build(const std::vector<Task>& tasks, const std::vector<std::size_t>& hashes) {
   std::size_t size = 16;
   while (size < tasks.size() * 2) size *= 2;
   _slots.assign(size, Slot());
   _used = 0;
   const std::size_t mask = size - 1;
   for (std::size_t position = 0; position < tasks.size(); ++position) {
-    const std::string& uuid = tasks[position].get_ref("uuid");
-    const std::size_t hash = hashOf(uuid);
+    const std::size_t hash =
+        position < hashes.size() ? hashes[position] : hashOf(tasks[position].get_ref("uuid"));
     std::size_t i = hash & mask;
     // A later task with the key of an earlier one is not recorded: the first one is found.
+    // The task's own uuid is read only when another entry has the same hash.
     while (_slots[i].position != kNone &&
-           (_slots[i].hash != hash || !sameKey(tasks[_slots[i].position].get_ref("uuid"), uuid)))
+           (_slots[i].hash != hash ||
+            !sameKey(tasks[_slots[i].position].get_ref("uuid"), tasks[position].get_ref("uuid"))))
       i = (i + 1) & mask;
     if (_slots[i].position != kNone) continue;
     _slots[i] = {hash, position};

@@ -1066,6 +1066,11 @@ TEST(UuidIndexTest, FindsTheFirstPositionOfEachKeyAsAMapWould) {
   built.build(tasks);
   UuidIndex added;
   for (std::size_t i = 0; i < tasks.size(); ++i) added.add(tasks[i].get_ref("uuid"), i);
+  // Built from the hashes loading computed for the first positions, the rest read here.
+  std::vector<std::size_t> hashes;
+  for (std::size_t i = 0; i < 2000; ++i) hashes.push_back(UuidIndex::hashOf(queries[i]));
+  UuidIndex hashed;
+  hashed.build(tasks, hashes);
   for (const std::string& query : queries) {
     const auto found = first.find(keyOf(query));
     const std::size_t expected = found == first.end() ? UuidIndex::kNone : found->second;
@@ -1073,6 +1078,8 @@ TEST(UuidIndexTest, FindsTheFirstPositionOfEachKeyAsAMapWould) {
     EXPECT_EQ(built.find(query, tasks, stale), expected) << query;
     EXPECT_FALSE(stale);
     EXPECT_EQ(added.find(query, tasks, stale), expected) << query;
+    EXPECT_FALSE(stale);
+    EXPECT_EQ(hashed.find(query, tasks, stale), expected) << query;
     EXPECT_FALSE(stale);
   }
 
