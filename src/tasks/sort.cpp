@@ -6,9 +6,11 @@
 #include <numeric>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 
 #include "app/Context.h"
 #include "expressions/ISO8601.h"
+#include "foundation/Parallel.h"
 #include "foundation/Timer.h"
 #include "foundation/text.h"
 #include "tasks/Attribute.h"
@@ -151,16 +153,33 @@ bool comparesTexts(Rule rule) {
          rule == Rule::udaOrder;
 }
 
-// Equal texts get equal ranks and byte order gives rank order, so comparisons read two integers
-// instead of two strings scattered over the tasks' memory.
-void rankTexts(std::vector<Key>& keys, std::size_t count, std::size_t field) {
+// The distinct texts of one field met in one chunk of entries, numbered as first met.
+struct LocalTexts {
   std::unordered_map<std::string_view, int> ids;
   std::vector<std::string_view> distinct;
-  for (std::size_t at = field; at < keys.size(); at += count) {
-    const auto [entry, fresh] = ids.try_emplace(*keys[at].text, static_cast<int>(distinct.size()));
-    if (fresh) distinct.push_back(entry->first);
+};
+
+// Numbers the field's texts in entries [begin, end) by first appearance in the chunk.
+void numberTexts(std::vector<Key>& keys, std::size_t count, std::size_t field, std::size_t begin,
+                 std::size_t end, LocalTexts& local) {
+  for (std::size_t at = begin * count + field; at < end * count; at += count) {
+    const auto [entry, fresh] =
+        local.ids.try_emplace(*keys[at].text, static_cast<int>(local.distinct.size()));
+    if (fresh) local.distinct.push_back(entry->first);
     keys[at].rank = entry->second;
   }
+}
+
+// Equal texts get equal ranks and byte order gives rank order, so comparisons read two integers
+// instead of two strings scattered over the tasks' memory. A rank depends only on the set of
+// distinct texts, so chunks numbered apart are ranked alike: returns, per chunk, the rank of each
+// of its local numbers.
+std::vector<std::vector<int>> rankOfLocal(const std::vector<LocalTexts>& chunks) {
+  std::unordered_map<std::string_view, int> ids;
+  std::vector<std::string_view> distinct;
+  for (const LocalTexts& local : chunks)
+    for (const std::string_view text : local.distinct)
+      if (ids.try_emplace(text, static_cast<int>(distinct.size())).second) distinct.push_back(text);
   std::vector<int> byText(distinct.size());
   std::iota(byText.begin(), byText.end(), 0);
   std::sort(byText.begin(), byText.end(),
@@ -168,8 +187,11 @@ void rankTexts(std::vector<Key>& keys, std::size_t count, std::size_t field) {
   std::vector<int> rankOf(distinct.size());
   for (std::size_t rank = 0; rank < byText.size(); ++rank)
     rankOf[static_cast<std::size_t>(byText[rank])] = static_cast<int>(rank);
-  for (std::size_t at = field; at < keys.size(); at += count)
-    keys[at].rank = rankOf[static_cast<std::size_t>(keys[at].rank)];
+  std::vector<std::vector<int>> ranks(chunks.size());
+  for (std::size_t c = 0; c < chunks.size(); ++c)
+    for (const std::string_view text : chunks[c].distinct)
+      ranks[c].push_back(rankOf[static_cast<std::size_t>(ids.find(text)->second)]);
+  return ranks;
 }
 
 template <typename T>
@@ -262,6 +284,103 @@ bool totallyOrdered(const SortTable& table) {
   return true;
 }
 
+// Whether makeKey may run on the pool for these fields. The depends rule asks pending.data for
+// working ids, which reads the file on first use: that stays on the calling thread.
+bool keysOnPool(const SortTable& table) {
+  for (const Field& field : table.fields)
+    if (field.rule == Rule::depends && !context.tdb2.pending.tasksLoaded) return false;
+  return true;
+}
+
+// Fills the key table, in chunks on the pool when there are many entries; ranks the texts.
+// Returns the number of contiguous chunks the entries were split into (as forChunks splits them).
+std::size_t buildKeys(const std::vector<Task*>& data, const std::vector<int>& order,
+                      SortTable& table) {
+  const std::size_t count = table.fields.size();
+  const std::size_t entries = order.size();
+  table.keys.resize(entries * count);
+  const std::size_t chunks = keysOnPool(table) ? parallel::chunksFor(entries) : 1;
+  // Per chunk: the texts of each field numbered locally, and the keys whose urgency is stale.
+  std::vector<std::vector<LocalTexts>> texts(chunks, std::vector<LocalTexts>(count));
+  std::vector<std::vector<std::size_t>> stale(chunks);
+  const auto work = [&](std::size_t chunk, std::size_t begin, std::size_t end) {
+    for (std::size_t entry = begin; entry < end; ++entry) {
+      Task& task = *data[static_cast<std::size_t>(order[entry])];
+      for (std::size_t f = 0; f < count; ++f) {
+        const std::size_t at = entry * count + f;
+        // A stale urgency may inherit from other tasks and writes its cache: it is computed on
+        // the calling thread once the workers are done.
+        if (table.fields[f].rule == Rule::urgency && task.urgencyStale && parallel::onWorker())
+          stale[chunk].push_back(at);
+        else
+          table.keys[at] = makeKey(table.fields[f], task);
+      }
+    }
+    for (std::size_t f = 0; f < count; ++f)
+      if (comparesTexts(table.fields[f].rule))
+        numberTexts(table.keys, count, f, begin, end, texts[chunk][f]);
+  };
+  if (chunks == 1)
+    work(0, 0, entries);
+  else
+    parallel::forChunks(entries, work);
+  for (const auto& keys : stale)
+    for (const std::size_t at : keys)
+      table.keys[at].number = data[static_cast<std::size_t>(order[at / count])]->urgency();
+
+  std::vector<std::vector<std::vector<int>>> ranks(count);
+  for (std::size_t f = 0; f < count; ++f) {
+    if (!comparesTexts(table.fields[f].rule)) continue;
+    std::vector<LocalTexts> local(chunks);
+    for (std::size_t c = 0; c < chunks; ++c) local[c] = std::move(texts[c][f]);
+    ranks[f] = rankOfLocal(local);
+  }
+  const auto rank = [&](std::size_t chunk, std::size_t begin, std::size_t end) {
+    for (std::size_t f = 0; f < count; ++f) {
+      if (ranks[f].empty()) continue;
+      const std::vector<int>& of = ranks[f][chunk];
+      for (std::size_t at = begin * count + f; at < end * count; at += count)
+        table.keys[at].rank = of[static_cast<std::size_t>(table.keys[at].rank)];
+    }
+  };
+  if (chunks == 1)
+    rank(0, 0, entries);
+  else
+    parallel::forChunks(entries, rank);
+  return chunks;
+}
+
+// Stable-sorts each of the chunks of `entries` on the pool, then merges neighbouring runs, the
+// left one first on ties. For a strict weak order that is the stable sort's order exactly.
+void sortInChunks(const SortTable& table, std::vector<int>& entries, std::size_t chunks) {
+  const auto less = [&table](int left, int right) { return sort_compare(table, left, right); };
+  const std::size_t n = entries.size();
+  parallel::forChunks(n, [&](std::size_t, std::size_t begin, std::size_t end) {
+    std::stable_sort(entries.begin() + static_cast<long>(begin),
+                     entries.begin() + static_cast<long>(end), less);
+  });
+  std::vector<std::size_t> bounds;
+  for (std::size_t c = 0; c <= chunks; ++c) bounds.push_back(n * c / chunks);
+  std::vector<int> merged(n);
+  while (bounds.size() > 2) {
+    std::vector<std::size_t> next;
+    for (std::size_t r = 0; r + 1 < bounds.size(); r += 2) {
+      next.push_back(bounds[r]);
+      const auto from = entries.begin();
+      const auto to = merged.begin() + static_cast<long>(bounds[r]);
+      if (r + 2 < bounds.size())
+        std::merge(from + static_cast<long>(bounds[r]), from + static_cast<long>(bounds[r + 1]),
+                   from + static_cast<long>(bounds[r + 1]), from + static_cast<long>(bounds[r + 2]),
+                   to, less);
+      else
+        std::copy(from + static_cast<long>(bounds[r]), from + static_cast<long>(bounds[r + 1]), to);
+    }
+    next.push_back(n);
+    bounds.swap(next);
+    entries.swap(merged);
+  }
+}
+
 void sortOrder(const std::vector<Task*>& data, std::vector<int>& order, const std::string& spec,
                std::size_t rows) {
   std::vector<std::string> texts;
@@ -271,31 +390,28 @@ void sortOrder(const std::vector<Task*>& data, std::vector<int>& order, const st
   for (const auto& text : texts) table.fields.push_back(decompose(text));
 
   // Keys are computed once per task here, not per comparison: sorting is hot on large lists.
-  const std::size_t count = table.fields.size();
   for (const Field& field : table.fields)
     if (field.rule == Rule::urgency) {
       Task::computeUrgencies(data, order);
       break;
     }
-  table.keys.resize(order.size() * count);
-  for (std::size_t entry = 0; entry < order.size(); ++entry) {
-    Task& task = *data[static_cast<std::size_t>(order[entry])];
-    for (std::size_t f = 0; f < count; ++f)
-      table.keys[entry * count + f] = makeKey(table.fields[f], task);
-  }
-  for (std::size_t f = 0; f < count; ++f)
-    if (comparesTexts(table.fields[f].rule)) rankTexts(table.keys, count, f);
+  const std::size_t chunks = buildKeys(data, order, table);
 
   // Entries of the key table are sorted, then mapped back: a failure leaves `order` untouched.
   std::vector<int> entries(order.size());
   std::iota(entries.begin(), entries.end(), 0);
-  if (rows > 0 && rows < entries.size() && totallyOrdered(table)) {
+  const bool total = totallyOrdered(table);
+  if (rows > 0 && rows < entries.size() && total) {
     // Ties broken by position give the stable order; only its first rows are placed.
     std::partial_sort(entries.begin(), entries.begin() + static_cast<long>(rows), entries.end(),
                       [&table](int left, int right) {
                         if (sort_compare(table, left, right)) return true;
                         return left < right && !sort_compare(table, right, left);
                       });
+  } else if (chunks > 1 && total) {
+    // Comparisons that stop early, fail or meet NaN could order chunks otherwise than the single
+    // sort does: those keep to it.
+    sortInChunks(table, entries, chunks);
   } else {
     std::stable_sort(entries.begin(), entries.end(),
                      [&table](int left, int right) { return sort_compare(table, left, right); });

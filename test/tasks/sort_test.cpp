@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/Context.h"
+#include "foundation/Parallel.h"
 #include "foundation/clock.h"
 #include "support/DataFiles.h"
 #include "support/TestEnv.h"
@@ -270,6 +272,82 @@ TEST_F(SortTest, TheFirstRowsOfALimitedSortAreThoseOfTheFullSort) {
                 Order(full.begin(), full.begin() + static_cast<long>(rows)));
     }
   }
+}
+
+// The pooled key building and chunked sort give the single-threaded order for every kind of
+// field, full and limited, and fail as it fails.
+TEST_F(SortTest, ThePoolSortsAsTheCallingThreadAlone) {
+  ScratchDir dir;
+  std::string pending;
+  for (int i = 1; i <= 6; ++i) pending += taskLine(i, "pending") + "\n";
+  writeFile(dir.file("pending.data"), pending);
+  context.tdb2.clear();
+  context.tdb2.set_location(dir.path());
+  context.tdb2.pending.id(uuidOf(1));
+  addColumn("estimate", "numeric");
+  addColumn("area", "string");
+  addColumn("priority", "string");
+  Task::customOrder["priority"] = {"", "L", "M", "H"};
+  Task::urgencyProjectCoefficient = 1.0f;
+  // Blocking tasks inherit urgency: theirs are left stale for the calling thread.
+  context.config.set("urgency.inherit", "on");
+
+  const char* projects[] = {"a", "b", "", "c", "a\xc3\xa9"};
+  const char* recurs[] = {"weekly", "7d", "", "daily", "P1W"};
+  const char* priorities[] = {"H", "", "X", "L", "Y", "M"};
+  std::vector<Attributes> list;
+  for (int i = 0; i < 203; ++i) {
+    Attributes attributes = {{"project", projects[i % 5]}, {"recur", recurs[(i / 5) % 5]}};
+    if (i % 3 != 0) attributes.push_back({"due", std::to_string(1000 + (i * 7) % 5)});
+    if (i % 4 == 1) attributes.push_back({"start", std::to_string(900 + i % 3)});
+    attributes.push_back({"estimate", i % 11 == 0 ? "nan" : std::to_string(i % 6)});
+    if (i % 5 != 0) attributes.push_back({"area", i % 2 ? "x" : ""});
+    attributes.push_back({"priority", priorities[i % 6]});
+    if (i % 7 != 0) attributes.push_back({"depends", uuidOf(1 + (i % 9))});
+    list.push_back(attributes);
+  }
+  const std::vector<const char*> specifications = {"start-,due+,project+,urgency-",
+                                                   "project+,description+",
+                                                   "due-,entry+",
+                                                   "recur+,urgency-",
+                                                   "depends+,id+",
+                                                   "priority-,project+",
+                                                   "estimate+,id-",
+                                                   "area+,due+",
+                                                   "id-",
+                                                   "urgency-",
+                                                   "project+,nonsense+",
+                                                   "nonsense-",
+                                                   "project-,recur-,due+",
+                                                   "area-,priority+,project+"};
+  const auto run = [&](const char* keys, std::size_t threshold, std::size_t rows) {
+    make(list);
+    for (std::size_t i = 0; i < tasks.size(); ++i) {
+      tasks[i].id = static_cast<int>((i * 37) % 50);
+      tasks[i].blocking = i % 13 == 0;
+    }
+    const std::size_t saved = parallel::threshold();
+    parallel::setThreshold(threshold);
+    std::vector<Task*> pointers;
+    for (auto& task : tasks) pointers.push_back(&task);
+    std::vector<int> order;
+    for (std::size_t i = tasks.size(); i-- > 0;) order.push_back(static_cast<int>(i));
+    const std::string failure = thrown([&] { sort_tasks(pointers, order, keys, rows); });
+    parallel::setThreshold(saved);
+    return std::make_pair(order, failure);
+  };
+  for (const char* keys : specifications)
+    for (const std::size_t rows : {std::size_t{0}, std::size_t{1}, std::size_t{9}}) {
+      SCOPED_TRACE(std::string(keys) + " rows " + std::to_string(rows));
+      const auto alone = run(keys, 100000, rows);
+      const auto pooled = run(keys, 0, rows);
+      EXPECT_EQ(pooled.second, alone.second);
+      const long shown =
+          rows == 0 ? static_cast<long>(alone.first.size()) : static_cast<long>(rows);
+      ASSERT_EQ(pooled.first.size(), alone.first.size());
+      EXPECT_EQ(Order(pooled.first.begin(), pooled.first.begin() + shown),
+                Order(alone.first.begin(), alone.first.begin() + shown));
+    }
 }
 
 TEST_F(SortTest, BreakMarkersAreIgnored) {
