@@ -479,6 +479,17 @@ bool Eval::pure() {
             step.dateStamp = when;
             step.dateReady = true;
           }
+          // What the ordinary steps give for a missing date: an empty text named as written,
+          // compared with the literal; the same for every such task.
+          try {
+            Variant missing("");
+            missing.source(step.text);
+            Variant truth;
+            binary(code, missing, literal.value, truth);
+            step.missingTruth = truth.get_bool();
+          } catch (...) {
+            return false;
+          }
         } else if (step.shortcut != Shortcut::tag) {
           // A tag, virtual or not, reads the task, the clock, the settings and what loading
           // noted, none of which a filter pass changes.
@@ -533,13 +544,13 @@ bool Eval::evaluatePure(const Task& task, PureScratch& scratch, bool& known) con
             if (code == Code::noTag) truth = !truth;
           } else if (step.shortcut == Shortcut::date) {
             const time_t date = task.get_date(step.attribute);
-            // A missing date is compared by the text rules, and a literal converted at another
-            // second may name another date: the ordinary evaluation decides both.
-            if (date == 0 || now() != step.dateStamp) {
+            // A literal converted at another second may name another date: the ordinary
+            // evaluation decides.
+            if (now() != step.dateStamp) {
               known = false;
               return false;
             }
-            truth = dateTruth(code, date, step.dateLiteral);
+            truth = date == 0 ? step.missingTruth : dateTruth(code, date, step.dateLiteral);
           } else if (code == Code::match || code == Code::noMatch) {
             const std::string& text = task.get_ref(step.attribute);
             truth = Variant::searchUsingRegex

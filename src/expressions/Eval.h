@@ -164,6 +164,9 @@ class Eval {
     bool dateReady{false};
     /// For a text shortcut that matches with a compiled pattern, its place in _patterns.
     std::size_t pattern{0};
+    /// For a date shortcut in a pure form: the comparison's result for a task without the
+    /// date, which reads as an empty text.
+    bool missingTruth{false};
   };
 
   // The infix recogniser, lowest binding first. Each rule starts at token i, moves i past
