@@ -445,24 +445,54 @@ bool Eval::pure() {
     prepareShortcuts(_program);
     _programReady = true;
   }
+  _patterns.clear();
   if (_debug || _program.empty()) return false;
   std::size_t depth = 0;
   for (std::size_t n = 0; n < _program.size(); ++n) {
-    const Step& step = _program[n];
+    Step& step = _program[n];
     switch (step.code) {
       case Code::operand: {
+        const Step& literal = _program[n + 1];
+        const Code code = _program[n + 2].code;
         if (step.shortcut == Shortcut::text) {
-          const Code code = _program[n + 2].code;
-          // A match compiles and keeps its pattern in a table shared by the run.
-          if (code != Code::equal && code != Code::notEqual && code != Code::partial &&
-              code != Code::noPartial)
+          if ((code == Code::match || code == Code::noMatch) && Variant::searchUsingRegex) {
+            // The shared table is filled here, on the calling thread; workers match with
+            // copies of what it holds.
+            try {
+              _patterns.push_back(&Variant::matchPattern(literal.value));
+            } catch (...) {
+              return false;
+            }
+            step.pattern = _patterns.size() - 1;
+          }
+        } else if (step.shortcut == Shortcut::date) {
+          // A date literal depends on nothing but its text and now(): converted once here,
+          // workers only read it.
+          const time_t when = now();
+          if (!step.dateReady || step.dateStamp != when) {
+            step.dateReady = false;
+            try {
+              step.dateLiteral = literal.value.dateOperand();
+            } catch (...) {
+              return false;
+            }
+            step.dateStamp = when;
+            step.dateReady = true;
+          }
+          // What the ordinary steps give for a missing date: an empty text named as written,
+          // compared with the literal; the same for every such task.
+          try {
+            Variant missing("");
+            missing.source(step.text);
+            Variant truth;
+            binary(code, missing, literal.value, truth);
+            step.missingTruth = truth.get_bool();
+          } catch (...) {
             return false;
-        } else if (step.shortcut == Shortcut::tag) {
-          // A virtual tag may read other tasks, settings or the clock.
-          const std::string& tag = _program[n + 1].value.get_string();
-          if (tag.empty() || tag[0] == '\'' || tag[0] == '"' || (tag[0] >= 'A' && tag[0] <= 'Z'))
-            return false;
-        } else {
+          }
+        } else if (step.shortcut != Shortcut::tag) {
+          // A tag, virtual or not, reads the task, the clock, the settings and what loading
+          // noted, none of which a filter pass changes.
           return false;
         }
         n += 2;
@@ -485,44 +515,104 @@ bool Eval::pure() {
   return depth == 1;
 }
 
-bool Eval::evaluatePure(const Task& task, std::vector<char>& stack, bool& known) const {
+Eval::PureScratch Eval::pureScratch() const {
+  PureScratch scratch;
+  // A copy compiles its own expression on its first match, on the thread that uses it.
+  scratch.patterns.reserve(_patterns.size());
+  for (const RX* pattern : _patterns) scratch.patterns.push_back(*pattern);
+  return scratch;
+}
+
+bool Eval::evaluatePure(const Task& task, PureScratch& scratch, bool& known) const {
   known = !task.data.empty();
   if (!known) return false;
+  std::vector<char>& stack = scratch.stack;
   stack.clear();
-  for (std::size_t n = 0; n < _program.size(); ++n) {
-    const Step& step = _program[n];
-    switch (step.code) {
-      case Code::operand: {
-        const Step& literal = _program[n + 1];
-        const Code code = _program[n + 2].code;
-        n += 2;
-        bool truth = false;
-        if (step.shortcut == Shortcut::tag) {
-          truth = step.value.operator_hastag(literal.value, task);
-          if (code == Code::noTag) truth = !truth;
-        } else {
-          truth = Variant::textEquals(step.text, task.get_ref(step.attribute), literal.value,
-                                      code == Code::partial || code == Code::noPartial);
-          if (code == Code::notEqual || code == Code::noPartial) truth = !truth;
+  // A virtual tag of a task with a damaged status throws: the ordinary evaluation then throws
+  // it in order, after the matches before it are kept.
+  try {
+    for (std::size_t n = 0; n < _program.size(); ++n) {
+      const Step& step = _program[n];
+      switch (step.code) {
+        case Code::operand: {
+          const Step& literal = _program[n + 1];
+          const Code code = _program[n + 2].code;
+          n += 2;
+          bool truth = false;
+          if (step.shortcut == Shortcut::tag) {
+            truth = step.value.operator_hastag(literal.value, task);
+            if (code == Code::noTag) truth = !truth;
+          } else if (step.shortcut == Shortcut::date) {
+            const time_t date = task.get_date(step.attribute);
+            // A literal converted at another second may name another date: the ordinary
+            // evaluation decides.
+            if (now() != step.dateStamp) {
+              known = false;
+              return false;
+            }
+            truth = date == 0 ? step.missingTruth : dateTruth(code, date, step.dateLiteral);
+          } else if (code == Code::match || code == Code::noMatch) {
+            const std::string& text = task.get_ref(step.attribute);
+            truth = Variant::searchUsingRegex
+                        ? Variant::textMatches(step.text, text, literal.value, task,
+                                               scratch.patterns[step.pattern])
+                        : Variant::textMatches(step.text, text, literal.value, task);
+            if (code == Code::noMatch) truth = !truth;
+          } else {
+            truth = Variant::textEquals(step.text, task.get_ref(step.attribute), literal.value,
+                                        code == Code::partial || code == Code::noPartial);
+            if (code == Code::notEqual || code == Code::noPartial) truth = !truth;
+          }
+          stack.push_back(truth);
+          break;
         }
-        stack.push_back(truth);
-        break;
-      }
-      case Code::logicalNot:
-        stack.back() = !stack.back();
-        break;
-      default: {
-        const bool right = stack.back() != 0;
-        stack.pop_back();
-        const bool left = stack.back() != 0;
-        stack.back() = step.code == Code::logicalAnd  ? left && right
-                       : step.code == Code::logicalOr ? left || right
-                                                      : left != right;
-        break;
+        case Code::logicalNot:
+          stack.back() = !stack.back();
+          break;
+        default: {
+          const bool right = stack.back() != 0;
+          stack.pop_back();
+          const bool left = stack.back() != 0;
+          stack.back() = step.code == Code::logicalAnd  ? left && right
+                         : step.code == Code::logicalOr ? left || right
+                                                        : left != right;
+          break;
+        }
       }
     }
+  } catch (...) {
+    known = false;
+    return false;
   }
   return stack.back() != 0;
+}
+
+bool Eval::dateTruth(Code code, time_t date, const Variant::DateOperand& other) {
+  int order = 0;
+  switch (code) {
+    case Code::equal:
+      return Variant::dateEquals(date, other, false);
+    case Code::notEqual:
+      return !Variant::dateEquals(date, other, false);
+    case Code::partial:
+      return Variant::dateEquals(date, other, true);
+    case Code::noPartial:
+      return !Variant::dateEquals(date, other, true);
+    case Code::less:
+      order = Variant::dateOrder(date, other);
+      return order == -1;
+    case Code::lessEqual:
+      order = Variant::dateOrder(date, other);
+      return order == -1 || order == 0;
+    case Code::greater:
+      order = Variant::dateOrder(date, other);
+      return order == 1;
+    case Code::greaterEqual:
+      order = Variant::dateOrder(date, other);
+      return order == 1 || order == 0;
+    default:
+      return false;
+  }
 }
 
 void Eval::prepareShortcuts(std::vector<Step>& program) const {
@@ -625,36 +715,16 @@ bool Eval::shortcut(Step& name, const Step& literal, Code code, Variant& out) co
         name.dateStamp = when;
         name.dateReady = true;
       }
-      const Variant::DateOperand& other = name.dateLiteral;
-      int order = 0;
       switch (code) {
         case Code::equal:
-          out = Variant(Variant::dateEquals(date, other, false));
-          return true;
         case Code::notEqual:
-          out = Variant(!Variant::dateEquals(date, other, false));
-          return true;
         case Code::partial:
-          out = Variant(Variant::dateEquals(date, other, true));
-          return true;
         case Code::noPartial:
-          out = Variant(!Variant::dateEquals(date, other, true));
-          return true;
         case Code::less:
-          order = Variant::dateOrder(date, other);
-          out = Variant(order == -1);
-          return true;
         case Code::lessEqual:
-          order = Variant::dateOrder(date, other);
-          out = Variant(order == -1 || order == 0);
-          return true;
         case Code::greater:
-          order = Variant::dateOrder(date, other);
-          out = Variant(order == 1);
-          return true;
         case Code::greaterEqual:
-          order = Variant::dateOrder(date, other);
-          out = Variant(order == 1 || order == 0);
+          out = Variant(dateTruth(code, date, name.dateLiteral));
           return true;
         default:
           return false;

@@ -5,6 +5,7 @@
 // does no lexing, parsing or text-to-value conversion.
 #pragma once
 
+#include <cstddef>
 #include <ctime>
 #include <string>
 #include <utility>
@@ -12,6 +13,7 @@
 
 #include "expressions/Lexer.h"
 #include "expressions/Variant.h"
+#include "foundation/RX.h"
 
 class Eval {
  public:
@@ -54,14 +56,29 @@ class Eval {
   /// evaluateCompiledExpression(result), giving result.get_bool() without copying the result.
   bool evaluateCompiledBoolean();
 
+  /// Working storage of evaluatePure, one per thread: the stack, and a compiled copy of each
+  /// pattern the form matches with, since one compiled pattern serialises its matches.
+  struct PureScratch {
+    /// The truth values under evaluation.
+    std::vector<char> stack;
+    /// The patterns, in the order pure() found them.
+    std::vector<RX> patterns;
+  };
+
   /// True when the compiled form is nothing but comparisons that read a task in place and no
-  /// shared state (texts compared, plain tags looked up), joined by the logical operators, so
-  /// that evaluatePure may run on several threads at once. False while debug lines are on.
+  /// shared state (texts compared or matched, tags looked up, virtual ones included, dates
+  /// compared with a literal), joined by the logical operators, so that evaluatePure may run on
+  /// several threads at once. Converts the date literals at now() and compiles the patterns
+  /// first, giving false where either throws so that the ordinary evaluation throws it at its
+  /// step. False while debug lines are on. Calling thread only.
   bool pure();
+  /// Storage for evaluatePure after pure() held; may be made on any thread.
+  PureScratch pureScratch() const;
   /// For a pure form: what evaluateCompiledBoolean gives with the task under evaluation; sets
   /// known to false, and gives nothing meaningful, for a task that needs the ordinary
-  /// evaluation. stack is working storage. Never touches the context task or the evaluator.
-  bool evaluatePure(const Task& task, std::vector<char>& stack, bool& known) const;
+  /// evaluation (no attributes, a missing date, a clock moved on since pure()). Never touches
+  /// the context task or the evaluator.
+  bool evaluatePure(const Task& task, PureScratch& scratch, bool& known) const;
 
   /// The 26 operator texts in table order, parentheses included.
   static std::vector<std::string> getOperators();
@@ -145,6 +162,11 @@ class Eval {
     time_t dateStamp{0};
     /// False until dateLiteral is converted.
     bool dateReady{false};
+    /// For a text shortcut that matches with a compiled pattern, its place in _patterns.
+    std::size_t pattern{0};
+    /// For a date shortcut in a pure form: the comparison's result for a task without the
+    /// date, which reads as an empty text.
+    bool missingTruth{false};
   };
 
   // The infix recogniser, lowest binding first. Each rule starts at token i, moves i past
@@ -200,6 +222,8 @@ class Eval {
   /// under evaluation in place; false, nothing done, where the task asks for the steps one by
   /// one. Throws what the comparison throws.
   bool shortcut(Step& name, const Step& literal, Code code, Variant& out) const;
+  /// The comparison's result for a task's date (not 0) and a converted date literal.
+  static bool dateTruth(Code code, time_t date, const Variant::DateOperand& other);
   /// Resolves an operand step to the value it pushes, asking the sources for names.
   const Variant* operand(Step& step, Variant& scratch) const;
   /// Applies a binary operator; the result goes into out.
@@ -219,6 +243,9 @@ class Eval {
   std::vector<Step> _program;
   /// False while _program may not match _compiled.
   bool _programReady{false};
+  /// The compiled patterns of the pure form's matches, in the shared table; valid while the
+  /// last pure() that held.
+  std::vector<const RX*> _patterns;
   /// Working storage of evaluateCompiledExpression, kept between evaluations.
   std::vector<Variant> _scratch;
   /// The evaluation stack: pointers into literals and scratch values, never copies.

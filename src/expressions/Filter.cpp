@@ -173,10 +173,10 @@ class Pass {
     enum Verdict : char { no, yes, unknown };
     std::vector<char> verdicts(input.size());
     parallel::forChunks(input.size(), [&](std::size_t, std::size_t begin, std::size_t end) {
-      std::vector<char> stack;
+      Eval::PureScratch scratch = _eval.pureScratch();
       for (std::size_t i = begin; i < end; ++i) {
         bool known = false;
-        const bool truth = _eval.evaluatePure(input[i], stack, known);
+        const bool truth = _eval.evaluatePure(input[i], scratch, known);
         verdicts[i] = known ? (truth ? yes : no) : unknown;
       }
     });

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+class RX;
 class Task;
 
 class Variant {
@@ -155,6 +156,14 @@ class Variant {
   /// operator_match of a string value; `text` must outlive the call.
   static bool textMatches(std::string_view source, const std::string& text, const Variant& other,
                           const Task& task);
+  /// As textMatches, matching with `pattern` when regular expressions are on: a compiled copy
+  /// of matchPattern(other), so that threads each holding one never share a compiled form.
+  static bool textMatches(std::string_view source, const std::string& text, const Variant& other,
+                          const Task& task, const RX& pattern);
+  /// The compiled pattern that textMatches uses for this other operand under the present case
+  /// flag, compiled and kept on first use; throws the compiler's message for a bad pattern.
+  /// Not for several threads at once.
+  static const RX& matchPattern(const Variant& other);
 
   /// A string operand as the ordering and equality operators read it beside a date: empty or
   /// not, and, when not, its date.

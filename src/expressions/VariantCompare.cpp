@@ -309,6 +309,25 @@ bool Variant::textMatches(std::string_view source, const std::string& text, cons
   return matchText(source, unquoted(text), text, pattern, task);
 }
 
+bool Variant::textMatches(std::string_view source, const std::string& text, const Variant& other,
+                          const Task& task, const RX& pattern) {
+  if (!searchUsingRegex) return textMatches(source, text, other, task);
+  std::string copy;
+  const std::string_view left = unquoted(text);
+  if (pattern.match(wholeString(left, text, copy))) return true;
+  if (source != "description") return false;
+  std::map<std::string, std::string> annotations;
+  task.getAnnotations(annotations);
+  for (const auto& annotation : annotations)
+    if (pattern.match(annotation.second)) return true;
+  return false;
+}
+
+const RX& Variant::matchPattern(const Variant& other) {
+  std::string patternStorage;
+  return compiledPattern(unquoted(textOf(other, patternStorage)), searchCaseSensitive);
+}
+
 bool Variant::textEquals(std::string_view source, std::string_view text, const Variant& other,
                          bool partial) {
   return textsEqual(source, unquoted(text), unquoted(other._string), partial);

@@ -618,8 +618,9 @@ namespace {
 Eval::Tokens filterWords(const std::string& text) {
   static const std::vector<std::string> ops = Eval::getOperators();
   static const std::vector<std::string> names = {
-      "status", "project", "pro",  "description", "desc", "tags",  "due", "entry",
-      "id",     "urgency", "wait", "end",         "true", "recur", "12",  "priority"};
+      "status", "project", "pro", "description", "desc",      "tags",
+      "due",    "entry",   "id",  "urgency",     "wait",      "end",
+      "true",   "recur",   "12",  "priority",    "scheduled", "until"};
   Eval::Tokens out;
   std::istringstream words(text);
   std::string word;
@@ -698,6 +699,40 @@ TEST_F(FilterTest, ReadingTasksInPlaceGivesWhatTheVariantsGive) {
       "true == true",
       "( project = Home or tags _hastag_ cjk ) and status = pending",
       "! ( project = Home ) xor due < eom",
+      "tags _hastag_ OVERDUE",
+      "tags _notag_ READY",
+      "tags _hastag_ DUE",
+      "tags _hastag_ TODAY",
+      "tags _hastag_ DUETODAY",
+      "tags _hastag_ TOMORROW",
+      "tags _hastag_ YESTERDAY",
+      "tags _hastag_ WEEK",
+      "tags _hastag_ MONTH",
+      "tags _hastag_ YEAR",
+      "tags _hastag_ BLOCKED",
+      "tags _notag_ BLOCKING",
+      "tags _hastag_ UNBLOCKED",
+      "tags _hastag_ SCHEDULED",
+      "tags _hastag_ UNTIL",
+      "tags _hastag_ ACTIVE",
+      "tags _hastag_ ANNOTATED",
+      "tags _hastag_ UDA",
+      "tags _hastag_ ORPHAN",
+      "tags _hastag_ LATEST",
+      "tags _hastag_ 'WAITING'",
+      "tags _hastag_ \"PENDING\"",
+      "status = pending and tags _notag_ WAITING",
+      "description ~ 'M.LK'",
+      "description !~ '^b'",
+      "description ~ 'note$'",
+      "description ~ '('",
+      "project ~ 'o'",
+      "due < tomorrow and tags _hastag_ OVERDUE",
+      "due < sow or due > eoy",
+      "due = today",
+      "due == ''",
+      "scheduled < now",
+      "until > tomorrow",
   };
 
   std::vector<Task> tasks(7);
@@ -729,6 +764,27 @@ TEST_F(FilterTest, ReadingTasksInPlaceGivesWhatTheVariantsGive) {
   tasks[5].setRaw("status", "deleted");
   tasks[5].setRaw("due", "1749999999");
   // tasks[6] has no attributes at all.
+  // Due on each side of the day, week, month and year bounds and of the due window.
+  constexpr long kHour = 3600;
+  for (const long hours : {-24L * 400, -24L * 40, -24L * 8, -26L, -16L, -2L, 1L, 6L, 20L, 30L, 50L,
+                           24L * 3, 24L * 5, 24L * 9, 24L * 20, 24L * 40, 24L * 200}) {
+    Task task;
+    task.setRaw("status", tasks.size() % 5 == 0 ? "recurring" : "pending");
+    task.setRaw("description", "due " + std::to_string(hours) + " MILK");
+    task.setRaw("due", std::to_string(kNow + hours * kHour));
+    task.id = static_cast<int>(tasks.size());
+    if (tasks.size() % 3 == 0) task.setRaw("scheduled", std::to_string(kNow + hours * kHour));
+    if (tasks.size() % 4 == 0) task.setRaw("until", std::to_string(kNow + 2 * hours * kHour));
+    if (tasks.size() % 4 == 1) task.setRaw("start", std::to_string(kNow - kHour));
+    task.blocked = tasks.size() % 3 == 1;
+    task.blocking = tasks.size() % 2 == 1;
+    tasks.push_back(task);
+  }
+  tasks.back().setRaw("someorphan", "x");
+  tasks.back().setRaw("annotation_1749000000", "a note");
+  tasks.back().annotationCount = 1;
+  const std::string savedWindow = context.config.get("due");
+  context.config.set("due", "4");
 
   const bool savedCase = Variant::searchCaseSensitive;
   const bool savedRegex = Variant::searchUsingRegex;
@@ -754,10 +810,12 @@ TEST_F(FilterTest, ReadingTasksInPlaceGivesWhatTheVariantsGive) {
           const std::string expected = outcome(general);
           EXPECT_EQ(outcome(inPlace), expected);
           if (inPlace.pure()) {
-            std::vector<char> stack;
+            Eval::PureScratch scratch = inPlace.pureScratch();
             bool known = false;
-            const bool truth = inPlace.evaluatePure(tasks[n], stack, known);
-            EXPECT_EQ(known, !tasks[n].data.empty());
+            const bool truth = inPlace.evaluatePure(tasks[n], scratch, known);
+            if (tasks[n].data.empty()) {
+              EXPECT_FALSE(known);
+            }
             if (known) {
               EXPECT_EQ(truth ? "true" : "false", expected);
             }
@@ -770,23 +828,40 @@ TEST_F(FilterTest, ReadingTasksInPlaceGivesWhatTheVariantsGive) {
   }
   Variant::searchCaseSensitive = Task::searchCaseSensitive = savedCase;
   Variant::searchUsingRegex = Task::regex = savedRegex;
+  context.config.set("due", savedWindow);
   contextTask = Task();
 }
 
 TEST_F(FilterTest, PooledSelectionKeepsWhatTheSerialOneKeeps) {
-  // Enough varied tasks that each of several chunks sees matches and misses.
+  // Enough varied tasks that each of several chunks sees matches and misses: due on each side
+  // of the day, week, month and year bounds and of the due window, waiting, scheduled, until,
+  // annotated, blocked and blocking ones.
   const char* projects[] = {"", "project:\"Home\"", "project:\"Work\"", "project:\"home\"",
                             "project:\"Home.Garden\""};
   const char* tags[] = {"", "tags:\"shop\"", "tags:\"cjk,shop\"", "tags:\"cjk\""};
   const char* statuses[] = {"pending", "pending", "waiting", "PENDING"};
+  constexpr long kHour = 3600;
   std::string lines;
   for (int n = 1; n <= 60; ++n) {
     std::string before = projects[n % 5];
     const std::string tag = tags[n % 4 == 0 ? 0 : (n / 4) % 4];
     if (!tag.empty()) before += (before.empty() ? "" : " ") + tag;
-    lines += taskLine(n, statuses[n % 4], before) + "\n";
+    std::string after;
+    auto add = [&after](const std::string& name, long long value) {
+      after += (after.empty() ? "" : " ") + name + ":\"" + std::to_string(value) + "\"";
+    };
+    if (n % 6 == 0) after += "annotation_1700000100:\"a Note\"";
+    if (n % 7 != 3) add("due", kNow + (n - 25) * 7 * kHour + (n % 8 == 5 ? 400 * 24 * kHour : 0));
+    if (n % 5 == 2) add("scheduled", kNow + (n - 30) * 5 * kHour);
+    if (n % 9 == 4) add("until", kNow + n * 24 * kHour);
+    if (n % 3 == 2) add("wait", kNow + (n - 20) * kHour);
+    if (n % 8 == 1 && n < 60) after += " depends:\"" + uuidOf(n + 1) + "\"";
+    // A damaged status, late in the file, makes the date tags throw there.
+    const char* status = n % 4 == 3 && n < 50 ? "pending" : statuses[n % 4];
+    lines += taskLine(n, status, before, after) + "\n";
   }
   writeFile(dir.file("pending.data"), lines);
+  context.config.set("due", "3");
   const std::vector<std::vector<std::string>> filters = {
       {"status:pending", "list"},
       {"project:Home", "list"},
@@ -796,33 +871,105 @@ TEST_F(FilterTest, PooledSelectionKeepsWhatTheSerialOneKeeps) {
       {"status:pending", "-shop", "list"},
       {"status:pending", "xor", "+cjk", "list"},
       {"!", "(", "project:Home", ")", "list"},
-      // Not pure: judged by the ordinary evaluation whatever the threshold.
       {"status:pending", "-WAITING", "list"},
+      {"+READY", "list"},
+      {"+OVERDUE", "list"},
+      {"+DUE", "list"},
+      {"+TODAY", "list"},
+      {"+TOMORROW", "or", "+YESTERDAY", "list"},
+      {"+WEEK", "list"},
+      {"+MONTH", "or", "-YEAR", "list"},
+      {"-BLOCKED", "list"},
+      {"+BLOCKING", "or", "+UNBLOCKED", "+SCHEDULED", "list"},
+      {"+UNTIL", "or", "+ANNOTATED", "list"},
+      {"due.before:tomorrow", "list"},
+      {"due.after:sow", "list"},
+      {"due.before:eom", "or", "due.after:eoy", "list"},
+      {"scheduled.before:now", "list"},
       {"description.has:1", "list"},
+      {"description.has:NOTE", "list"},
+      {"description~'k [1-3]'", "list"},
+      {"/K 2/", "list"},
+      {"project~'^H'", "-cjk", "list"},
+      {"description!~'[02468]$'", "list"},
+      // Not pure: judged by the ordinary evaluation whatever the threshold.
+      {"due<eow", "list"},
+      {"description~a", "list"},
   };
   const std::size_t savedThreshold = parallel::threshold();
-  for (const auto& words : filters) {
-    SCOPED_TRACE(joinWords(words));
-    std::string expected;
-    for (const std::size_t threshold : {std::size_t{1000000}, std::size_t{0}}) {
-      parallel::setThreshold(threshold);
-      context.tdb2.clear();
-      context.tdb2.set_location(dir.path());
-      context.cli2._args.clear();
-      context.cli2._original_args.clear();
-      analyze(words);
-      Filter filter;
-      std::vector<Task*> output;
-      filter.subset(output);
-      std::vector<Task> copies;
-      for (const Task* task : output) copies.push_back(*task);
-      const std::string got = descriptions(copies) + " | last " + contextTask->get("description");
-      if (threshold != 0)
-        expected = got;
-      else
-        EXPECT_EQ(got, expected);
+  const bool savedCase = Variant::searchCaseSensitive;
+  const bool savedRegex = Variant::searchUsingRegex;
+  for (const bool sensitive : {true, false}) {
+    for (const bool regex : {true, false}) {
+      Variant::searchCaseSensitive = Task::searchCaseSensitive = sensitive;
+      Variant::searchUsingRegex = Task::regex = regex;
+      for (const auto& words : filters) {
+        SCOPED_TRACE(format("{1}, case {2}, regex {3}", joinWords(words),
+                            static_cast<int>(sensitive), static_cast<int>(regex)));
+        std::string expected;
+        for (const std::size_t threshold : {std::size_t{1000000}, std::size_t{0}}) {
+          parallel::setThreshold(threshold);
+          context.tdb2.clear();
+          context.tdb2.set_location(dir.path());
+          context.cli2._args.clear();
+          context.cli2._original_args.clear();
+          analyze(words);
+          Filter filter;
+          std::vector<Task*> output;
+          // A damaged status makes some virtual tags throw: at the same task, with the same
+          // text, the matches before it kept.
+          std::string error;
+          try {
+            filter.subset(output);
+          } catch (const std::string& thrown) {
+            error = " | threw " + thrown;
+          }
+          std::vector<Task> copies;
+          for (const Task* task : output) copies.push_back(*task);
+          const std::string got =
+              descriptions(copies) + " | last " + contextTask->get("description") + error;
+          if (threshold != 0)
+            expected = got;
+          else
+            EXPECT_EQ(got, expected);
+        }
+        if (!sensitive && regex) {
+          EXPECT_NE(expected.find(','), std::string::npos);
+        }
+      }
     }
-    EXPECT_NE(expected.find(','), std::string::npos);
   }
+  Variant::searchCaseSensitive = Task::searchCaseSensitive = savedCase;
+  Variant::searchUsingRegex = Task::regex = savedRegex;
   parallel::setThreshold(savedThreshold);
+}
+
+TEST_F(FilterTest, PureFormsTakeVirtualTagsDatesAndCompiledPatterns) {
+  const bool savedRegex = Variant::searchUsingRegex;
+  struct Case {
+    const char* expression;
+    bool regex;
+    bool pure;
+  };
+  const Case cases[] = {
+      {"tags _hastag_ OVERDUE", true, true},
+      {"tags _notag_ 'WAITING' and status = pending", true, true},
+      {"due < tomorrow or due >= sow", true, true},
+      {"description ~ 'M.LK' xor project !~ H", true, true},
+      {"description ~ '('", false, true},
+      // A pattern that does not compile, and a date literal that is no date, are left to the
+      // ordinary evaluation, which throws at their step.
+      {"description ~ '('", true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.expression);
+    Variant::searchUsingRegex = Task::regex = c.regex;
+    Eval eval;
+    eval.addSource(domSource);
+    eval.addSource(namedDates);
+    eval.readTasksInPlace();
+    eval.compileExpression(filterWords(c.expression));
+    EXPECT_EQ(eval.pure(), c.pure);
+  }
+  Variant::searchUsingRegex = Task::regex = savedRegex;
 }
