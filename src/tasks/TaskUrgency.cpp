@@ -44,9 +44,7 @@ const std::string* attributeOf(const Task& task, std::string_view name) {
 }
 
 // A date attribute's text read as Task::get_date reads it.
-time_t epochOf(const std::string& text) {
-  return static_cast<time_t>(decimalPrefix(text));
-}
+time_t epochOf(const std::string& text) { return static_cast<time_t>(decimalPrefix(text)); }
 
 // One of the user's coefficients with its setting name taken apart. Parsing the names is
 // done once per change of Task::coefficients instead of once per task and name.
