@@ -676,28 +676,27 @@ bool Eval::shortcut(Step& name, const Step& literal, Code code, Variant& out) co
       // The value's source is the name as written, as domSource records it.
       const std::string& text = task.get_ref(name.attribute);
       const Variant& other = literal.value;
+      bool truth = false;
       switch (code) {
         case Code::equal:
-          out = Variant(Variant::textEquals(name.text, text, other, false));
-          return true;
         case Code::notEqual:
-          out = Variant(!Variant::textEquals(name.text, text, other, false));
-          return true;
+          truth = Variant::textEquals(name.text, text, other, false);
+          break;
         case Code::partial:
-          out = Variant(Variant::textEquals(name.text, text, other, true));
-          return true;
         case Code::noPartial:
-          out = Variant(!Variant::textEquals(name.text, text, other, true));
-          return true;
+          truth = Variant::textEquals(name.text, text, other, true);
+          break;
         case Code::match:
-          out = Variant(Variant::textMatches(name.text, text, other, task));
-          return true;
         case Code::noMatch:
-          out = Variant(!Variant::textMatches(name.text, text, other, task));
-          return true;
+          truth = Variant::textMatches(name.text, text, other, task);
+          break;
         default:
           return false;
       }
+      const bool negated =
+          code == Code::notEqual || code == Code::noPartial || code == Code::noMatch;
+      out = Variant(truth != negated);
+      return true;
     }
     case Shortcut::tag:
       // The tag operators read the task and the right operand only.
