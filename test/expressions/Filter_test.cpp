@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <iostream>
 #include <map>
 #include <memory>
@@ -635,6 +636,22 @@ Eval::Tokens filterWords(const std::string& text) {
   return out;
 }
 
+// Calls body with case sensitivity and regular expressions each on and off, the settings put
+// back afterwards.
+void forEachSearchMode(const std::function<void(bool sensitive, bool regex)>& body) {
+  const bool savedCase = Variant::searchCaseSensitive;
+  const bool savedRegex = Variant::searchUsingRegex;
+  for (const bool sensitive : {true, false}) {
+    for (const bool regex : {true, false}) {
+      Variant::searchCaseSensitive = Task::searchCaseSensitive = sensitive;
+      Variant::searchUsingRegex = Task::regex = regex;
+      body(sensitive, regex);
+    }
+  }
+  Variant::searchCaseSensitive = Task::searchCaseSensitive = savedCase;
+  Variant::searchUsingRegex = Task::regex = savedRegex;
+}
+
 // The evaluation's outcome as text: its truth, or what it threw.
 std::string outcome(Eval& eval) {
   try {
@@ -786,48 +803,39 @@ TEST_F(FilterTest, ReadingTasksInPlaceGivesWhatTheVariantsGive) {
   const std::string savedWindow = context.config.get("due");
   context.config.set("due", "4");
 
-  const bool savedCase = Variant::searchCaseSensitive;
-  const bool savedRegex = Variant::searchUsingRegex;
-  for (const bool sensitive : {true, false}) {
-    for (const bool regex : {true, false}) {
-      Variant::searchCaseSensitive = Task::searchCaseSensitive = sensitive;
-      Variant::searchUsingRegex = Task::regex = regex;
-      for (const char* expression : expressions) {
-        Eval general;
-        Eval inPlace;
-        for (Eval* eval : {&general, &inPlace}) {
-          eval->addSource(domSource);
-          eval->addSource(namedDates);
-        }
-        inPlace.readTasksInPlace();
-        general.compileExpression(filterWords(expression));
-        inPlace.compileExpression(filterWords(expression));
-        for (std::size_t n = 0; n < tasks.size(); ++n) {
-          SCOPED_TRACE(format("{1} on task {2}, case {3}, regex {4}", expression,
-                              static_cast<int>(n), static_cast<int>(sensitive),
-                              static_cast<int>(regex)));
-          contextTask.point(tasks[n]);
-          const std::string expected = outcome(general);
-          EXPECT_EQ(outcome(inPlace), expected);
-          if (inPlace.pure()) {
-            Eval::PureScratch scratch = inPlace.pureScratch();
-            bool known = false;
-            const bool truth = inPlace.evaluatePure(tasks[n], scratch, known);
-            if (tasks[n].data.empty()) {
-              EXPECT_FALSE(known);
-            }
-            if (known) {
-              EXPECT_EQ(truth ? "true" : "false", expected);
-            }
+  forEachSearchMode([&](bool sensitive, bool regex) {
+    for (const char* expression : expressions) {
+      Eval general;
+      Eval inPlace;
+      for (Eval* eval : {&general, &inPlace}) {
+        eval->addSource(domSource);
+        eval->addSource(namedDates);
+      }
+      inPlace.readTasksInPlace();
+      general.compileExpression(filterWords(expression));
+      inPlace.compileExpression(filterWords(expression));
+      for (std::size_t n = 0; n < tasks.size(); ++n) {
+        SCOPED_TRACE(format("{1} on task {2}, case {3}, regex {4}", expression, static_cast<int>(n),
+                            static_cast<int>(sensitive), static_cast<int>(regex)));
+        contextTask.point(tasks[n]);
+        const std::string expected = outcome(general);
+        EXPECT_EQ(outcome(inPlace), expected);
+        if (inPlace.pure()) {
+          Eval::PureScratch scratch = inPlace.pureScratch();
+          bool known = false;
+          const bool truth = inPlace.evaluatePure(tasks[n], scratch, known);
+          if (tasks[n].data.empty()) {
+            EXPECT_FALSE(known);
           }
-          // A second evaluation reuses what the first converted.
-          EXPECT_EQ(outcome(inPlace), expected);
+          if (known) {
+            EXPECT_EQ(truth ? "true" : "false", expected);
+          }
         }
+        // A second evaluation reuses what the first converted.
+        EXPECT_EQ(outcome(inPlace), expected);
       }
     }
-  }
-  Variant::searchCaseSensitive = Task::searchCaseSensitive = savedCase;
-  Variant::searchUsingRegex = Task::regex = savedRegex;
+  });
   context.config.set("due", savedWindow);
   contextTask = Task();
 }
@@ -897,50 +905,42 @@ TEST_F(FilterTest, PooledSelectionKeepsWhatTheSerialOneKeeps) {
       {"description~a", "list"},
   };
   const std::size_t savedThreshold = parallel::threshold();
-  const bool savedCase = Variant::searchCaseSensitive;
-  const bool savedRegex = Variant::searchUsingRegex;
-  for (const bool sensitive : {true, false}) {
-    for (const bool regex : {true, false}) {
-      Variant::searchCaseSensitive = Task::searchCaseSensitive = sensitive;
-      Variant::searchUsingRegex = Task::regex = regex;
-      for (const auto& words : filters) {
-        SCOPED_TRACE(format("{1}, case {2}, regex {3}", joinWords(words),
-                            static_cast<int>(sensitive), static_cast<int>(regex)));
-        std::string expected;
-        for (const std::size_t threshold : {std::size_t{1000000}, std::size_t{0}}) {
-          parallel::setThreshold(threshold);
-          context.tdb2.clear();
-          context.tdb2.set_location(dir.path());
-          context.cli2._args.clear();
-          context.cli2._original_args.clear();
-          analyze(words);
-          Filter filter;
-          std::vector<Task*> output;
-          // A damaged status makes some virtual tags throw: at the same task, with the same
-          // text, the matches before it kept.
-          std::string error;
-          try {
-            filter.subset(output);
-          } catch (const std::string& thrown) {
-            error = " | threw " + thrown;
-          }
-          std::vector<Task> copies;
-          for (const Task* task : output) copies.push_back(*task);
-          const std::string got =
-              descriptions(copies) + " | last " + contextTask->get("description") + error;
-          if (threshold != 0)
-            expected = got;
-          else
-            EXPECT_EQ(got, expected);
+  forEachSearchMode([&](bool sensitive, bool regex) {
+    for (const auto& words : filters) {
+      SCOPED_TRACE(format("{1}, case {2}, regex {3}", joinWords(words), static_cast<int>(sensitive),
+                          static_cast<int>(regex)));
+      std::string expected;
+      for (const std::size_t threshold : {std::size_t{1000000}, std::size_t{0}}) {
+        parallel::setThreshold(threshold);
+        context.tdb2.clear();
+        context.tdb2.set_location(dir.path());
+        context.cli2._args.clear();
+        context.cli2._original_args.clear();
+        analyze(words);
+        Filter filter;
+        std::vector<Task*> output;
+        // A damaged status makes some virtual tags throw: at the same task, with the same
+        // text, the matches before it kept.
+        std::string error;
+        try {
+          filter.subset(output);
+        } catch (const std::string& thrown) {
+          error = " | threw " + thrown;
         }
-        if (!sensitive && regex) {
-          EXPECT_NE(expected.find(','), std::string::npos);
-        }
+        std::vector<Task> copies;
+        for (const Task* task : output) copies.push_back(*task);
+        const std::string got =
+            descriptions(copies) + " | last " + contextTask->get("description") + error;
+        if (threshold != 0)
+          expected = got;
+        else
+          EXPECT_EQ(got, expected);
+      }
+      if (!sensitive && regex) {
+        EXPECT_NE(expected.find(','), std::string::npos);
       }
     }
-  }
-  Variant::searchCaseSensitive = Task::searchCaseSensitive = savedCase;
-  Variant::searchUsingRegex = Task::regex = savedRegex;
+  });
   parallel::setThreshold(savedThreshold);
 }
 

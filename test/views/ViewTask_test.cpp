@@ -480,12 +480,7 @@ class KeptLineTable : public ViewTaskTest {
     int columnPadding;
   };
 
-  std::string draw(const std::vector<std::string>& specs, const Layout& layout, bool linesOnly) {
-    ViewTask view;
-    for (const auto& spec : specs) {
-      Column* column = Column::factory(spec, "list");
-      view.addColumn(linesOnly ? new LinesOnly(column) : column, spec == "due");
-    }
+  static void lay(ViewTask& view, const Layout& layout) {
     view.setWidth(layout.width);
     view.setIndent(layout.indent);
     view.setRowPadding(layout.rowPadding);
@@ -497,6 +492,15 @@ class KeptLineTable : public ViewTaskTest {
       view.setRowPaddingColors(Color("on magenta"), Color("on cyan"));
       view.setHeaderColor(Color("bold"));
     }
+  }
+
+  std::string draw(const std::vector<std::string>& specs, const Layout& layout, bool linesOnly) {
+    ViewTask view;
+    for (const auto& spec : specs) {
+      Column* column = Column::factory(spec, "list");
+      view.addColumn(linesOnly ? new LinesOnly(column) : column, spec == "due");
+    }
+    lay(view, layout);
     return view.render(list, allOf(list));
   }
 
@@ -654,15 +658,7 @@ class ChunkedTable : public KeptLineTable {
     parallel::setThreshold(chunked ? 0 : std::numeric_limits<std::size_t>::max());
     ViewTask view;
     for (const auto& spec : specs) view.addColumn(new Pooled(Column::factory(spec, "list")), false);
-    view.setWidth(layout.width);
-    view.setIndent(layout.indent);
-    view.setRowPadding(layout.rowPadding);
-    view.setColumnPadding(layout.columnPadding);
-    if (layout.colour) {
-      view.setOddRowColor(Color("on green"));
-      view.setColumnPaddingColors(Color("on red"), Color("on yellow"));
-      view.setRowPaddingColors(Color("on magenta"), Color("on cyan"));
-    }
+    lay(view, layout);
     if (limits.breaks) view.addBreak("project");
     view.setRowLimit(limits.rows);
     view.setLineLimit(limits.lines);
