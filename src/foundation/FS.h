@@ -226,6 +226,9 @@ class MappedText {
   MappedText& operator=(const MappedText&) = delete;
 
   bool mapped() const { return _address != nullptr; }
+  /// Lets the kernel drop the mapped pages lying wholly within [from, to), once their bytes have
+  /// been copied out: a page touched again is read from the file again.
+  static void release(const char* from, const char* to);
   std::string_view text() const {
     return {static_cast<const char*>(_address), _address ? _size : 0};
   }

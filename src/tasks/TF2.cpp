@@ -286,9 +286,21 @@ std::vector<char> TF2::parseInPlace(const std::vector<std::string>& dates, std::
   }
   parallel::forChunks(lines.size(), [&](std::size_t, std::size_t begin, std::size_t end) {
     bool failed = false;
+    // The mapped pages copied out are given back as the chunk goes: left mapped, a whole file of
+    // them would count towards the run's memory.
+    constexpr std::size_t kReleaseStep = std::size_t{1} << 20;
+    const char* kept = begin < unread.size() ? unread[begin].data() : nullptr;
     for (std::size_t i = begin; i < end; ++i) {
       // Copied where it is parsed, while the mapped bytes are at hand.
-      if (i < unread.size()) lines[i].assign(unread[i].data(), unread[i].size());
+      if (i < unread.size()) {
+        lines[i].assign(unread[i].data(), unread[i].size());
+        const char* copied = unread[i].data() + unread[i].size();
+        if (static_cast<std::size_t>(copied - kept) >= kReleaseStep || i + 1 == end ||
+            i + 1 == unread.size()) {
+          MappedText::release(kept, copied);
+          kept = copied;
+        }
+      }
       // After a failure the rest of the chunk is only copied: the calling thread stops at the
       // failing line.
       if (failed) continue;

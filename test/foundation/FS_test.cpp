@@ -936,6 +936,12 @@ TEST_F(FSTest, ScanBlocksGivesTheLinesThatReadGives) {
       split.clear();
       splitLines(mapped.text(), split);
       EXPECT_EQ(std::vector<std::string>(split.begin(), split.end()), lines);
+      // Pages given back are read from the file again when touched.
+      const std::string_view text = mapped.text();
+      MappedText::release(text.data(), text.data() + text.size());
+      split.clear();
+      splitLines(mapped.text(), split);
+      EXPECT_EQ(std::vector<std::string>(split.begin(), split.end()), lines);
     }
     file.close();
   }
