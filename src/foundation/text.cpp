@@ -246,6 +246,20 @@ bool fixedGeneral(float value, int precision, char* out, std::size_t& length) {
   return true;
 }
 
+// The character at `next`, which moves past it; 0 at the end of the text. Printable ASCII
+// (`plain`) takes one column and needs no decoding.
+unsigned int stepCharacter(std::string_view text, std::size_t& next, bool& plain) {
+  if (next >= text.size()) {
+    plain = false;
+    return 0;
+  }
+  const auto byte = static_cast<unsigned char>(text[next]);
+  plain = byte >= 0x20 && byte < 0x7F;
+  if (!plain) return utf8_next_char_in(text, next);
+  ++next;
+  return byte;
+}
+
 }  // namespace
 
 std::string format(float value, int width, int precision) {
@@ -590,14 +604,8 @@ bool extractLine(std::string& line, const std::string& text, int width, bool hyp
 
   while (true) {
     std::size_t next = current;
-    // Printable ASCII takes one column and needs no decoding.
-    const auto byte = static_cast<unsigned char>(text[current]);
-    const bool plain = byte >= 0x20 && byte < 0x7F;
-    unsigned int c = byte;
-    if (plain)
-      ++next;
-    else
-      c = utf8_next_char(text, next);
+    bool plain = false;
+    const unsigned int c = stepCharacter(text, next, plain);
     // A NUL byte ends the text: what follows it is dropped, so wrapping always ends.
     if (c == 0) return take(current, size, false);
     if (c == '\n') return take(current, next, false);
@@ -649,13 +657,8 @@ void wrapPlainLine(std::string_view text, int width, bool hyphenate,
         break;
       }
       std::size_t next = current;
-      const auto byte = static_cast<unsigned char>(text[current]);
-      const bool plain = byte >= 0x20 && byte < 0x7F;
-      unsigned int c = byte;
-      if (plain)
-        ++next;
-      else
-        c = utf8_next_char_in(text, next);
+      bool plain = false;
+      const unsigned int c = stepCharacter(text, next, plain);
       usedBefore = used;
       if (c == ' ') {
         breakBlank = current;
