@@ -131,7 +131,10 @@ class FilterTest : public ::testing::Test {
     context.runGc = true;
   }
 
+  // The command line of these words, in place of any earlier one.
   static void analyze(const std::vector<std::string>& words) {
+    context.cli2._args.clear();
+    context.cli2._original_args.clear();
     context.cli2.add("orv");
     for (const auto& word : words) context.cli2.add(word);
     context.cli2.analyze();
@@ -313,8 +316,6 @@ TEST_F(FilterTest, DatabaseSubsetMatchesAndReadsCompletedOnlyWhenNeeded) {
     SCOPED_TRACE(joinWords(c.words));
     context.tdb2.clear();
     context.tdb2.set_location(dir.path());
-    context.cli2._args.clear();
-    context.cli2._original_args.clear();
     context.debugMessages.clear();
     analyze(c.words);
 
@@ -374,8 +375,6 @@ TEST_F(FilterTest, IdSelectionSelectsAsTheEvaluatedExpression) {
       context.config.set("debug.parser", trace);
       context.tdb2.clear();
       context.tdb2.set_location(dir.path());
-      context.cli2._args.clear();
-      context.cli2._original_args.clear();
       context.debugMessages.clear();
       analyze(c.words);
       Filter filter;
@@ -437,8 +436,6 @@ TEST_F(FilterTest, SafetyStopsAChangingCommandWithoutFilter) {
     SCOPED_TRACE(std::string(c.allowEmpty) + " " + c.confirmation + " " + c.answer);
     context.tdb2.clear();
     context.tdb2.set_location(dir.path());
-    context.cli2._args.clear();
-    context.cli2._original_args.clear();
     context.config.set("allow.empty.filter", c.allowEmpty);
     context.config.set("confirmation", c.confirmation);
     analyze({"done"});
@@ -494,8 +491,6 @@ TEST_F(FilterTest, ListSubsetAppendsMatchesOrCopiesWithoutFilter) {
     EXPECT_EQ(lastDebugLine(), "Filtered 3 tasks --> 3 tasks [list subset]");
   }
   {
-    context.cli2._args.clear();
-    context.cli2._original_args.clear();
     analyze({"project:Garden", "list"});
     Filter filter;
     std::vector<Task> output{existing};
@@ -503,8 +498,6 @@ TEST_F(FilterTest, ListSubsetAppendsMatchesOrCopiesWithoutFilter) {
     EXPECT_EQ(descriptions(output), "existing");
   }
   {
-    context.cli2._args.clear();
-    context.cli2._original_args.clear();
     analyze({"list"});
     Filter filter;
     std::vector<Task> output{existing};
@@ -526,8 +519,6 @@ TEST_F(FilterTest, ListSubsetInPlaceGivesTheTasksTheCopyingFormCopies) {
   }
   for (const std::vector<std::string>& args :
        {std::vector<std::string>{"project:Home", "list"}, {"project:Garden", "list"}, {"list"}}) {
-    context.cli2._args.clear();
-    context.cli2._original_args.clear();
     analyze(args);
     std::vector<Task> copied;
     Filter().subset(input, copied);
@@ -573,8 +564,6 @@ TEST_F(FilterTest, ParserDebugAboveTwoTracesTheEvaluation) {
   for (const char* level : {"2", "3"}) {
     SCOPED_TRACE(level);
     context.config.set("debug.parser", level);
-    context.cli2._args.clear();
-    context.cli2._original_args.clear();
     context.debugMessages.clear();
     analyze({"project:Home", "list"});
     Filter filter;
@@ -602,8 +591,6 @@ TEST_F(FilterTest, ArgumentCategoriesAreAnsweredFromTheTags) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(joinWords(c.words));
-    context.cli2._args.clear();
-    context.cli2._original_args.clear();
     analyze(c.words);
     Filter filter;
     EXPECT_EQ(filter.hasFilter(), c.filter);
@@ -914,8 +901,6 @@ TEST_F(FilterTest, PooledSelectionKeepsWhatTheSerialOneKeeps) {
         parallel::setThreshold(threshold);
         context.tdb2.clear();
         context.tdb2.set_location(dir.path());
-        context.cli2._args.clear();
-        context.cli2._original_args.clear();
         analyze(words);
         Filter filter;
         std::vector<Task*> output;
