@@ -281,13 +281,20 @@ class TF2 {
   /// tasks' state, so only the caller that made it load may take them. Empty when the list's
   /// length no longer matches.
   LoadNotes takeLoadNotes();
-  /// What a parse on the pool notes of each line beyond LoadNotes, so that numbering the tasks
-  /// afterwards reads no task: whether it depends on others, and its uuid when that is 36
-  /// bytes long (`uuidKept`), 36 bytes a line in `uuids`.
-  struct LineNotes : LoadNotes {
+  /// What loading notes of one task while it is at hand: the `std::hash` of its uuid, the
+  /// hash of its index key (UuidIndex::hashOf), its status letter, whether it depends on others.
+  struct TaskNote {
+    std::size_t hash{0};
+    std::size_t key{0};
+    char status{'?'};
+    bool depends{false};
+  };
+  /// What a parse on the pool notes of each line, so that numbering the tasks afterwards reads
+  /// no task: its TaskNote, and its uuid when that is 36 bytes long (`uuidKept`), 36 bytes a
+  /// line in `uuids`.
+  struct LineNotes {
     static constexpr std::size_t kUuidLength = 36;
-    std::vector<char> depends;
-    std::vector<std::size_t> keys;
+    std::vector<TaskNote> tasks;
     std::vector<char> uuidKept;
     std::unique_ptr<char[]> uuids;
   };

@@ -45,6 +45,12 @@ bool closedCode(char code) { return code == 'c' || code == 'd'; }
 // What the id map and the dependency scan key a task by.
 std::size_t uuidHash(const Task& task) { return std::hash<std::string>()(task.get_ref("uuid")); }
 
+TF2::TaskNote noteOf(const Task& task) {
+  const std::string& uuid = task.get_ref("uuid");
+  return {std::hash<std::string>()(uuid), UuidIndex::hashOf(uuid), TF2::statusCode(task),
+          task.has("depends")};
+}
+
 bool isBlank(const std::string& line) {
   for (char c : line)
     if (c != ' ' && c != '\t' && c != '\r') return false;
@@ -276,10 +282,7 @@ std::vector<char> TF2::parseInPlace(const std::vector<std::string>& dates, std::
   tasks.resize(base + lines.size());
   const bool noting = assignsIds || scansDependencies;
   if (noting) {
-    notes.hashes.resize(lines.size());
-    notes.statuses.resize(lines.size());
-    notes.depends.assign(lines.size(), 0);
-    notes.keys.resize(lines.size());
+    notes.tasks.resize(lines.size());
     notes.uuidKept.assign(lines.size(), 0);
     // Left unset here: each worker touches the part it fills.
     notes.uuids.reset(new char[lines.size() * LineNotes::kUuidLength]);
@@ -312,11 +315,8 @@ std::vector<char> TF2::parseInPlace(const std::vector<std::string>& dates, std::
         const bool parsed = readStored(line, dates, task);
         // Noted while the task is at hand, for the id map, the dependency scan and collection.
         if (parsed && noting) {
+          notes.tasks[i] = noteOf(task);
           const std::string& uuid = task.get_ref("uuid");
-          notes.hashes[i] = std::hash<std::string>()(uuid);
-          notes.statuses[i] = statusCode(task);
-          notes.depends[i] = task.has("depends");
-          notes.keys[i] = UuidIndex::hashOf(uuid);
           if (uuid.size() == LineNotes::kUuidLength) {
             std::memcpy(notes.uuids.get() + i * LineNotes::kUuidLength, uuid.data(),
                         LineNotes::kUuidLength);
@@ -409,10 +409,11 @@ void TF2::load_tasks() {
       notes.statuses.reserve(tasks.capacity());
       keyHashes.reserve(tasks.capacity());
       for (std::size_t i = 0; i < tasks.size(); ++i) {
-        keyHashes.push_back(UuidIndex::hashOf(tasks[i].get_ref("uuid")));
-        notes.hashes.push_back(uuidHash(tasks[i]));
-        notes.statuses.push_back(statusCode(tasks[i]));
-        if (scansDependencies && tasks[i].has("depends")) dependents.push_back(i);
+        const TaskNote note = noteOf(tasks[i]);
+        keyHashes.push_back(note.key);
+        notes.hashes.push_back(note.hash);
+        notes.statuses.push_back(note.status);
+        if (scansDependencies && note.depends) dependents.push_back(i);
       }
     }
     const std::vector<std::string> dates = dateNames();
@@ -428,10 +429,7 @@ void TF2::load_tasks() {
     drawn.reserve(lines.size());
     for (std::size_t i = 0; i < lines.size(); ++i) {
       ++lineNumber;
-      std::size_t hash = 0;
-      char status = '?';
-      bool depends = false;
-      std::size_t key = 0;
+      TaskNote note;
       std::string_view uuid;
       if (inParallel) {
         const auto kind = static_cast<Parsed>(kinds[i]);
@@ -439,48 +437,32 @@ void TF2::load_tasks() {
         Task& slot = tasks[base + i];
         if (kind == Parsed::later && !readStored(lines[i], dates, slot)) continue;
         if (noting && kind == Parsed::task) {
-          hash = lineNotes.hashes[i];
-          status = lineNotes.statuses[i];
-          depends = lineNotes.depends[i];
-          key = lineNotes.keys[i];
+          note = lineNotes.tasks[i];
           if (lineNotes.uuidKept[i])
             uuid = std::string_view(lineNotes.uuids.get() + i * LineNotes::kUuidLength,
                                     LineNotes::kUuidLength);
         }
         if (kept != base + i) tasks[kept] = std::move(slot);
-        if (noting && (kind == Parsed::later || !lineNotes.uuidKept[i])) {
-          const Task& task = tasks[kept];
-          hash = uuidHash(task);
-          status = statusCode(task);
-          depends = task.has("depends");
-          uuid = task.get_ref("uuid");
-          key = UuidIndex::hashOf(uuid);
-        }
+        if (noting && kind == Parsed::later) note = noteOf(tasks[kept]);
       } else {
         Task task;
         if (!readStored(lines[i], dates, task)) continue;
         tasks.push_back(std::move(task));
-        if (noting) {
-          const Task& stored = tasks.back();
-          hash = uuidHash(stored);
-          status = statusCode(stored);
-          depends = stored.has("depends");
-          uuid = stored.get_ref("uuid");
-          key = UuidIndex::hashOf(uuid);
-        }
+        if (noting) note = noteOf(tasks.back());
       }
-      const int id = assignsIds && (!gcRuns || !closedCode(status)) ? nextWorkingId() : 0;
+      if (noting && uuid.empty()) uuid = tasks[kept].get_ref("uuid");
+      const int id = assignsIds && (!gcRuns || !closedCode(note.status)) ? nextWorkingId() : 0;
       drawn.push_back(id);
       if (import) {
         tasks[kept].id = id;
         tasksByUuid.emplace(tasks[kept].get_ref("uuid"), tasks[kept]);
       }
-      if (id != 0) ids.set(id, uuid, hash);
+      if (id != 0) ids.set(id, uuid, note.hash);
       if (noting) {
-        notes.hashes.push_back(hash);
-        notes.statuses.push_back(status);
-        keyHashes.push_back(key);
-        if (scansDependencies && depends) dependents.push_back(kept);
+        notes.hashes.push_back(note.hash);
+        notes.statuses.push_back(note.status);
+        keyHashes.push_back(note.key);
+        if (scansDependencies && note.depends) dependents.push_back(kept);
       }
       ++kept;
     }
