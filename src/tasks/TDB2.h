@@ -289,14 +289,24 @@ class TF2 {
     char status{'?'};
     bool depends{false};
   };
+  /// The depends values of one chunk's tasks that have the attribute, in line order: value k
+  /// ends at ends[k] in `text` and belongs to line lines[k].
+  struct DependencyNotes {
+    std::vector<std::size_t> lines;
+    std::vector<std::size_t> ends;
+    std::string text;
+  };
   /// What a parse on the pool notes of each line, so that numbering the tasks afterwards reads
   /// no task: its TaskNote, and its uuid when that is 36 bytes long (`uuidKept`), 36 bytes a
-  /// line in `uuids`.
+  /// line in `uuids`. When the file's dependencies are scanned, each chunk's depends values
+  /// too; `dependenciesNoted` is false when a chunk could not note them.
   struct LineNotes {
     static constexpr std::size_t kUuidLength = 36;
     std::vector<TaskNote> tasks;
     std::vector<char> uuidKept;
     std::unique_ptr<char[]> uuids;
+    std::vector<DependencyNotes> dependencies;
+    bool dependenciesNoted{false};
   };
   /// The notes of line i's task go to position i. The first lines may still be to copy in from
   /// `unread`, as mapLines left them.

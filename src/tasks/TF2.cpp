@@ -3,12 +3,14 @@
 // One data file (TF2, declared with the database): reading, working ids, lookups and the
 // dependency scan. Writing lives in TF2Write.cpp.
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <functional>
 #include <initializer_list>
 #include <iostream>
 #include <memory>
 #include <string_view>
+#include <unordered_map>
 
 #include "app/Context.h"
 #include "foundation/Parallel.h"
@@ -27,10 +29,9 @@ bool isClosed(const Task& task) {
   return status == "completed" || status == "deleted";
 }
 
-// Calls visit with each uuid of the task's depends, as getDependencies lists them.
+// Calls visit with each uuid of a depends value, as getDependencies lists them.
 template <typename Visit>
-void forEachDependency(const Task& task, Visit visit) {
-  const std::string_view list = task.get_ref("depends");
+void forEachListed(std::string_view list, Visit visit) {
   if (list.empty()) return;
   for (std::string_view::size_type start = 0;;) {
     const auto comma = list.find(',', start);
@@ -40,7 +41,86 @@ void forEachDependency(const Task& task, Visit visit) {
   }
 }
 
+// Calls visit with each uuid of the task's depends.
+template <typename Visit>
+void forEachDependency(const Task& task, Visit visit) {
+  forEachListed(task.get_ref("depends"), visit);
+}
+
 bool closedCode(char code) { return code == 'c' || code == 'd'; }
+
+// The dependency scan of a load, from the depends values the parse noted: the named uuids are
+// found as the tasks are numbered, by the uuids at hand there, so that the scan reads no task
+// but to mark it. A file parsed on the pool from its first line, every line by a worker.
+class NotedDependencies {
+ public:
+  static constexpr std::size_t kUnseen = static_cast<std::size_t>(-1);
+
+  explicit NotedDependencies(const std::vector<TF2::DependencyNotes>& chunks)
+      : _chunks(chunks), _hashes(count(chunks) * 2) {
+    forEachValue([&](std::size_t, std::string_view list) {
+      forEachListed(list, [&](std::string_view uuid) {
+        if (_named.emplace(uuid, kUnseen).second)
+          _hashes.insert(std::hash<std::string_view>()(uuid));
+      });
+    });
+    _unresolved = _named.size();
+  }
+
+  /// The task at the position, in list order, with its uuid and that uuid's `std::hash`.
+  void offer(std::size_t position, std::string_view uuid, std::size_t hash) {
+    if (_unresolved == 0 || !_hashes.mayContain(hash)) return;
+    auto found = _named.find(uuid);
+    if (found != _named.end() && found->second == kUnseen) {
+      found->second = position;
+      --_unresolved;
+    }
+  }
+
+  /// Marks blocked and blocking tasks; `dependents` are the positions of the noted tasks, in
+  /// order. False, marking nothing, when they are not the tasks noted.
+  bool settle(std::vector<Task>& tasks, const std::vector<std::size_t>& dependents,
+              const std::vector<char>& statuses) const {
+    if (count(_chunks) != dependents.size()) return false;
+    forEachValue([&](std::size_t k, std::string_view list) {
+      const std::size_t i = dependents[k];
+      forEachListed(list, [&](std::string_view uuid) {
+        const std::size_t position = _named.find(uuid)->second;
+        if (position == kUnseen) return;
+        if (closedCode(statuses[i]) || closedCode(statuses[position])) return;
+        tasks[i].blocked = true;
+        tasks[position].blocking = true;
+      });
+    });
+    return true;
+  }
+
+ private:
+  // Calls visit(k, value) with the k-th noted depends value, k counting over all chunks.
+  template <typename Visit>
+  void forEachValue(Visit visit) const {
+    std::size_t k = 0;
+    for (const auto& chunk : _chunks) {
+      const std::string_view text = chunk.text;
+      std::size_t begin = 0;
+      for (const std::size_t end : chunk.ends) {
+        visit(k++, text.substr(begin, end - begin));
+        begin = end;
+      }
+    }
+  }
+
+  static std::size_t count(const std::vector<TF2::DependencyNotes>& chunks) {
+    std::size_t total = 0;
+    for (const auto& chunk : chunks) total += chunk.ends.size();
+    return total;
+  }
+
+  const std::vector<TF2::DependencyNotes>& _chunks;
+  std::unordered_map<std::string_view, std::size_t> _named;
+  HashFilter _hashes;
+  std::size_t _unresolved{0};
+};
 
 // What the id map and the dependency scan key a task by.
 std::size_t uuidHash(const Task& task) { return std::hash<std::string>()(task.get_ref("uuid")); }
@@ -287,7 +367,16 @@ std::vector<char> TF2::parseInPlace(const std::vector<std::string>& dates, std::
     // Left unset here: each worker touches the part it fills.
     notes.uuids.reset(new char[lines.size() * LineNotes::kUuidLength]);
   }
-  parallel::forChunks(lines.size(), [&](std::size_t, std::size_t begin, std::size_t end) {
+  std::atomic<bool> dependenciesNoted{scansDependencies};
+  if (scansDependencies) notes.dependencies.resize(parallel::chunksFor(lines.size()));
+  parallel::forChunks(lines.size(), [&](std::size_t chunk, std::size_t begin, std::size_t end) {
+    DependencyNotes* noted = nullptr;
+    if (scansDependencies) {
+      if (chunk < notes.dependencies.size())
+        noted = &notes.dependencies[chunk];
+      else
+        dependenciesNoted = false;
+    }
     bool failed = false;
     // The mapped pages copied out are given back as the chunk goes: left mapped, a whole file of
     // them would count towards the run's memory.
@@ -316,6 +405,11 @@ std::vector<char> TF2::parseInPlace(const std::vector<std::string>& dates, std::
         // Noted while the task is at hand, for the id map, the dependency scan and collection.
         if (parsed && noting) {
           notes.tasks[i] = noteOf(task);
+          if (noted && notes.tasks[i].depends) {
+            noted->text += task.get_ref("depends");
+            noted->lines.push_back(i);
+            noted->ends.push_back(noted->text.size());
+          }
           const std::string& uuid = task.get_ref("uuid");
           if (uuid.size() == LineNotes::kUuidLength) {
             std::memcpy(notes.uuids.get() + i * LineNotes::kUuidLength, uuid.data(),
@@ -329,6 +423,7 @@ std::vector<char> TF2::parseInPlace(const std::vector<std::string>& dates, std::
       }
     }
   });
+  notes.dependenciesNoted = dependenciesNoted;
   return kinds;
 }
 
@@ -426,6 +521,13 @@ void TF2::load_tasks() {
       for (std::size_t i = 0; i < unread.size(); ++i) lines[i].assign(unread[i]);
     mapping.reset();
     lock.reset();
+    // Dependencies noted by the parse serve only a file the workers read whole from its top.
+    const bool notedScan =
+        scansDependencies && inParallel && base == 0 && lineNotes.dependenciesNoted &&
+        std::none_of(kinds.begin(), kinds.end(),
+                     [](char kind) { return static_cast<Parsed>(kind) == Parsed::later; });
+    std::unique_ptr<NotedDependencies> noted;
+    if (notedScan) noted = std::make_unique<NotedDependencies>(lineNotes.dependencies);
     drawn.reserve(lines.size());
     for (std::size_t i = 0; i < lines.size(); ++i) {
       ++lineNumber;
@@ -451,6 +553,7 @@ void TF2::load_tasks() {
         if (noting) note = noteOf(tasks.back());
       }
       if (noting && uuid.empty()) uuid = tasks[kept].get_ref("uuid");
+      if (noted) noted->offer(kept, uuid, note.hash);
       const int id = assignsIds && (!gcRuns || !closedCode(note.status)) ? nextWorkingId() : 0;
       drawn.push_back(id);
       if (import) {
@@ -476,7 +579,8 @@ void TF2::load_tasks() {
     _idsBeforeLoad = false;
     forgetIndex();
     _keyHashes = std::move(keyHashes);
-    if (scansDependencies) scanDependencies(notes.hashes, dependents, &notes.statuses);
+    if (scansDependencies && !(noted && noted->settle(tasks, dependents, notes.statuses)))
+      scanDependencies(notes.hashes, dependents, &notes.statuses);
   } catch (const std::string& message) {
     // What the one-by-one read would hold: the tasks before the damaged line, numbered.
     if (inParallel && tasks.size() > kept) tasks.resize(kept);

@@ -942,6 +942,13 @@ class PooledTest : public ::testing::Test {
     return out;
   }
 
+  // A depends field on the tasks of the numbers.
+  static std::string dependsOn(const std::vector<int>& numbers) {
+    std::string list;
+    for (const int n : numbers) list += (list.empty() ? "" : ",") + uuidOf(n);
+    return "depends:\"" + list + "\"";
+  }
+
   std::size_t saved{parallel::threshold()};
   ScratchDir scratch;
 };
@@ -976,6 +983,20 @@ TEST_F(PooledTest, LoadingOnThePoolGivesWhatLoadingLineByLineGives) {
       {"duplicate uuids", fileOf({{40, taskLine(2, "pending")}, {41, taskLine(2, "waiting")}})},
       {"dependencies", fileOf({{1, taskLine(1, "pending", deps)},
                                {44, taskLine(44, "pending", "depends:\"" + uuidOf(45) + "\"")}})},
+      // Across chunks, on closed tasks (every seventh), on itself, twice, on a missing or a
+      // repeated uuid, and empty.
+      {"awkward dependencies",
+       "\n" + fileOf({{2, taskLine(2, "pending", dependsOn({49, 14, 50}))},
+                      {9, taskLine(9, "pending", dependsOn({9}))},
+                      {14, taskLine(14, "completed", dependsOn({3}))},
+                      {20, taskLine(20, "pending", dependsOn({21, 21, 60}))},
+                      {30, taskLine(30, "waiting", "depends:\"\"")},
+                      {31, taskLine(31, "pending", dependsOn({41}))},
+                      {41, taskLine(40, "pending")},
+                      {48, taskLine(48, "pending", dependsOn({1}))}})},
+      {"dependencies beside a line read again",
+       fileOf({{3, taskLine(3, "pending", dependsOn({40}))},
+               {30, uuidOf(30) + " X [tag] [due:1] description"}})},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
