@@ -86,6 +86,8 @@ class Pool {
 
   void serve() {
     worker = true;
+    // A thread's first allocation sets up its own heap: done while it waits for work.
+    std::free(std::malloc(1));
     unsigned long long seen = 0;
     for (;;) {
       {
@@ -122,6 +124,13 @@ Pool& pool() {
 }
 
 }  // namespace
+
+void prepare() {
+  if (threads() < 2 || worker) return;
+  const pid_t owner = poolOwner.load(std::memory_order_relaxed);
+  if (owner != 0 && owner != getpid()) return;
+  pool();
+}
 
 std::size_t threshold() { return thresholdValue().load(std::memory_order_relaxed); }
 

@@ -11,6 +11,10 @@
 
 namespace parallel {
 
+/// Starts the workers now rather than on the first job that needs them, so that a job known to
+/// come finds them ready; does nothing where the pool would not be used.
+void prepare();
+
 /// The number of items below which work runs on the calling thread alone.
 std::size_t threshold();
 

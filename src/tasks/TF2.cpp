@@ -432,6 +432,8 @@ bool TF2::mapLines(std::unique_ptr<DataLock>& lock, std::unique_ptr<MappedText>&
   // Lines run to some 250 bytes: a file too small to share out is not worth mapping.
   constexpr std::uintmax_t kShortLine = 64;
   if (parallel::chunksFor(static_cast<std::size_t>(file.size() / kShortLine)) < 2) return false;
+  // The workers get ready while the file is locked, mapped and split.
+  parallel::prepare();
   auto held = std::make_unique<DataLock>(folder(), lockingOn());
   if (!file.open()) return false;
   auto mapped = std::make_unique<MappedText>(file.descriptor);
