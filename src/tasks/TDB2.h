@@ -8,12 +8,14 @@
 
 #include <sys/types.h>
 
+#include <atomic>
 #include <csignal>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -90,11 +92,12 @@ class SignalsIgnored {
 
 /// Working ids to uuids and uuids to working ids, as loading and additions recorded them; a
 /// later record for an id or a uuid replaces the earlier one. Loading records every task, so
-/// the uuids are kept once, back to back in one text, and found through a flat hash table:
-/// a node and two copies of each uuid cost a good part of a report.
+/// the uuids are kept back to back in one text and found through a flat hash table: a node and
+/// two copies of each uuid cost a good part of a report. Many runs never ask for a uuid's id,
+/// so the table is built from the records when one is first asked for.
 class IdIndex {
  public:
-  /// Room for about `count` records.
+  /// Room for about `count` more records.
   void reserve(std::size_t count);
   /// Records that the id names the uuid and the uuid the id. Ids are never negative; a
   /// negative one is not recorded.
@@ -103,13 +106,14 @@ class IdIndex {
   void set(int id, std::string_view uuid, std::size_t hash);
   /// The uuid last recorded for the id, or the empty text.
   std::string uuid(int id) const;
-  /// The id last recorded for the uuid (matched exactly), or 0.
+  /// The id last recorded for the uuid (matched exactly), or 0. Safe on several threads at
+  /// once, though not beside set or clear.
   int id(std::string_view uuid) const;
   /// Forgets every record.
   void clear();
 
  private:
-  // Sixteen bytes a slot: the table is touched whole once per load, and fresh memory is dear.
+  // Sixteen bytes a record and a slot: fresh memory is dear.
   static constexpr std::uint32_t kAbsent = static_cast<std::uint32_t>(-1);
   struct Text {
     std::uint32_t offset{kAbsent};
@@ -125,13 +129,17 @@ class IdIndex {
     return {_texts.data() + text.offset, text.length};
   }
   std::size_t find(std::string_view uuid, std::size_t hash) const;
-  void grow();
-  void grow(std::size_t size);
+  // Enters the records not yet in the table.
+  void index() const;
+  void grow(std::size_t size) const;
 
   std::string _texts;
   std::vector<Text> _byId;
-  std::vector<Slot> _slots;
-  std::size_t _used{0};
+  std::vector<Slot> _records;
+  mutable std::vector<Slot> _slots;
+  mutable std::size_t _used{0};
+  mutable std::atomic<std::size_t> _indexed{0};
+  mutable std::mutex _indexing;
 };
 
 /// The first position of each uuid in a task list, for lookups that ignore case and match a

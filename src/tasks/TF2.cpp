@@ -836,10 +836,7 @@ bool TF2::fieldValue(const std::string& line, std::string_view name, std::string
 void IdIndex::reserve(std::size_t count) {
   _texts.reserve(_texts.size() + count * 36);
   _byId.reserve(_byId.size() + count + 1);
-  std::size_t size = _slots.empty() ? 16 : _slots.size();
-  while (size < (_used + count) * 2) size *= 2;
-  // One table of the final size: doubling up to it would fill every smaller one on the way.
-  if (size != _slots.size()) grow(size);
+  _records.reserve(_records.size() + count);
 }
 
 std::size_t IdIndex::find(std::string_view uuid, std::size_t hash) const {
@@ -857,19 +854,13 @@ void IdIndex::set(int id, std::string_view uuid) {
 
 void IdIndex::set(int id, std::string_view uuid, std::size_t hash) {
   if (id < 0) return;
-  if ((_used + 1) * 2 > _slots.size()) grow();
-  Slot& slot = _slots[find(uuid, hash)];
-  if (slot.text.offset == kAbsent) {
-    slot.text = {static_cast<std::uint32_t>(_texts.size()),
-                 static_cast<std::uint32_t>(uuid.size())};
-    slot.hash = static_cast<std::uint32_t>(hash);
-    _texts.append(uuid);
-    ++_used;
-  }
-  slot.id = id;
+  const Text text{static_cast<std::uint32_t>(_texts.size()),
+                  static_cast<std::uint32_t>(uuid.size())};
+  _texts.append(uuid);
+  _records.push_back({text, static_cast<std::uint32_t>(hash), id});
   const auto position = static_cast<std::size_t>(id);
   if (position >= _byId.size()) _byId.resize(position + 1);
-  _byId[position] = slot.text;
+  _byId[position] = text;
 }
 
 std::string IdIndex::uuid(int id) const {
@@ -879,21 +870,45 @@ std::string IdIndex::uuid(int id) const {
 }
 
 int IdIndex::id(std::string_view uuid) const {
+  index();
   if (_slots.empty()) return 0;
   const Slot& slot = _slots[find(uuid, std::hash<std::string_view>()(uuid))];
   return slot.text.offset == kAbsent ? 0 : slot.id;
 }
 
+void IdIndex::index() const {
+  if (_indexed.load(std::memory_order_acquire) == _records.size()) return;
+  // The sort keys of a report ask for ids on several threads.
+  std::lock_guard<std::mutex> guard(_indexing);
+  const std::size_t from = _indexed.load(std::memory_order_relaxed);
+  if (from == _records.size()) return;
+  std::size_t size = _slots.empty() ? 16 : _slots.size();
+  while (size < (_used + _records.size() - from) * 2) size *= 2;
+  // One table of the final size: doubling up to it would fill every smaller one on the way.
+  if (size != _slots.size()) grow(size);
+  for (std::size_t r = from; r < _records.size(); ++r) {
+    const Slot& record = _records[r];
+    Slot& slot = _slots[find(view(record.text), record.hash)];
+    if (slot.text.offset == kAbsent) {
+      slot.text = record.text;
+      slot.hash = record.hash;
+      ++_used;
+    }
+    slot.id = record.id;
+  }
+  _indexed.store(_records.size(), std::memory_order_release);
+}
+
 void IdIndex::clear() {
   _texts.clear();
   _byId.clear();
+  _records.clear();
   _slots.clear();
   _used = 0;
+  _indexed.store(0, std::memory_order_relaxed);
 }
 
-void IdIndex::grow() { grow(_slots.empty() ? 16 : _slots.size() * 2); }
-
-void IdIndex::grow(std::size_t size) {
+void IdIndex::grow(std::size_t size) const {
   std::vector<Slot> old = std::move(_slots);
   _slots.assign(size, Slot());
   const std::size_t mask = _slots.size() - 1;

@@ -720,6 +720,25 @@ TEST_F(TF2Test, RewriteKeepsWhatAnotherRunCommittedMeanwhile) {
 
 namespace {
 
+// The first asks for ids may come from several threads at once (a report's sort keys).
+TEST(IdIndexTest, FirstAsksOnThePoolAnswerAsOne) {
+  IdIndex index;
+  for (int n = 1; n <= 5000; ++n) index.set(n, "uuid-" + std::to_string(n % 4000));
+  const std::size_t saved = parallel::threshold();
+  parallel::setThreshold(0);
+  std::vector<int> answers(6000, -1);
+  parallel::forChunks(answers.size(), [&](std::size_t, std::size_t begin, std::size_t end) {
+    for (std::size_t i = begin; i < end; ++i) answers[i] = index.id("uuid-" + std::to_string(i));
+  });
+  parallel::setThreshold(saved);
+  for (std::size_t i = 0; i < answers.size(); ++i) {
+    // Uuid k was recorded last for id k + 4000 when that is at most 5000.
+    const int expected =
+        i >= 4000 ? 0 : (i + 4000 <= 5000 ? static_cast<int>(i) + 4000 : static_cast<int>(i));
+    EXPECT_EQ(answers[i], expected) << i;
+  }
+}
+
 // The index answers as a map of ids to uuids and a map of uuids to ids, both overwritten by
 // each record, would: through growth, repeated ids and uuids, id 0 and the empty uuid.
 TEST(IdIndexTest, AnswersAsTwoMapsWould) {
@@ -740,6 +759,12 @@ TEST(IdIndexTest, AnswersAsTwoMapsWould) {
     index.set(id, uuid);
     uuids[id] = uuid;
     ids[uuid] = id;
+    // Asked now and then between records: the table takes in only those since the last ask.
+    if (step % 613 == 0) {
+      const std::string asked = "uuid-" + std::to_string(next() % 15000);
+      const auto found = ids.find(asked);
+      EXPECT_EQ(index.id(asked), found == ids.end() ? 0 : found->second) << step;
+    }
   }
   for (int id = -1; id < 12500; ++id) {
     const auto found = uuids.find(id);
