@@ -3,8 +3,10 @@
 #include <cstdlib>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "app/Context.h"
+#include "foundation/Parallel.h"
 #include "foundation/text.h"
 #include "foundation/util.h"
 #include "tasks/TDB2.h"
@@ -159,7 +161,14 @@ void handleRecurrence() {
   const ISO8601d current;
   std::vector<ISO8601d> dates;
 
-  for (std::size_t i = 0; i < count && i < tasks.size(); ++i) {
+  // Only templates and tasks past their until date have anything to do here.
+  const auto hasStep = [&current](const Task& task) {
+    const char status = statusLetter(task);
+    return status == 'r' || ((status == 'p' || status == 'w') && !task.get_ref("until").empty() &&
+                             ISO8601d(task.get_date("until")) < current);
+  };
+  // True when the step may have changed a task of the list.
+  const auto step = [&](std::size_t i) {
     const Task& task = tasks[i];
     const char status = statusLetter(task);
     if (status == 'r') {
@@ -172,22 +181,40 @@ void handleRecurrence() {
       } catch (const std::string& message) {
         context.error(format("Task {1} '{2}' is left as it is: {3}", describeTask(templ),
                              templ.get_ref("description"), message));
-        continue;
+        return false;
       }
       if (!live) {
         expire(templ);
-        continue;
+        return true;
       }
-      if (createInstances(templ, dates) && context.verbose("recur"))
+      if (!createInstances(templ, dates)) return false;
+      if (context.verbose("recur"))
         context.footnote(
             format("Creating recurring task instance '{1}'", templ.get_ref("description")));
-    } else if ((status == 'p' || status == 'w') && !task.get_ref("until").empty() &&
-               ISO8601d(task.get_date("until")) < current) {
+      return true;
+    }
+    if (hasStep(task)) {
       // Completed and deleted tasks still in pending.data are left alone: expiry must never
       // turn a finished task into a deleted one.
       expire(task);
+      return true;
     }
-  }
+    return false;
+  };
+
+  // Finding them reads every task, on the pool: each chunk the tasks its thread parsed. Once a
+  // step has changed a task, the rest of the list is walked as it then stands.
+  std::vector<std::vector<std::size_t>> found(parallel::chunksFor(count));
+  parallel::forChunks(count, [&](std::size_t chunk, std::size_t begin, std::size_t end) {
+    for (std::size_t i = begin; i < end; ++i)
+      if (hasStep(tasks[i])) found[chunk].push_back(i);
+  });
+  for (const auto& chunk : found)
+    for (const std::size_t i : chunk) {
+      if (i >= tasks.size() || !step(i)) continue;
+      for (std::size_t next = i + 1; next < count && next < tasks.size(); ++next) step(next);
+      return;
+    }
 }
 
 bool generateDueDates(Task& parent, std::vector<ISO8601d>& allDue) {

@@ -9,6 +9,7 @@
 
 #include "app/Config.h"
 #include "app/Context.h"
+#include "foundation/Parallel.h"
 #include "foundation/clock.h"
 #include "support/DataFiles.h"
 #include "support/TestEnv.h"
@@ -254,6 +255,57 @@ TEST_F(RecurTest, TemplatePastUntilGoesOnlyWhenEveryInstanceIsDone) {
   EXPECT_EQ(stored(uuidOf(2)).get("mask"), "+X+-");
   ASSERT_EQ(instancesOf(uuidOf(2)).size(), 1u);
   EXPECT_EQ(instancesOf(uuidOf(2))[0].get_date("due"), kLastMonday + kWeek);
+}
+
+// The tasks with a step to take are found on the pool; the steps, and everything after a step
+// that changed the list, go as one by one.
+TEST_F(RecurTest, OnThePoolStepsAsOneByOne) {
+  std::vector<Task> tasks;
+  for (int n = 1; n <= 60; ++n) {
+    if (n % 10 == 3) {
+      // Instances to create, or none when the mask is full already.
+      Task templ = makeTemplate(n, kLastMonday - 2 * kWeek, "weekly");
+      if (n == 13) templ.setRaw("mask", "---");
+      tasks.push_back(templ);
+    } else if (n % 10 == 7) {
+      Task task = storedTask(n, n % 20 == 7 ? "pending" : "completed");
+      task.setRaw("until", std::to_string(kNow - kDay));
+      tasks.push_back(task);
+    } else if (n == 45) {
+      tasks.push_back(makeTemplate(n, kLastMonday, "nonsense"));
+    } else if (n == 50) {
+      // A template whose mask holds every date so far: nothing changes.
+      Task templ = makeTemplate(n, kLastMonday, "weekly");
+      templ.setRaw("mask", "-");
+      tasks.push_back(templ);
+    } else {
+      tasks.push_back(storedTask(n, n % 9 == 0 ? "waiting" : "pending"));
+    }
+  }
+  const auto run = [&](std::size_t threshold) {
+    parallel::setThreshold(threshold);
+    context.tdb2.clear();
+    context.tdb2.set_location(dir.path());
+    context.clearMessages();
+    writePending(tasks);
+    handleRecurrence();
+    std::string out;
+    for (const auto& task : pendingTasks())
+      out += task.get("description") + " " + task.get("status") + " " + task.get("mask") + " " +
+             task.get("due") + " " + task.get("parent") + "\n";
+    for (const auto& note : context.footnotes) out += "footnote: " + note + "\n";
+    for (const auto& error : context.errors) out += "error: " + error + "\n";
+    return out;
+  };
+  const std::size_t saved = parallel::threshold();
+  const std::string alone = run(std::size_t{1} << 30);
+  const std::string pooled = run(0);
+  parallel::setThreshold(saved);
+  EXPECT_EQ(pooled, alone);
+  // The fixture shows the cases: instances made, expiries, a refused period.
+  EXPECT_NE(alone.find("footnote: Creating recurring task instance"), std::string::npos) << alone;
+  EXPECT_NE(alone.find("expired and was deleted"), std::string::npos) << alone;
+  EXPECT_NE(alone.find("error: Task"), std::string::npos) << alone;
 }
 
 TEST_F(RecurTest, TemplateWithoutDueIsExpired) {
