@@ -1,10 +1,13 @@
 #include "commands/CmdExport.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <string>
 #include <vector>
 
 #include "app/Context.h"
 #include "expressions/Filter.h"
+#include "foundation/Parallel.h"
 #include "foundation/Timer.h"
 #include "tasks/Task.h"
 #include "tasks/recur.h"
@@ -29,14 +32,54 @@ int CmdExport::execute(std::string& output) {
   const bool array = context.config.getBoolean("json.array");
   if (array) output += "[\n";
 
-  int written = 0;
-  for (const Task* task : filtered) {
-    if (limit > 0 && written >= limit) break;
-    if (written > 0) output += array ? ",\n" : "\n";
-    output += task->composeJSON(true);
-    ++written;
+  const std::size_t count =
+      limit > 0 ? std::min(filtered.size(), static_cast<std::size_t>(limit)) : filtered.size();
+  const char* const separator = array ? ",\n" : "\n";
+  const auto composeHere = [&](std::size_t i) {
+    if (i > 0) output += separator;
+    output += filtered[i]->composeJSON(true);
+  };
+  // Each task's object is composed on its own, so a long export composes it on the pool: a wave
+  // of tasks at a time, each chunk into a text of its own, joined in order. A chunk stops at a
+  // task that must be composed on this thread (see composesJSONConcurrently), which composes
+  // the rest of it. Waves keep the texts waiting to be joined small.
+  constexpr std::size_t kWave = 8192;
+  const bool pooled = parallel::chunksFor(count) > 1 && Task::prepareConcurrentUrgency();
+  const bool inheriting = pooled && context.config.getBoolean("urgency.inherit");
+  std::vector<std::string> parts;
+  std::vector<std::size_t> stops;
+  std::vector<std::size_t> ends;
+  for (std::size_t first = 0; first < count;) {
+    const std::size_t last = pooled ? std::min(count, first + kWave) : count;
+    const std::size_t chunks = pooled ? parallel::chunksFor(last - first) : 1;
+    if (chunks == 1) {
+      for (std::size_t i = first; i < last; ++i) composeHere(i);
+    } else {
+      parts.assign(chunks, std::string());
+      stops.assign(chunks, 0);
+      ends.assign(chunks, 0);
+      parallel::forChunks(last - first, [&](std::size_t chunk, std::size_t begin, std::size_t end) {
+        std::string& part = parts[chunk];
+        std::size_t i = first + begin;
+        for (; i < first + end && filtered[i]->composesJSONConcurrently(inheriting); ++i) {
+          if (i > 0) part += separator;
+          part += filtered[i]->composeJSON(true);
+        }
+        stops[chunk] = i;
+        ends[chunk] = first + end;
+      });
+      for (std::size_t chunk = 0; chunk < chunks; ++chunk) {
+        output += parts[chunk];
+        for (std::size_t i = stops[chunk]; i < ends[chunk]; ++i) composeHere(i);
+      }
+    }
+    // Room for the rest at the rate so far, taken once: growing by doubling would copy the
+    // text into fresh memory again and again. Room never written costs no memory.
+    if (first == 0 && last < count)
+      output.reserve(output.size() + output.size() / last * (count - last) * 9 / 8);
+    first = last;
   }
-  if (written > 0) output += "\n";
+  if (count > 0) output += "\n";
 
   if (array) output += "]\n";
 

@@ -183,6 +183,10 @@ class Task {
 
   /// The task as one JSON object on one line; `decorate` adds "id" first and "urgency" last.
   std::string composeJSON(bool decorate = false) const;
+  /// True when composeJSON(true) may run on a worker: every stored date is plain digits (others
+  /// are read through the date settings) and the urgency is the task's own (with `inheriting`,
+  /// a blocking task's reads other tasks). Needs prepareConcurrentUrgency first.
+  bool composesJSONConcurrently(bool inheriting) const;
   /// Sets attributes from the object's members; does not clear the task first.
   void parseJSON(const json::object* object);
   /// Parses the text (failures pass on) and reads it when it is an object.
@@ -198,6 +202,9 @@ class Task {
   /// are many (each task is written by one worker); tasks whose urgency inherits from others,
   /// and lists below the pool's threshold, are left to urgency() as it is asked.
   static void computeUrgencies(const std::vector<Task*>& tasks, const std::vector<int>& positions);
+  /// Settles what computing a task's own urgency reads, so that workers may compute it: false
+  /// when the coefficients name a virtual tag, which only the calling thread may test.
+  static bool prepareConcurrentUrgency();
   /// The highest urgency among the tasks this task blocks.
   float urgency_inherit() const;
   /// The project term: 1.0 with a project.

@@ -88,10 +88,14 @@ void appendList(std::string& out, const std::string& value) {
 // Stored dates are epoch seconds written by this program; converting their digits directly
 // keeps every 64-bit time writable, where the date parser reads epoch numbers only from 1980 to
 // 2038. Any other text goes through the parser.
+// The stored dates read without the date settings.
+bool plainEpoch(std::string_view text) {
+  return !text.empty() && text.size() <= 18 &&
+         std::all_of(text.begin(), text.end(), [](char c) { return isDigit(c); });
+}
+
 void appendIsoDate(std::string& out, const std::string& text) {
-  const bool digits = !text.empty() && text.size() <= 18 &&
-                      std::all_of(text.begin(), text.end(), [](char c) { return isDigit(c); });
-  if (digits)
+  if (plainEpoch(text))
     ISO8601d(static_cast<time_t>(std::strtoll(text.c_str(), nullptr, 10))).appendISO(out);
   else
     ISO8601d(text, "").appendISO(out);
@@ -169,6 +173,23 @@ std::map<std::string, std::string> readAnnotations(const json::value& value,
 }
 
 }  // namespace
+
+bool Task::composesJSONConcurrently(bool inheriting) const {
+  if (inheriting && blocking) return false;
+  auto registered = attributes.begin();
+  for (const auto& [name, value] : data) {
+    if (isAnnotation(name)) {
+      if (!plainEpoch(std::string_view(name).substr(kAnnotationPrefixLength))) return false;
+      continue;
+    }
+    if (value.empty()) continue;
+    while (registered != attributes.end() && registered->first < name) ++registered;
+    if (registered != attributes.end() && registered->first == name &&
+        registered->second == kDate && !plainEpoch(value))
+      return false;
+  }
+  return true;
+}
 
 std::string Task::composeJSON(bool decorate) const {
   std::string::size_type size = 64;

@@ -258,16 +258,21 @@ float Task::urgency_c() const {
   return Inheritance(*this).total(*this);
 }
 
-void Task::computeUrgencies(const std::vector<Task*>& tasks, const std::vector<int>& positions) {
-  if (parallel::chunksFor(positions.size()) == 1) return;
-  // What the workers read is settled here first: the parsed coefficients (a cache filled on
-  // first use) and the setting.
-  const bool inheriting = context.config.getBoolean("urgency.inherit");
+bool Task::prepareConcurrentUrgency() {
+  // What the workers read is settled here first: the parsed coefficients, a cache filled on
+  // first use.
   for (const UserCoefficient& entry : userCoefficients())
     // A virtual tag may keep caches of its own; such a rare list is left to the sequential path.
     if (entry.test == UserCoefficient::tag && matters(*entry.coefficient) && !entry.key.empty() &&
         entry.key[0] >= 'A' && entry.key[0] <= 'Z')
-      return;
+      return false;
+  return true;
+}
+
+void Task::computeUrgencies(const std::vector<Task*>& tasks, const std::vector<int>& positions) {
+  if (parallel::chunksFor(positions.size()) == 1) return;
+  const bool inheriting = context.config.getBoolean("urgency.inherit");
+  if (!prepareConcurrentUrgency()) return;
   parallel::forChunks(positions.size(), [&](std::size_t, std::size_t begin, std::size_t end) {
     for (std::size_t i = begin; i < end; ++i) {
       Task& task = *tasks[static_cast<std::size_t>(positions[i])];
