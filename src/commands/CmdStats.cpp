@@ -1,5 +1,6 @@
 #include "commands/CmdStats.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <cstdlib>
@@ -15,6 +16,7 @@
 #include "expressions/Filter.h"
 #include "expressions/ISO8601.h"
 #include "foundation/FS.h"
+#include "foundation/Parallel.h"
 #include "foundation/text.h"
 #include "foundation/util.h"
 #include "tasks/TDB2.h"
@@ -114,6 +116,86 @@ int CmdStats::execute(std::string& output) {
   filter.subset(matches);
 
   const time_t now = ISO8601d().toEpoch();
+  // What the tasks add up to, a chunk of them at a time: on the pool for a long list, each chunk
+  // into a tally of its own, added up in order. The pending days are kept per task and summed
+  // in list order, since single-precision sums round by the order they are taken in.
+  struct Tally {
+    long long earliest{0};
+    long long latest{1};
+    int total{0};
+    int pending{0};
+    int waiting{0};
+    int recurring{0};
+    int completed{0};
+    int deleted{0};
+    int blocked{0};
+    int blocking{0};
+    int tagged{0};
+    int annotations{0};
+    int descriptionLength{0};
+    std::vector<double> days;
+    // The distinct names, as views into the tasks' own values, which outlive the count.
+    std::unordered_set<std::string_view> tags;
+    std::unordered_set<std::string_view> projects;
+  };
+  const auto add = [now](const Task& task, Tally& tally) {
+    ++tally.total;
+    const Values values(task);
+    const Task::status status = Task::textToStatus(*values.status);
+    switch (status) {
+      case Task::pending:
+        ++tally.pending;
+        break;
+      case Task::completed:
+        ++tally.completed;
+        break;
+      case Task::deleted:
+        ++tally.deleted;
+        break;
+      case Task::recurring:
+        ++tally.recurring;
+        break;
+      case Task::waiting:
+        ++tally.waiting;
+        break;
+    }
+    if (task.blocked) ++tally.blocked;
+    if (task.blocking) ++tally.blocking;
+
+    const long long entry = decimal(*values.entry);
+    if (entry < tally.earliest) tally.earliest = entry;
+    if (entry > tally.latest) tally.latest = entry;
+
+    if (status == Task::completed)
+      tally.days.push_back(static_cast<double>(decimal(*values.end) - entry) / 86400);
+    else if (status == Task::pending)
+      tally.days.push_back(static_cast<double>(now - entry) / 86400);
+
+    tally.descriptionLength += static_cast<int>(values.description->size());
+    tally.annotations += task.annotationCount;
+
+    // Each comma-separated piece counts, an empty one included, as the tag list gives them.
+    const std::string& tagText = *values.tags;
+    if (!tagText.empty()) {
+      ++tally.tagged;
+      std::string_view rest(tagText);
+      for (;;) {
+        const std::size_t comma = rest.find(',');
+        tally.tags.insert(rest.substr(0, comma));
+        if (comma == std::string_view::npos) break;
+        rest.remove_prefix(comma + 1);
+      }
+    }
+    const std::string& project = *values.project;
+    if (!project.empty()) tally.projects.insert(project);
+  };
+  std::vector<Tally> tallies(parallel::chunksFor(matches.size()));
+  for (Tally& tally : tallies) tally.earliest = now;
+  // A status that cannot be read stops its chunk; the first such task in the list is reported.
+  parallel::forChunks(matches.size(), [&](std::size_t chunk, std::size_t begin, std::size_t end) {
+    for (std::size_t i = begin; i < end; ++i) add(*matches[i], tallies[chunk]);
+  });
+
   long long earliest = now;
   long long latest = 1;
   int total = 0;
@@ -128,62 +210,26 @@ int CmdStats::execute(std::string& output) {
   int annotations = 0;
   int descriptionLength = 0;
   float pendingDays = 0.0f;
-  // The distinct names, as views into the tasks' own values, which outlive the count.
   std::unordered_set<std::string_view> tagSet;
   std::unordered_set<std::string_view> projectSet;
-
-  for (const Task* task : matches) {
-    ++total;
-    const Values values(*task);
-    const Task::status status = Task::textToStatus(*values.status);
-    switch (status) {
-      case Task::pending:
-        ++pendingCount;
-        break;
-      case Task::completed:
-        ++completedCount;
-        break;
-      case Task::deleted:
-        ++deletedCount;
-        break;
-      case Task::recurring:
-        ++recurringCount;
-        break;
-      case Task::waiting:
-        ++waitingCount;
-        break;
-    }
-    if (task->blocked) ++blocked;
-    if (task->blocking) ++blocking;
-
-    const long long entry = decimal(*values.entry);
-    if (entry < earliest) earliest = entry;
-    if (entry > latest) latest = entry;
-
-    if (status == Task::completed)
-      pendingDays = static_cast<float>(static_cast<double>(pendingDays) +
-                                       static_cast<double>(decimal(*values.end) - entry) / 86400);
-    else if (status == Task::pending)
-      pendingDays = static_cast<float>(static_cast<double>(pendingDays) +
-                                       static_cast<double>(now - entry) / 86400);
-
-    descriptionLength += static_cast<int>(values.description->size());
-    annotations += task->annotationCount;
-
-    // Each comma-separated piece counts, an empty one included, as the tag list gives them.
-    const std::string& tagText = *values.tags;
-    if (!tagText.empty()) {
-      ++tagged;
-      std::string_view rest(tagText);
-      for (;;) {
-        const std::size_t comma = rest.find(',');
-        tagSet.insert(rest.substr(0, comma));
-        if (comma == std::string_view::npos) break;
-        rest.remove_prefix(comma + 1);
-      }
-    }
-    const std::string& project = *values.project;
-    if (!project.empty()) projectSet.insert(project);
+  for (const Tally& tally : tallies) {
+    earliest = std::min(earliest, tally.earliest);
+    latest = std::max(latest, tally.latest);
+    total += tally.total;
+    pendingCount += tally.pending;
+    waitingCount += tally.waiting;
+    recurringCount += tally.recurring;
+    completedCount += tally.completed;
+    deletedCount += tally.deleted;
+    blocked += tally.blocked;
+    blocking += tally.blocking;
+    tagged += tally.tagged;
+    annotations += tally.annotations;
+    descriptionLength += tally.descriptionLength;
+    for (const double days : tally.days)
+      pendingDays = static_cast<float>(static_cast<double>(pendingDays) + days);
+    tagSet.insert(tally.tags.begin(), tally.tags.end());
+    projectSet.insert(tally.projects.begin(), tally.projects.end());
   }
 
   ViewText view;
