@@ -187,12 +187,20 @@ bool TF2::readStored(const std::string& line, const std::vector<std::string>& da
       throw std::string("This task line is damaged and cannot be read");
     throw;
   }
-  // Both lists are in name order, so one walk finds the dates.
+  // Both lists are in name order, so one walk finds the dates. Names that differ in their first
+  // byte, as most do, are ordered without a comparison call; the bytes compare unsigned, as the
+  // texts' own comparison does.
+  const auto before = [](const std::string& a, const std::string& b) {
+    const auto first = static_cast<unsigned char>(a[0]);
+    const auto other = static_cast<unsigned char>(b[0]);
+    return first != other ? first < other : a < b;
+  };
   auto date = dates.begin();
   for (const auto& [name, value] : task.data) {
     if (!writableName(name)) refuseDamaged(format("'{1}' is not an attribute name", name));
-    while (date != dates.end() && *date < name) ++date;
-    if (date != dates.end() && *date == name && !value.empty() && !isEpoch(value))
+    while (date != dates.end() && before(*date, name)) ++date;
+    if (date != dates.end() && (*date)[0] == name[0] && *date == name && !value.empty() &&
+        !isEpoch(value))
       refuseDamaged(format("the {1} date '{2}' is not a date", name, value));
   }
   return true;
