@@ -18,6 +18,7 @@
 #include <new>
 #include <ostream>
 
+#include "foundation/Parallel.h"
 #include "foundation/text.h"
 
 namespace {
@@ -653,14 +654,45 @@ void MappedText::release(const char* from, const char* to) {
   if (last > first) madvise(reinterpret_cast<void*>(first), last - first, MADV_DONTNEED);
 }
 
-void splitLines(std::string_view text, std::vector<std::string_view>& lines) {
+namespace {
+
+// Appends the lines that start in [from, to) of the text; the last may run on past `to`.
+void splitFrom(std::string_view text, std::size_t from, std::size_t to,
+               std::vector<std::string_view>& lines) {
   const char* data = text.data();
-  std::size_t start = 0;
-  while (start < text.size()) {
+  std::size_t start = from;
+  while (start < to) {
     const void* newline = std::memchr(data + start, '\n', text.size() - start);
     const std::size_t end =
         newline ? static_cast<std::size_t>(static_cast<const char*>(newline) - data) : text.size();
     lines.emplace_back(data + start, end - start);
     start = end + 1;
   }
+}
+
+}  // namespace
+
+void splitLines(std::string_view text, std::vector<std::string_view>& lines) {
+  // A long text (a data file of thousands of lines) is split on the pool, each chunk taking the
+  // lines that start in its stretch of bytes: reading it is also what brings a mapped file in.
+  constexpr std::size_t kShortLine = 64;
+  const std::size_t units = text.size() / kShortLine;
+  const std::size_t chunks = parallel::chunksFor(units);
+  if (chunks < 2) return splitFrom(text, 0, text.size(), lines);
+  std::vector<std::vector<std::string_view>> parts(chunks);
+  parallel::forChunks(units, [&](std::size_t chunk, std::size_t begin, std::size_t end) {
+    std::size_t from = begin * kShortLine;
+    const std::size_t to = end == units ? text.size() : end * kShortLine;
+    // The line running into the stretch belongs to the chunk before.
+    if (from > 0 && text[from - 1] != '\n') {
+      const void* newline = std::memchr(text.data() + from, '\n', text.size() - from);
+      from = newline ? static_cast<std::size_t>(static_cast<const char*>(newline) - text.data()) + 1
+                     : text.size();
+    }
+    splitFrom(text, from, to, parts[chunk]);
+  });
+  std::size_t count = lines.size();
+  for (const auto& part : parts) count += part.size();
+  lines.reserve(count);
+  for (const auto& part : parts) lines.insert(lines.end(), part.begin(), part.end());
 }

@@ -17,8 +17,10 @@
 #include <new>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "foundation/Parallel.h"
 #include "support/TestEnv.h"
 #include "support/Thrown.h"
 
@@ -955,4 +957,44 @@ TEST_F(FSTest, ScanBlocksGivesTheLinesThatReadGives) {
   blocks = 0;
   EXPECT_TRUE(file.scanBlocks([&](const std::vector<std::string_view>&) { return ++blocks == 1; }));
   EXPECT_EQ(blocks, 1);
+}
+
+// A long text is split on the pool, each chunk taking the lines that start in its stretch: the
+// lines are the ones the one-by-one split gives, whatever falls on a stretch's edge.
+TEST(SplitLinesTest, OnThePoolSplitsAsOneByOne) {
+  const auto alone = [](std::string_view text) {
+    std::vector<std::string> lines;
+    for (std::size_t start = 0; start < text.size();) {
+      const std::size_t end = std::min(text.find('\n', start), text.size());
+      lines.emplace_back(text.substr(start, end - start));
+      start = end + 1;
+    }
+    return lines;
+  };
+  std::vector<std::string> texts = {std::string(1000, '\n'), std::string(2000, 'x'),
+                                    std::string(700, 'y') + "\n" + std::string(700, 'z')};
+  unsigned state = 7;
+  for (int round = 0; round < 40; ++round) {
+    std::string text;
+    while (text.size() < 900 + 37 * static_cast<std::size_t>(round)) {
+      state = state * 1103515245u + 12345u;
+      text += std::string((state >> 16) % 150, static_cast<char>('a' + round % 26));
+      text += (state >> 8) % 5 == 0 ? "\r\n" : "\n";
+    }
+    // With and without a last newline.
+    if (round % 2) text.pop_back();
+    texts.push_back(text);
+  }
+  const std::size_t saved = parallel::threshold();
+  for (const std::size_t threshold : {std::size_t{0}, std::size_t{1} << 30}) {
+    parallel::setThreshold(threshold);
+    for (const auto& text : texts) {
+      std::vector<std::string_view> split{"kept"};
+      splitLines(text, split);
+      std::vector<std::string> expected{"kept"};
+      for (auto& line : alone(text)) expected.push_back(line);
+      EXPECT_EQ(std::vector<std::string>(split.begin(), split.end()), expected) << text.size();
+    }
+  }
+  parallel::setThreshold(saved);
 }
