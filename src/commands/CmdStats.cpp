@@ -196,40 +196,27 @@ int CmdStats::execute(std::string& output) {
     for (std::size_t i = begin; i < end; ++i) add(*matches[i], tallies[chunk]);
   });
 
-  long long earliest = now;
-  long long latest = 1;
-  int total = 0;
-  int pendingCount = 0;
-  int waitingCount = 0;
-  int recurringCount = 0;
-  int completedCount = 0;
-  int deletedCount = 0;
-  int blocked = 0;
-  int blocking = 0;
-  int tagged = 0;
-  int annotations = 0;
-  int descriptionLength = 0;
+  Tally sum;
+  sum.earliest = now;
   float pendingDays = 0.0f;
-  std::unordered_set<std::string_view> tagSet;
-  std::unordered_set<std::string_view> projectSet;
   for (const Tally& tally : tallies) {
-    earliest = std::min(earliest, tally.earliest);
-    latest = std::max(latest, tally.latest);
-    total += tally.total;
-    pendingCount += tally.pending;
-    waitingCount += tally.waiting;
-    recurringCount += tally.recurring;
-    completedCount += tally.completed;
-    deletedCount += tally.deleted;
-    blocked += tally.blocked;
-    blocking += tally.blocking;
-    tagged += tally.tagged;
-    annotations += tally.annotations;
-    descriptionLength += tally.descriptionLength;
+    sum.earliest = std::min(sum.earliest, tally.earliest);
+    sum.latest = std::max(sum.latest, tally.latest);
+    sum.total += tally.total;
+    sum.pending += tally.pending;
+    sum.waiting += tally.waiting;
+    sum.recurring += tally.recurring;
+    sum.completed += tally.completed;
+    sum.deleted += tally.deleted;
+    sum.blocked += tally.blocked;
+    sum.blocking += tally.blocking;
+    sum.tagged += tally.tagged;
+    sum.annotations += tally.annotations;
+    sum.descriptionLength += tally.descriptionLength;
     for (const double days : tally.days)
       pendingDays = static_cast<float>(static_cast<double>(pendingDays) + days);
-    tagSet.insert(tally.tags.begin(), tally.tags.end());
-    projectSet.insert(tally.projects.begin(), tally.projects.end());
+    sum.tags.insert(tally.tags.begin(), tally.tags.end());
+    sum.projects.insert(tally.projects.begin(), tally.projects.end());
   }
 
   ViewText view;
@@ -244,44 +231,45 @@ int CmdStats::execute(std::string& output) {
     view.set(at, 0, label);
     view.set(at, 1, value);
   };
-  row("Pending", std::to_string(pendingCount));
-  row("Waiting", std::to_string(waitingCount));
-  row("Recurring", std::to_string(recurringCount));
-  row("Completed", std::to_string(completedCount));
-  row("Deleted", std::to_string(deletedCount));
-  row("Total", std::to_string(total));
-  row("Annotations", std::to_string(annotations));
-  row("Unique tags", std::to_string(tagSet.size()));
-  row("Projects", std::to_string(projectSet.size()));
-  row("Blocked tasks", std::to_string(blocked));
-  row("Blocking tasks", std::to_string(blocking));
+  row("Pending", std::to_string(sum.pending));
+  row("Waiting", std::to_string(sum.waiting));
+  row("Recurring", std::to_string(sum.recurring));
+  row("Completed", std::to_string(sum.completed));
+  row("Deleted", std::to_string(sum.deleted));
+  row("Total", std::to_string(sum.total));
+  row("Annotations", std::to_string(sum.annotations));
+  row("Unique tags", std::to_string(sum.tags.size()));
+  row("Projects", std::to_string(sum.projects.size()));
+  row("Blocked tasks", std::to_string(sum.blocked));
+  row("Blocking tasks", std::to_string(sum.blocking));
   row("Data size", formatBytes(dataSize));
   row("Undo transactions", std::to_string(undoCount));
   row("Sync backlog transactions", std::to_string(backlogCount));
 
-  const long long span = latest - earliest;
-  if (total) {
+  const long long span = sum.latest - sum.earliest;
+  if (sum.total) {
     std::ostringstream percent;
     percent.precision(3);
-    percent << tagged * 100.0 / total << "%";
+    percent << sum.tagged * 100.0 / sum.total << "%";
     row("Tasks tagged", percent.str());
   }
   if (!matches.empty()) {
-    row("Oldest task", ISO8601d(static_cast<time_t>(earliest)).toString(dateFormat));
-    row("Newest task", ISO8601d(static_cast<time_t>(latest)).toString(dateFormat));
+    row("Oldest task", ISO8601d(static_cast<time_t>(sum.earliest)).toString(dateFormat));
+    row("Newest task", ISO8601d(static_cast<time_t>(sum.latest)).toString(dateFormat));
     row("Task used for", ISO8601p(static_cast<time_t>(span)).formatVague());
   }
-  if (total) row("Task added every", ISO8601p(static_cast<time_t>(span / total)).formatVague());
-  if (completedCount)
-    row("Task completed every", ISO8601p(static_cast<time_t>(span / completedCount)).formatVague());
-  if (deletedCount)
-    row("Task deleted every", ISO8601p(static_cast<time_t>(span / deletedCount)).formatVague());
-  if (pendingCount + completedCount) {
-    const float seconds =
-        pendingDays / static_cast<float>(pendingCount + completedCount) * 86400.0f;
+  if (sum.total)
+    row("Task added every", ISO8601p(static_cast<time_t>(span / sum.total)).formatVague());
+  if (sum.completed)
+    row("Task completed every", ISO8601p(static_cast<time_t>(span / sum.completed)).formatVague());
+  if (sum.deleted)
+    row("Task deleted every", ISO8601p(static_cast<time_t>(span / sum.deleted)).formatVague());
+  if (sum.pending + sum.completed) {
+    const float seconds = pendingDays / static_cast<float>(sum.pending + sum.completed) * 86400.0f;
     row("Average time pending", ISO8601p(clampedSeconds(seconds)).formatVague());
   }
-  if (total) row("Average desc length", format("{1} characters", descriptionLength / total));
+  if (sum.total)
+    row("Average desc length", format("{1} characters", sum.descriptionLength / sum.total));
 
   if (context.color()) {
     const Color alternate(context.config.get("color.alternate"));
