@@ -350,6 +350,37 @@ std::size_t buildKeys(const std::vector<Task*>& data, const std::vector<int>& or
   return chunks;
 }
 
+// How many of the first `k` entries std::merge writes for the runs [a, a + na) and [b, b + nb)
+// come from the first run: it takes the first run's entry unless the second's is less.
+template <typename Less>
+std::size_t firstRunShare(const int* a, std::size_t na, const int* b, std::size_t nb, std::size_t k,
+                          const Less& less) {
+  std::size_t low = k > nb ? k - nb : 0;
+  std::size_t high = std::min(k, na);
+  // The share is the least i for which a[i] does not have to come before b[k - i - 1].
+  while (low < high) {
+    const std::size_t i = low + (high - low) / 2;
+    if (!less(b[k - i - 1], a[i]))
+      low = i + 1;
+    else
+      high = i;
+  }
+  return low;
+}
+
+// std::merge of the runs [a, middle) and [middle, end) into out, on the pool for long runs: each
+// chunk writes its own stretch of the output, from where the merge would be at its start.
+template <typename Less>
+void mergeOnPool(const int* a, const int* middle, const int* end, int* out, const Less& less) {
+  const auto na = static_cast<std::size_t>(middle - a);
+  const auto nb = static_cast<std::size_t>(end - middle);
+  parallel::forChunks(na + nb, [&](std::size_t, std::size_t begin, std::size_t stop) {
+    const std::size_t i = firstRunShare(a, na, middle, nb, begin, less);
+    const std::size_t last = firstRunShare(a, na, middle, nb, stop, less);
+    std::merge(a + i, a + last, middle + (begin - i), middle + (stop - last), out + begin, less);
+  });
+}
+
 // Stable-sorts each of the chunks of `entries` on the pool, then merges neighbouring runs, the
 // left one first on ties. For a strict weak order that is the stable sort's order exactly.
 void sortInChunks(const SortTable& table, std::vector<int>& entries, std::size_t chunks) {
@@ -366,14 +397,13 @@ void sortInChunks(const SortTable& table, std::vector<int>& entries, std::size_t
     std::vector<std::size_t> next;
     for (std::size_t r = 0; r + 1 < bounds.size(); r += 2) {
       next.push_back(bounds[r]);
-      const auto from = entries.begin();
-      const auto to = merged.begin() + static_cast<long>(bounds[r]);
+      const int* from = entries.data();
+      int* to = merged.data();
       if (r + 2 < bounds.size())
-        std::merge(from + static_cast<long>(bounds[r]), from + static_cast<long>(bounds[r + 1]),
-                   from + static_cast<long>(bounds[r + 1]), from + static_cast<long>(bounds[r + 2]),
-                   to, less);
+        mergeOnPool(from + bounds[r], from + bounds[r + 1], from + bounds[r + 2], to + bounds[r],
+                    less);
       else
-        std::copy(from + static_cast<long>(bounds[r]), from + static_cast<long>(bounds[r + 1]), to);
+        std::copy(from + bounds[r], from + bounds[r + 1], to + bounds[r]);
     }
     next.push_back(n);
     bounds.swap(next);
