@@ -10,9 +10,12 @@
 #include <csignal>
 #include <cstdint>
 #include <cstring>
+#include <exception>
 #include <functional>
 #include <iterator>
+#include <new>
 #include <string_view>
+#include <system_error>
 #include <utility>
 
 #include "app/Context.h"
@@ -143,6 +146,79 @@ void TDB2::commit() {
 
 void TDB2::after_commit(std::function<void()> step) { _afterCommit.push_back(std::move(step)); }
 
+// The journal appends, written one after the other and then synced in turn on a thread beside
+// what follows: a task file's temporary copy changes no task file until its rename, so it can
+// be written meanwhile.
+class TDB2::Journals {
+ public:
+  Journals() = default;
+  ~Journals() { await(std::nothrow); }
+  Journals(const Journals&) = delete;
+  Journals& operator=(const Journals&) = delete;
+
+  void commit(TF2& file) {
+    file.commitJournal(_appends[_count]);
+    _files[_count++] = &file;
+  }
+
+  // Starts the syncs of what was written.
+  void start() {
+    if (_started || _count == 0) return;
+    _started = true;
+    auto syncAll = [this] {
+      for (std::size_t i = 0; i < _count; ++i) {
+        try {
+          TF2::sync_journal(_appends[i]);
+        } catch (...) {
+          _failures[i] = std::current_exception();
+        }
+      }
+    };
+    try {
+      _sync.start(syncAll);
+    } catch (const std::system_error&) {
+      syncAll();  // no thread to spare: synced here, as without the overlap
+    }
+  }
+
+  // Waits for every sync; the first failure in file order is thrown, now and at every later
+  // call, and the journals after it stay uncommitted, as if each had been synced in turn.
+  void await() {
+    await(std::nothrow);
+    for (std::size_t i = 0; i < _count; ++i)
+      if (_failures[i]) std::rethrow_exception(_failures[i]);
+  }
+
+ private:
+  void await(std::nothrow_t) {
+    if (_awaited) return;
+    start();
+    _awaited = true;
+    _sync.finish();
+    bool failed = false;
+    for (std::size_t i = 0; i < _count; ++i) {
+      if (_failures[i]) {
+        failed = true;
+        _files[i]->_appendedAt = -1;  // the failed sync cut it back
+      } else if (!failed) {
+        _files[i]->committed();
+      }
+    }
+  }
+
+  TF2* _files[2]{};
+  TF2::UnsyncedAppend _appends[2];
+  std::exception_ptr _failures[2];
+  parallel::Beside _sync;
+  std::size_t _count{0};
+  bool _started{false};
+  bool _awaited{false};
+};
+
+void TDB2::awaitJournals() {
+  if (_journals) _journals->await();
+}
+
 // The record of a change is written first, as appends to undo.data and backlog.data that are
 // cut back should the task files fail: a change is then never stored without its undo record
 // or its backlog line, and a failure before the task files leaves nothing changed. Rewrites of
@@ -157,13 +233,35 @@ void TDB2::commitFiles() {
   for (TF2* file : {&undo, &backlog})
     if (file->dirty) (file->appends() ? first : last).push_back(file);
 
+  // The journals' syncs run beside a task file's rewrite, which waits for them before its
+  // rename (TF2::awaitRecord). An append to a task file would only wait: the journals' syncs
+  // do not go faster side by side, so without a rewrite everything stays on this thread.
+  auto rewrites = [](const TF2& file) { return file.dirty && !file.appends(); };
+  const bool overlap = !first.empty() && (rewrites(pending) || rewrites(completed));
+  Journals journals;
   auto cutBack = [&first]() {
     for (TF2* file : first) file->cut_back();
   };
+  // A journal whose sync failed is reported ahead of anything that failed after its write, as
+  // when each file was synced before the next one began.
+  auto journalFailureFirst = [&]() {
+    _journals = nullptr;
+    try {
+      journals.await();
+    } catch (...) {
+      cutBack();
+      throw;
+    }
+  };
   try {
-    for (TF2* file : first) file->commit();
+    for (TF2* file : first) overlap ? journals.commit(*file) : file->commit();
+    journals.start();
+    _journals = &journals;
     commitTaskFiles();
+    _journals = nullptr;
+    journals.await();
   } catch (const std::string& message) {
+    journalFailureFirst();
     std::string stored;
     for (const TF2* file : {&pending, &completed})
       if (file->_written) stored = file->file.expanded;
@@ -173,6 +271,7 @@ void TDB2::commitFiles() {
     }
     throw message + format(" The change was stored in '{1}'.", stored);
   } catch (...) {
+    journalFailureFirst();
     cutBack();
     throw;
   }

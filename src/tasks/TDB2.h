@@ -383,6 +383,24 @@ class TF2 {
   void rebuildIndex();
   void forgetIndex();
   std::size_t firstWithKey(const std::string& uuid);
+  // An append that append_unsynced wrote and sync_append has yet to make durable.
+  struct UnsyncedAppend {
+    std::string path;
+    int descriptor{-1};
+    off_t before{0};
+  };
+  static UnsyncedAppend append_unsynced(const std::string& path, const std::string& text);
+  static void sync_append(UnsyncedAppend& append);
+  // Cuts the append back, closes it and throws the failure of `error`.
+  [[noreturn]] static void undoAppend(UnsyncedAppend& append, int error);
+  // The journal commit: checked and written as commit() does, but not synced; sync_journal
+  // makes it durable (on any thread) and committed() marks it once that has succeeded.
+  void commitJournal(UnsyncedAppend& append);
+  static void sync_journal(UnsyncedAppend& append);
+  void checkWritable();
+  void committed();
+  // Waits until the record of the change is durable; before a task file changes.
+  void awaitRecord();
   void writeRewritten();
   std::function<std::vector<std::string>(const std::vector<std::string>&)> _rewrite;
   std::size_t findExact(const std::string& uuid);
@@ -395,7 +413,9 @@ class TF2 {
   void reapplyOntoCurrent();
   void writeRewrite();
   bool writesAsRead(std::size_t position, const std::string& line) const;
-  void writeAppend();
+  // Leaves the append in `unsynced` when given (a journal), else syncs it here once the record
+  // is durable.
+  void writeAppend(UnsyncedAppend* unsynced);
   bool takesId(const std::string& line);
   void renumberAdded(int before, const std::vector<Task>& list);
 
@@ -643,6 +663,12 @@ class TDB2 {
   void rebuild(GcPlan& plan);
   void commitFiles();
   void commitTaskFiles();
+  // The journal appends' syncs, running while the task files prepare their first writes.
+  class Journals;
+  Journals* _journals{nullptr};
+  friend class TF2;
+  // Waits for those syncs, throwing the first failure in file order.
+  void awaitJournals();
   void removeLeftovers();
 
   // Steps run once the commit has written every file.
