@@ -146,9 +146,9 @@ void TDB2::commit() {
 
 void TDB2::after_commit(std::function<void()> step) { _afterCommit.push_back(std::move(step)); }
 
-// The journal appends, written one after the other and then synced in turn on a thread beside
-// what follows: a task file's temporary copy changes no task file until its rename, so it can
-// be written meanwhile.
+// The journal appends, checked here and then written and synced in file order on a thread
+// beside what follows: a task file's temporary copy changes no task file until its rename, so
+// it can be written meanwhile. A kill right after one journal finds the next one untouched.
 class TDB2::Journals {
  public:
   Journals() = default;
@@ -157,60 +157,78 @@ class TDB2::Journals {
   Journals& operator=(const Journals&) = delete;
 
   void commit(TF2& file) {
-    file.commitJournal(_appends[_count]);
-    _files[_count++] = &file;
+    // Checking a missing journal creates it, which must wait until the journals before it are
+    // durable: those are appended here first.
+    if (_next < _count && ::access(file.file.expanded.c_str(), F_OK) != 0) {
+      appendRest();
+      rethrow();
+    }
+    Entry& entry = _entries[_count];
+    entry.text = file.commitJournal();
+    entry.path = file.file.expanded;
+    entry.file = &file;
+    ++_count;
   }
 
-  // Starts the syncs of what was written.
+  // Starts the appends not made yet.
   void start() {
-    if (_started || _count == 0) return;
+    if (_started || _next == _count) return;
     _started = true;
-    auto syncAll = [this] {
-      for (std::size_t i = 0; i < _count; ++i) {
-        try {
-          TF2::sync_journal(_appends[i]);
-        } catch (...) {
-          _failures[i] = std::current_exception();
-        }
-      }
-    };
     try {
-      _sync.start(syncAll);
+      _appending.start([this] { appendRest(); });
     } catch (const std::system_error&) {
-      syncAll();  // no thread to spare: synced here, as without the overlap
+      appendRest();  // no thread to spare: appended here, as without the overlap
     }
   }
 
-  // Waits for every sync; the first failure in file order is thrown, now and at every later
-  // call, and the journals after it stay uncommitted, as if each had been synced in turn.
+  // Waits for the appends, started if they were not yet; the failure, if one failed, is thrown
+  // now and at every later call.
   void await() {
     await(std::nothrow);
-    for (std::size_t i = 0; i < _count; ++i)
-      if (_failures[i]) std::rethrow_exception(_failures[i]);
+    rethrow();
   }
 
  private:
+  struct Entry {
+    TF2* file{nullptr};
+    std::string path;
+    std::string text;
+    off_t before{-1};
+    std::exception_ptr failure;
+  };
+
+  // Appends in file order what is not appended yet; the first failure stops every later one.
+  void appendRest() {
+    for (; _next < _count; ++_next) {
+      Entry& entry = _entries[_next];
+      try {
+        entry.before = TF2::append_journal(entry.path, entry.text);
+      } catch (...) {
+        entry.failure = std::current_exception();
+        _next = _count;
+        return;
+      }
+    }
+  }
+
+  void rethrow() const {
+    for (std::size_t i = 0; i < _count; ++i)
+      if (_entries[i].failure) std::rethrow_exception(_entries[i].failure);
+  }
+
   void await(std::nothrow_t) {
     if (_awaited) return;
     start();
     _awaited = true;
-    _sync.finish();
-    bool failed = false;
-    for (std::size_t i = 0; i < _count; ++i) {
-      if (_failures[i]) {
-        failed = true;
-        _files[i]->_appendedAt = -1;  // the failed sync cut it back
-      } else if (!failed) {
-        _files[i]->committed();
-      }
-    }
+    _appending.finish();
+    for (std::size_t i = 0; i < _count; ++i)
+      if (_entries[i].before >= 0) _entries[i].file->journalAppended(_entries[i].before);
   }
 
-  TF2* _files[2]{};
-  TF2::UnsyncedAppend _appends[2];
-  std::exception_ptr _failures[2];
-  parallel::Beside _sync;
+  Entry _entries[2];
   std::size_t _count{0};
+  std::size_t _next{0};
+  parallel::Beside _appending;
   bool _started{false};
   bool _awaited{false};
 };
@@ -233,17 +251,17 @@ void TDB2::commitFiles() {
   for (TF2* file : {&undo, &backlog})
     if (file->dirty) (file->appends() ? first : last).push_back(file);
 
-  // The journals' syncs run beside a task file's rewrite, which waits for them before its
-  // rename (TF2::awaitRecord). An append to a task file would only wait: the journals' syncs
-  // do not go faster side by side, so without a rewrite everything stays on this thread.
+  // The journals' appends run beside a task file's rewrite, which waits for them before its
+  // rename (TF2::awaitRecord). An append to a task file would only wait for them, so without
+  // a rewrite everything stays on this thread.
   auto rewrites = [](const TF2& file) { return file.dirty && !file.appends(); };
   const bool overlap = !first.empty() && (rewrites(pending) || rewrites(completed));
   Journals journals;
   auto cutBack = [&first]() {
     for (TF2* file : first) file->cut_back();
   };
-  // A journal whose sync failed is reported ahead of anything that failed after its write, as
-  // when each file was synced before the next one began.
+  // A journal that failed is reported ahead of anything that failed after its check, as when
+  // each journal was written before the next file was looked at.
   auto journalFailureFirst = [&]() {
     _journals = nullptr;
     try {

@@ -383,20 +383,11 @@ class TF2 {
   void rebuildIndex();
   void forgetIndex();
   std::size_t firstWithKey(const std::string& uuid);
-  // An append that append_unsynced wrote and sync_append has yet to make durable.
-  struct UnsyncedAppend {
-    std::string path;
-    int descriptor{-1};
-    off_t before{0};
-  };
-  static UnsyncedAppend append_unsynced(const std::string& path, const std::string& text);
-  static void sync_append(UnsyncedAppend& append);
-  // Cuts the append back, closes it and throws the failure of `error`.
-  [[noreturn]] static void undoAppend(UnsyncedAppend& append, int error);
-  // The journal commit: checked and written as commit() does, but not synced; sync_journal
-  // makes it durable (on any thread) and committed() marks it once that has succeeded.
-  void commitJournal(UnsyncedAppend& append);
-  static void sync_journal(UnsyncedAppend& append);
+  // The journal commit: checked as commit() does, giving the text to append with
+  // append_journal (on any thread); journalAppended(before) then marks it committed.
+  std::string commitJournal();
+  static off_t append_journal(const std::string& path, const std::string& text);
+  void journalAppended(off_t before);
   void checkWritable();
   void committed();
   // Waits until the record of the change is durable; before a task file changes.
@@ -413,9 +404,8 @@ class TF2 {
   void reapplyOntoCurrent();
   void writeRewrite();
   bool writesAsRead(std::size_t position, const std::string& line) const;
-  // Leaves the append in `unsynced` when given (a journal), else syncs it here once the record
-  // is durable.
-  void writeAppend(UnsyncedAppend* unsynced);
+  std::string appendText() const;
+  void writeAppend();
   bool takesId(const std::string& line);
   void renumberAdded(int before, const std::vector<Task>& list);
 

@@ -286,22 +286,27 @@ void TF2::commit() {
   if (_rewrite)
     writeRewritten();
   else if (appends())
-    writeAppend(nullptr);
+    writeAppend();
   else
     writeRewrite();
   committed();
   killIfAfter(file.name());
 }
 
-void TF2::commitJournal(UnsyncedAppend& append) {
+std::string TF2::commitJournal() {
   DataLock lock(folder(), context.config.getBoolean("locking"));
   checkWritable();
-  writeAppend(&append);
+  return appendText();
 }
 
-void TF2::sync_journal(UnsyncedAppend& append) {
-  sync_append(append);
-  killIfAfter(append.path.substr(append.path.rfind('/') + 1));
+void TF2::journalAppended(off_t before) {
+  _appendedAt = before;
+  addedTasks.clear();
+  if (!tasksLoaded) {
+    tasks.clear();
+    forgetIndex();
+  }
+  committed();
 }
 
 void TF2::checkWritable() {
@@ -370,12 +375,6 @@ void TF2::write_safely(const std::string& path, const std::vector<std::string>& 
 }
 
 off_t TF2::append_safely(const std::string& path, const std::string& text) {
-  UnsyncedAppend append = append_unsynced(path, text);
-  sync_append(append);
-  return append.before;
-}
-
-TF2::UnsyncedAppend TF2::append_unsynced(const std::string& path, const std::string& text) {
   const int descriptor =
       ::open(path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, kNewFileMode);
   if (descriptor < 0) throw failure(path, errno);
@@ -394,30 +393,26 @@ TF2::UnsyncedAppend TF2::append_unsynced(const std::string& path, const std::str
     throw failure(path, error);
   }
   const std::string ended = last == '\n' || text.empty() ? std::string() : std::string("\n");
-  UnsyncedAppend append{path, descriptor, status.st_size};
   // A partly written append would leave a cut line behind; cut the file back to where it was.
   if (!writeAll(descriptor, ended.data(), ended.size()) ||
-      !writeAll(descriptor, text.data(), text.size()))
-    undoAppend(append, errno);
-  return append;
-}
-
-void TF2::sync_append(UnsyncedAppend& append) {
-  if (syncData(append.descriptor, append.path) != 0) undoAppend(append, errno);
-  const int closed = ::close(append.descriptor);
-  append.descriptor = -1;
-  if (closed != 0) {
+      !writeAll(descriptor, text.data(), text.size()) || syncData(descriptor, path) != 0) {
     const int error = errno;
-    ::truncate(append.path.c_str(), append.before);
-    throw failure(append.path, error);
+    if (::ftruncate(descriptor, status.st_size) == 0) ::fsync(descriptor);
+    ::close(descriptor);
+    throw failure(path, error);
   }
+  if (::close(descriptor) != 0) {
+    const int error = errno;
+    ::truncate(path.c_str(), status.st_size);
+    throw failure(path, error);
+  }
+  return status.st_size;
 }
 
-void TF2::undoAppend(UnsyncedAppend& append, int error) {
-  if (::ftruncate(append.descriptor, append.before) == 0) ::fsync(append.descriptor);
-  ::close(append.descriptor);
-  append.descriptor = -1;
-  throw failure(append.path, error);
+off_t TF2::append_journal(const std::string& path, const std::string& text) {
+  const off_t before = append_safely(path, text);
+  killIfAfter(path.substr(path.rfind('/') + 1));
+  return before;
 }
 
 void TF2::writeRewrite() {
@@ -488,13 +483,18 @@ void TF2::awaitRecord() {
   if (_owner) _owner->awaitJournals();
 }
 
-void TF2::writeAppend(UnsyncedAppend* unsynced) {
+std::string TF2::appendText() const {
   std::string contents;
   for (const auto& task : addedTasks) {
     contents += task.composeF4();
     contents += '\n';
   }
   for (const auto& line : addedLines) contents += line;
+  return contents;
+}
+
+void TF2::writeAppend() {
+  const std::string contents = appendText();
   // Another run appended since this one read the file: the added tasks follow its lines.
   int before = -1;
   if (assignsIds && !addedTasks.empty() && FileStamp::of(file.expanded) != _stamp) {
@@ -504,15 +504,9 @@ void TF2::writeAppend(UnsyncedAppend* unsynced) {
     for (const auto& line : current)
       if (takesId(line)) ++before;
   }
-  if (unsynced) {
-    // A journal: synced later, beside the task files' first writes.
-    *unsynced = append_unsynced(file.expanded, contents);
-    _appendedAt = unsynced->before;
-  } else {
-    // An append changes the task file itself.
-    awaitRecord();
-    _appendedAt = append_safely(file.expanded, contents);
-  }
+  // An append changes the task file itself.
+  awaitRecord();
+  _appendedAt = append_safely(file.expanded, contents);
   if (before >= 0) renumberAdded(before, addedTasks);
   addedTasks.clear();
   // Unread, the file now holds the additions: a later load reads them there.

@@ -43,15 +43,29 @@ $ ORV_TEST_FAIL_SYNC=pending.data orv add third
 [exit 2]
 $ for f in pending undo backlog; do cmp before/$f.data data/$f.data || echo $f changed; done; ls -A data | grep '^\.'
 .lock
-# Killed once undo.data is durable: the task file is not yet changed.
+# Killed once undo.data is durable: neither backlog.data nor the task file is changed yet.
 $ ORV_TEST_KILL_AFTER=undo.data orv 1 modify +y
 [exit -9]
-$ cmp before/pending.data data/pending.data && grep -c '+y\|"y"' data/undo.data
+$ cmp before/pending.data data/pending.data && cmp before/backlog.data data/backlog.data && grep -c '"y"' data/undo.data
 1
 $ ORV_TEST_KILL_AFTER=undo.data orv add third
 [exit -9]
-$ cmp before/pending.data data/pending.data && echo unchanged
+$ cmp before/pending.data data/pending.data && cmp before/backlog.data data/backlog.data && echo unchanged
 unchanged
+# A missing backlog.data, which checking it creates, comes only after undo.data is durable.
+$ mv data/backlog.data backlog.saved
+$ ORV_TEST_KILL_AFTER=undo.data orv 1 modify +y
+[exit -9]
+$ cmp before/pending.data data/pending.data && ls data/backlog.data
+! ls: cannot access 'data/backlog.data': No such file or directory
+[exit 2]
+$ ORV_TEST_FAIL_SYNC=undo.data orv 1 modify +y
+! Could not write '{{.*}}/data/undo.data': Input/output error. The file is unchanged.
+[exit 2]
+$ cmp before/pending.data data/pending.data && ls data/backlog.data
+! ls: cannot access 'data/backlog.data': No such file or directory
+[exit 2]
+$ mv backlog.saved data/backlog.data
 # Killed once backlog.data is durable, the same.
 $ ORV_TEST_KILL_AFTER=backlog.data orv 2 modify +z
 [exit -9]
