@@ -653,11 +653,12 @@ class TDB2 {
   void rebuild(GcPlan& plan);
   void commitFiles();
   void commitTaskFiles();
-  // The journal appends' syncs, running while the task files prepare their first writes.
+  // The journal appends, written and synced on a thread while a task file's new copy is
+  // written; set only while the task files commit.
   class Journals;
   Journals* _journals{nullptr};
   friend class TF2;
-  // Waits for those syncs, throwing the first failure in file order.
+  // Waits for those appends, throwing the failure of the one that failed.
   void awaitJournals();
   void removeLeftovers();
 

@@ -476,9 +476,9 @@ bool TF2::writesAsRead(std::size_t position, const std::string& line) const {
 }
 
 // The record of a change must be durable before any task file changes, so that a crash never
-// leaves a change without it. A task file changes only at its rename or its append; its
-// temporary copy is not the task file and goes if the record fails, so writing and syncing the
-// copy may overlap the journals' syncs, and only those two steps wait here.
+// leaves a change without it. A task file changes only at its rename, its append or its
+// creation; its temporary copy is not the task file and goes if the record fails, so writing
+// and syncing the copy may overlap the journals' appends, and only those steps wait here.
 void TF2::awaitRecord() {
   if (_owner) _owner->awaitJournals();
 }
