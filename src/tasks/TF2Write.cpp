@@ -281,7 +281,7 @@ void TF2::commit() {
   if (!dirty) return;
   DataLock lock(folder(), context.config.getBoolean("locking"));
   // Opening creates a missing file, which is a change.
-  if (::access(file.expanded.c_str(), F_OK) != 0) awaitRecord();
+  if (_owner && _owner->_journals && ::access(file.expanded.c_str(), F_OK) != 0) awaitRecord();
   checkWritable();
   if (_rewrite)
     writeRewritten();
