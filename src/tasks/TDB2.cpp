@@ -10,9 +10,12 @@
 #include <csignal>
 #include <cstdint>
 #include <cstring>
+#include <exception>
 #include <functional>
 #include <iterator>
+#include <new>
 #include <string_view>
+#include <system_error>
 #include <utility>
 
 #include "app/Context.h"
@@ -143,6 +146,97 @@ void TDB2::commit() {
 
 void TDB2::after_commit(std::function<void()> step) { _afterCommit.push_back(std::move(step)); }
 
+// The journal appends, checked here and then written and synced in file order on a thread
+// beside what follows: a task file's temporary copy changes no task file until its rename, so
+// it can be written meanwhile. A kill right after one journal finds the next one untouched.
+class TDB2::Journals {
+ public:
+  Journals() = default;
+  ~Journals() { await(std::nothrow); }
+  Journals(const Journals&) = delete;
+  Journals& operator=(const Journals&) = delete;
+
+  void commit(TF2& file) {
+    // Checking a missing journal creates it, which must wait until the journals before it are
+    // durable: those are appended here first.
+    if (_next < _count && ::access(file.file.expanded.c_str(), F_OK) != 0) {
+      appendRest();
+      rethrow();
+    }
+    Entry& entry = _entries[_count];
+    entry.text = file.commitJournal();
+    entry.path = file.file.expanded;
+    entry.file = &file;
+    ++_count;
+  }
+
+  // Starts the appends not made yet.
+  void start() {
+    if (_started || _next == _count) return;
+    _started = true;
+    try {
+      _appending.start([this] { appendRest(); });
+    } catch (const std::system_error&) {
+      appendRest();  // no thread to spare: appended here, as without the overlap
+    }
+  }
+
+  // Waits for the appends, started if they were not yet; the failure, if one failed, is thrown
+  // now and at every later call.
+  void await() {
+    await(std::nothrow);
+    rethrow();
+  }
+
+ private:
+  struct Entry {
+    TF2* file{nullptr};
+    std::string path;
+    std::string text;
+    off_t before{-1};
+    std::exception_ptr failure;
+  };
+
+  // Appends in file order what is not appended yet; the first failure stops every later one.
+  void appendRest() {
+    for (; _next < _count; ++_next) {
+      Entry& entry = _entries[_next];
+      try {
+        entry.before = TF2::append_journal(entry.path, entry.text);
+      } catch (...) {
+        entry.failure = std::current_exception();
+        _next = _count;
+        return;
+      }
+    }
+  }
+
+  void rethrow() const {
+    for (std::size_t i = 0; i < _count; ++i)
+      if (_entries[i].failure) std::rethrow_exception(_entries[i].failure);
+  }
+
+  void await(std::nothrow_t) {
+    if (_awaited) return;
+    start();
+    _awaited = true;
+    _appending.finish();
+    for (std::size_t i = 0; i < _count; ++i)
+      if (_entries[i].before >= 0) _entries[i].file->journalAppended(_entries[i].before);
+  }
+
+  Entry _entries[2];
+  std::size_t _count{0};
+  std::size_t _next{0};
+  parallel::Beside _appending;
+  bool _started{false};
+  bool _awaited{false};
+};
+
+void TDB2::awaitJournals() {
+  if (_journals) _journals->await();
+}
+
 // The record of a change is written first, as appends to undo.data and backlog.data that are
 // cut back should the task files fail: a change is then never stored without its undo record
 // or its backlog line, and a failure before the task files leaves nothing changed. Rewrites of
@@ -157,13 +251,35 @@ void TDB2::commitFiles() {
   for (TF2* file : {&undo, &backlog})
     if (file->dirty) (file->appends() ? first : last).push_back(file);
 
+  // The journals' appends run beside a task file's rewrite, which waits for them before its
+  // rename (TF2::awaitRecord). An append to a task file would only wait for them, so without
+  // a rewrite everything stays on this thread.
+  auto rewrites = [](const TF2& file) { return file.dirty && !file.appends(); };
+  const bool overlap = !first.empty() && (rewrites(pending) || rewrites(completed));
+  Journals journals;
   auto cutBack = [&first]() {
     for (TF2* file : first) file->cut_back();
   };
+  // A journal that failed is reported ahead of anything that failed after its check, as when
+  // each journal was written before the next file was looked at.
+  auto journalFailureFirst = [&]() {
+    _journals = nullptr;
+    try {
+      journals.await();
+    } catch (...) {
+      cutBack();
+      throw;
+    }
+  };
   try {
-    for (TF2* file : first) file->commit();
+    for (TF2* file : first) overlap ? journals.commit(*file) : file->commit();
+    journals.start();
+    _journals = &journals;
     commitTaskFiles();
+    _journals = nullptr;
+    journals.await();
   } catch (const std::string& message) {
+    journalFailureFirst();
     std::string stored;
     for (const TF2* file : {&pending, &completed})
       if (file->_written) stored = file->file.expanded;
@@ -173,6 +289,7 @@ void TDB2::commitFiles() {
     }
     throw message + format(" The change was stored in '{1}'.", stored);
   } catch (...) {
+    journalFailureFirst();
     cutBack();
     throw;
   }

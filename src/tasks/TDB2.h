@@ -401,6 +401,15 @@ class TF2 {
   void rebuildIndex();
   void forgetIndex();
   std::size_t firstWithKey(const std::string& uuid);
+  // The journal commit: checked as commit() does, giving the text to append with
+  // append_journal (on any thread); journalAppended(before) then marks it committed.
+  std::string commitJournal();
+  static off_t append_journal(const std::string& path, const std::string& text);
+  void journalAppended(off_t before);
+  void checkWritable();
+  void committed();
+  // Waits until the record of the change is durable; before a task file changes.
+  void awaitRecord();
   void writeRewritten();
   std::function<std::vector<std::string>(const std::vector<std::string>&)> _rewrite;
   std::size_t findExact(const std::string& uuid);
@@ -413,6 +422,7 @@ class TF2 {
   void reapplyOntoCurrent();
   void writeRewrite();
   bool writesAsRead(std::size_t position, const std::string& line) const;
+  std::string appendText() const;
   void writeAppend();
   bool takesId(const std::string& line);
   void renumberAdded(int before, const std::vector<Task>& list);
@@ -661,6 +671,13 @@ class TDB2 {
   void rebuild(GcPlan& plan);
   void commitFiles();
   void commitTaskFiles();
+  // The journal appends, written and synced on a thread while a task file's new copy is
+  // written; set only while the task files commit.
+  class Journals;
+  Journals* _journals{nullptr};
+  friend class TF2;
+  // Waits for those appends, throwing the failure of the one that failed.
+  void awaitJournals();
   void removeLeftovers();
 
   // Steps run once the commit has written every file.

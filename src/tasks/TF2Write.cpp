@@ -12,6 +12,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <string_view>
@@ -108,6 +109,13 @@ class ChunkedOutput {
   std::string _buffer;
 };
 
+void addLines(ChunkedOutput& out, const std::vector<std::string>& lines) {
+  for (const auto& line : lines) {
+    out.add(line);
+    out.add('\n');
+  }
+}
+
 // Data files are private whatever the umask: the data folder also holds the hook scripts.
 constexpr mode_t kNewFileMode = 0600;
 
@@ -126,11 +134,39 @@ void syncFolder(const std::string& folder) {
   ::close(descriptor);
 }
 
+// The name a data file goes by in the test hooks: the last part of its path.
+[[maybe_unused]] bool named(const std::string& path, const char* name) {
+  const auto slash = path.rfind('/');
+  return path.compare(slash == std::string::npos ? 0 : slash + 1, std::string::npos, name) == 0;
+}
+
+// Syncs the descriptor of the data file at `path`; test builds can make it fail for one file,
+// as a failing disk would.
+int syncData(int descriptor, [[maybe_unused]] const std::string& path) {
+#ifdef ORV_TEST_CLOCK
+  if (const char* failing = std::getenv("ORV_TEST_FAIL_SYNC"))
+    if (named(path, failing)) {
+      errno = EIO;
+      return -1;
+    }
+#endif
+  return ::fsync(descriptor);
+}
+
+// Test builds can be killed right after writing one file, to show what a kill there leaves.
+void killIfAfter([[maybe_unused]] const std::string& name) {
+#ifdef ORV_TEST_CLOCK
+  if (const char* killing = std::getenv("ORV_TEST_KILL_AFTER"))
+    if (name == killing) ::kill(::getpid(), SIGKILL);
+#endif
+}
+
 // Replaces the file at `path` by what `fill` writes: a temporary file in the same folder,
-// synced, then renamed over the file (over a link's target, so that the link stays). Any
-// failure, a throwing `fill` included, removes the temporary file and leaves the old one.
+// synced, then renamed over the file (over a link's target, so that the link stays). The rename
+// comes only once `ready` has returned. Any failure, a throwing `fill` or `ready` included,
+// removes the temporary file and leaves the old one.
 template <typename Fill>
-void replaceFile(const std::string& path, Fill fill) {
+void replaceFile(const std::string& path, Fill fill, const std::function<void()>& ready = nullptr) {
   std::string target = path;
   struct stat old;
   const bool existed = ::stat(path.c_str(), &old) == 0;
@@ -169,10 +205,18 @@ void replaceFile(const std::string& path, Fill fill) {
     throw;
   }
   if (error != 0) fail(error);
-  if (::fsync(descriptor) != 0) fail(errno);
+  if (syncData(descriptor, path) != 0) fail(errno);
   const int closed = ::close(descriptor);
   descriptor = -1;
   if (closed != 0) fail(errno);
+  if (ready) {
+    try {
+      ready();
+    } catch (...) {
+      discard();
+      throw;
+    }
+  }
   if (::rename(temporary.c_str(), target.c_str()) != 0) fail(errno);
   syncFolder(folder);
 }
@@ -236,6 +280,36 @@ bool FileStamp::operator==(const FileStamp& other) const {
 void TF2::commit() {
   if (!dirty) return;
   DataLock lock(folder(), context.config.getBoolean("locking"));
+  // Opening creates a missing file, which is a change.
+  if (_owner && _owner->_journals && ::access(file.expanded.c_str(), F_OK) != 0) awaitRecord();
+  checkWritable();
+  if (_rewrite)
+    writeRewritten();
+  else if (appends())
+    writeAppend();
+  else
+    writeRewrite();
+  committed();
+  killIfAfter(file.name());
+}
+
+std::string TF2::commitJournal() {
+  DataLock lock(folder(), context.config.getBoolean("locking"));
+  checkWritable();
+  return appendText();
+}
+
+void TF2::journalAppended(off_t before) {
+  _appendedAt = before;
+  addedTasks.clear();
+  if (!tasksLoaded) {
+    tasks.clear();
+    forgetIndex();
+  }
+  committed();
+}
+
+void TF2::checkWritable() {
   // Opening keeps the permissions check; the write goes elsewhere. A file that cannot be
   // opened (a folder in its place, a dangling link) cannot take the change either.
   errno = 0;
@@ -247,24 +321,13 @@ void TF2::commit() {
   if (const char* failing = std::getenv("ORV_TEST_FAIL_WRITE"))
     if (file.name() == failing) throw failure(file.expanded, ENOSPC);
 #endif
+}
 
-  if (_rewrite)
-    writeRewritten();
-  else if (appends())
-    writeAppend();
-  else
-    writeRewrite();
-
+void TF2::committed() {
   addedLines.clear();
   dirty = false;
   _replaced = false;
   _written = true;
-
-#ifdef ORV_TEST_CLOCK
-  // Test builds can be killed right after writing one file, to show what a kill there leaves.
-  if (const char* killing = std::getenv("ORV_TEST_KILL_AFTER"))
-    if (file.name() == killing) ::kill(::getpid(), SIGKILL);
-#endif
 }
 
 bool TF2::appends() const {
@@ -294,7 +357,9 @@ void TF2::writeRewritten() {
   std::vector<std::string> result = _rewrite(current);
   for (const auto& line : addedLines)
     result.push_back(line.size() && line.back() == '\n' ? line.substr(0, line.size() - 1) : line);
-  write_safely(file.expanded, result);
+  replaceFile(
+      file.expanded, [&result](ChunkedOutput& out) { addLines(out, result); },
+      [this] { awaitRecord(); });
   _rewrite = nullptr;
   lines = std::move(result);
   linesLoaded = true;
@@ -306,12 +371,7 @@ void TF2::write_safely(const std::string& path, const std::string& contents) {
 }
 
 void TF2::write_safely(const std::string& path, const std::vector<std::string>& lines) {
-  replaceFile(path, [&lines](ChunkedOutput& out) {
-    for (const auto& line : lines) {
-      out.add(line);
-      out.add('\n');
-    }
-  });
+  replaceFile(path, [&lines](ChunkedOutput& out) { addLines(out, lines); });
 }
 
 off_t TF2::append_safely(const std::string& path, const std::string& text) {
@@ -335,7 +395,7 @@ off_t TF2::append_safely(const std::string& path, const std::string& text) {
   const std::string ended = last == '\n' || text.empty() ? std::string() : std::string("\n");
   // A partly written append would leave a cut line behind; cut the file back to where it was.
   if (!writeAll(descriptor, ended.data(), ended.size()) ||
-      !writeAll(descriptor, text.data(), text.size()) || ::fsync(descriptor) != 0) {
+      !writeAll(descriptor, text.data(), text.size()) || syncData(descriptor, path) != 0) {
     const int error = errno;
     if (::ftruncate(descriptor, status.st_size) == 0) ::fsync(descriptor);
     ::close(descriptor);
@@ -347,6 +407,12 @@ off_t TF2::append_safely(const std::string& path, const std::string& text) {
     throw failure(path, error);
   }
   return status.st_size;
+}
+
+off_t TF2::append_journal(const std::string& path, const std::string& text) {
+  const off_t before = append_safely(path, text);
+  killIfAfter(path.substr(path.rfind('/') + 1));
+  return before;
 }
 
 void TF2::writeRewrite() {
@@ -381,18 +447,21 @@ void TF2::writeRewrite() {
         source[i] = samePosition;
     }
   });
-  replaceFile(file.expanded, [&](ChunkedOutput& out) {
-    for (std::size_t i = 0; i < tasks.size(); ++i) {
-      if (source[i] == asRead)
-        out.add(*sources[i]);
-      else if (source[i] == samePosition)
-        out.add(lines[i]);
-      else
-        out.add(tasks[i].composeF4());
-      out.add('\n');
-    }
-    for (const auto& line : addedLines) out.add(line);
-  });
+  replaceFile(
+      file.expanded,
+      [&](ChunkedOutput& out) {
+        for (std::size_t i = 0; i < tasks.size(); ++i) {
+          if (source[i] == asRead)
+            out.add(*sources[i]);
+          else if (source[i] == samePosition)
+            out.add(lines[i]);
+          else
+            out.add(tasks[i].composeF4());
+          out.add('\n');
+        }
+        for (const auto& line : addedLines) out.add(line);
+      },
+      [this] { awaitRecord(); });
   _stamp = FileStamp::of(file.expanded);
   // The lines are no longer the file's, so they pair with nothing.
   _reshaped = true;
@@ -406,13 +475,26 @@ bool TF2::writesAsRead(std::size_t position, const std::string& line) const {
          tasks[position].get_ref("uuid") == uuid;
 }
 
-void TF2::writeAppend() {
+// The record of a change must be durable before any task file changes, so that a crash never
+// leaves a change without it. A task file changes only at its rename, its append or its
+// creation; its temporary copy is not the task file and goes if the record fails, so writing
+// and syncing the copy may overlap the journals' appends, and only those steps wait here.
+void TF2::awaitRecord() {
+  if (_owner) _owner->awaitJournals();
+}
+
+std::string TF2::appendText() const {
   std::string contents;
   for (const auto& task : addedTasks) {
     contents += task.composeF4();
     contents += '\n';
   }
   for (const auto& line : addedLines) contents += line;
+  return contents;
+}
+
+void TF2::writeAppend() {
+  const std::string contents = appendText();
   // Another run appended since this one read the file: the added tasks follow its lines.
   int before = -1;
   if (assignsIds && !addedTasks.empty() && FileStamp::of(file.expanded) != _stamp) {
@@ -422,6 +504,8 @@ void TF2::writeAppend() {
     for (const auto& line : current)
       if (takesId(line)) ++before;
   }
+  // An append changes the task file itself.
+  awaitRecord();
   _appendedAt = append_safely(file.expanded, contents);
   if (before >= 0) renumberAdded(before, addedTasks);
   addedTasks.clear();
