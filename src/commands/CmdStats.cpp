@@ -178,13 +178,7 @@ int CmdStats::execute(std::string& output) {
     const std::string& tagText = *values.tags;
     if (!tagText.empty()) {
       ++tally.tagged;
-      std::string_view rest(tagText);
-      for (;;) {
-        const std::size_t comma = rest.find(',');
-        tally.tags.insert(rest.substr(0, comma));
-        if (comma == std::string_view::npos) break;
-        rest.remove_prefix(comma + 1);
-      }
+      forEachPiece(tagText, [&tally](std::string_view tag) { tally.tags.insert(tag); });
     }
     const std::string& project = *values.project;
     if (!project.empty()) tally.projects.insert(project);

@@ -90,6 +90,18 @@ void split(std::set<std::string>& results, const std::string& input, char delimi
 void split(std::vector<std::string>& results, const std::string& input,
            const std::string& delimiter);
 
+/// Calls visit with each comma-separated piece of the text, as views into it, empty pieces
+/// included; an empty text has one empty piece.
+template <typename Visit>
+void forEachPiece(std::string_view text, Visit visit) {
+  for (std::string_view::size_type begin = 0;;) {
+    const auto comma = text.find(',', begin);
+    visit(text.substr(begin, comma == std::string_view::npos ? comma : comma - begin));
+    if (comma == std::string_view::npos) return;
+    begin = comma + 1;
+  }
+}
+
 /// The text without the leading bytes that occur in characters.
 std::string trimLeft(const std::string& input, const std::string& characters);
 /// The text without the trailing bytes that occur in characters.

@@ -32,13 +32,7 @@ bool isClosed(const Task& task) {
 // Calls visit with each uuid of a depends value, as getDependencies lists them.
 template <typename Visit>
 void forEachListed(std::string_view list, Visit visit) {
-  if (list.empty()) return;
-  for (std::string_view::size_type start = 0;;) {
-    const auto comma = list.find(',', start);
-    visit(list.substr(start, comma == std::string_view::npos ? comma : comma - start));
-    if (comma == std::string_view::npos) return;
-    start = comma + 1;
-  }
+  if (!list.empty()) forEachPiece(list, visit);
 }
 
 // Calls visit with each uuid of the task's depends.

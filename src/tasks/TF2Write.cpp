@@ -154,10 +154,10 @@ int syncData(int descriptor, [[maybe_unused]] const std::string& path) {
 }
 
 // Test builds can be killed right after writing one file, to show what a kill there leaves.
-void killIfAfter([[maybe_unused]] const std::string& name) {
+void killIfAfter([[maybe_unused]] const std::string& path) {
 #ifdef ORV_TEST_CLOCK
   if (const char* killing = std::getenv("ORV_TEST_KILL_AFTER"))
-    if (name == killing) ::kill(::getpid(), SIGKILL);
+    if (named(path, killing)) ::kill(::getpid(), SIGKILL);
 #endif
 }
 
@@ -290,7 +290,7 @@ void TF2::commit() {
   else
     writeRewrite();
   committed();
-  killIfAfter(file.name());
+  killIfAfter(file.expanded);
 }
 
 std::string TF2::commitJournal() {
@@ -411,7 +411,7 @@ off_t TF2::append_safely(const std::string& path, const std::string& text) {
 
 off_t TF2::append_journal(const std::string& path, const std::string& text) {
   const off_t before = append_safely(path, text);
-  killIfAfter(path.substr(path.rfind('/') + 1));
+  killIfAfter(path);
   return before;
 }
 

@@ -29,19 +29,6 @@ bool isPlainKey(std::string_view text) {
   return text.size() == kUuidLength && text.find(',') == std::string_view::npos;
 }
 
-// Calls `visit` with each comma-separated piece of the text, empty pieces included.
-template <typename Visit>
-void forEachPiece(std::string_view text, Visit visit) {
-  std::size_t begin = 0;
-  while (true) {
-    const std::size_t comma = text.find(',', begin);
-    visit(text.substr(begin,
-                      comma == std::string_view::npos ? std::string_view::npos : comma - begin));
-    if (comma == std::string_view::npos) return;
-    begin = comma + 1;
-  }
-}
-
 void sortUnique(std::vector<std::size_t>& positions) {
   std::sort(positions.begin(), positions.end());
   positions.erase(std::unique(positions.begin(), positions.end()), positions.end());

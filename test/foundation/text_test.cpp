@@ -14,6 +14,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -882,5 +883,22 @@ TEST(TextFastPaths, PlainLinesWrapAsExtractLineCutsThem) {
           ASSERT_EQ(piece.width, static_cast<int>(utf8_text_width(line))) << "line " << i;
         }
       }
+  }
+}
+
+TEST(text, ForEachPieceVisitsEveryCommaSeparatedPiece) {
+  const struct {
+    const char* text;
+    std::vector<std::string> pieces;
+  } cases[] = {
+      {"", {""}},
+      {"a", {"a"}},
+      {"a,bc", {"a", "bc"}},
+      {",a,,", {"", "a", "", ""}},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> pieces;
+    forEachPiece(c.text, [&pieces](std::string_view piece) { pieces.emplace_back(piece); });
+    EXPECT_EQ(pieces, c.pieces) << c.text;
   }
 }
