@@ -27,6 +27,7 @@ set(ORV_SOURCES
   src/expressions/VariantCompare.cpp
 
   src/tasks/Attribute.cpp
+  src/tasks/AttributeName.cpp
   src/tasks/Task.cpp
   src/tasks/TaskFormat.cpp
   src/tasks/TaskJSON.cpp
@@ -159,6 +160,7 @@ set(ORV_UNIT_TESTS
   test/expressions/Variant_test.cpp
 
   test/tasks/AttributeMap_test.cpp
+  test/tasks/AttributeName_test.cpp
   test/tasks/Task_test.cpp
   test/tasks/TaskFormat_test.cpp
   test/tasks/TaskJSON_test.cpp

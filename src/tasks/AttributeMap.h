@@ -16,11 +16,13 @@
 #include <utility>
 #include <vector>
 
+#include "tasks/AttributeName.h"
+
 class AttributeMap {
  public:
-  using key_type = std::string;
+  using key_type = AttributeName;
   using mapped_type = std::string;
-  using value_type = std::pair<std::string, std::string>;
+  using value_type = std::pair<AttributeName, std::string>;
   using size_type = std::size_t;
   using iterator = std::vector<value_type>::iterator;
   using const_iterator = std::vector<value_type>::const_iterator;
@@ -80,7 +82,7 @@ class AttributeMap {
   }
 
   /// Inserts the entry unless the name is present; the flag tells which.
-  std::pair<iterator, bool> emplace(std::string name, std::string value) {
+  std::pair<iterator, bool> emplace(AttributeName name, std::string value) {
     auto it = lower_bound(name);
     if (it != _entries.end() && it->first == name) return {it, false};
     it = _entries.emplace(it, std::move(name), std::move(value));
@@ -96,14 +98,14 @@ class AttributeMap {
       it->second = value;
       return it;
     }
-    it = _entries.emplace(it, std::string(name), value);
+    it = _entries.emplace(it, AttributeName(name), value);
     inserted(static_cast<std::size_t>(it - _entries.begin()));
     return it;
   }
 
   /// Adds an entry whose name sorts after every present one, as the caller has made sure.
-  void append(std::string name, std::string value) {
-    _entries.emplace_back(std::move(name), std::move(value));
+  void append(AttributeName name, std::string value) {
+    _entries.emplace_back(name, std::move(value));
     note(_entries.size() - 1);
   }
 
@@ -129,7 +131,7 @@ class AttributeMap {
   // The attributes that nearly every pass over the tasks reads keep their positions, so that
   // finding one reads one entry: a binary search reads several, and on a list just loaded
   // each is a cache miss.
-  static constexpr std::size_t kKnown = 19;
+  static constexpr std::size_t kKnown = AttributeName::kSlots;
   static constexpr std::uint8_t kAbsent = 0xFF;
   static constexpr std::size_t kNotFound = static_cast<std::size_t>(-1);
 
@@ -188,7 +190,7 @@ class AttributeMap {
       _unindexed = true;
       return;
     }
-    const int slot = knownSlot(_entries[index].first);
+    const int slot = _entries[index].first.slot();
     if (slot >= 0) _slots[static_cast<std::size_t>(slot)] = static_cast<std::uint8_t>(index);
   }
   void inserted(std::size_t index) {
@@ -204,7 +206,7 @@ class AttributeMap {
 
   // Names mostly differ in their first character, which settles the order without a call.
   static bool nameLess(const value_type& entry, std::string_view name) {
-    const std::string& key = entry.first;
+    const std::string& key = entry.first.str();
     if (!key.empty() && !name.empty() && key[0] != name[0])
       return static_cast<unsigned char>(key[0]) < static_cast<unsigned char>(name[0]);
     return std::string_view(key) < name;
