@@ -198,7 +198,8 @@ class TF2 {
   /// The task list itself, loaded first when needed. Callers may change tasks in place but not
   /// their uuids.
   std::vector<Task>& get_tasks();
-  /// The line list itself, read first when needed.
+  /// The line list itself, read first when needed; the lines a parse on the pool left in the
+  /// file are read back.
   std::vector<std::string>& get_lines();
   /// Calls `test` with each of the file's lines (without its newline) until one returns true;
   /// true when one did. Loaded lines are walked as they stand. Otherwise the file is read under
@@ -398,6 +399,11 @@ class TF2 {
   // nothing, when the file is too small to share out or cannot be mapped.
   bool mapLines(std::unique_ptr<DataLock>& lock, std::unique_ptr<MappedText>& mapping,
                 std::vector<std::string_view>& unread);
+  // A file parsed on the pool keeps none of its lines: what a later step asks of them is read
+  // back from the file as this run read it, through a descriptor held open for the purpose
+  // (renames and appends by other runs leave those bytes as they were).
+  void holdLines();
+  void forgetDisk();
   void rebuildIndex();
   void forgetIndex();
   std::size_t firstWithKey(const std::string& uuid);
@@ -456,6 +462,11 @@ class TF2 {
   // parsing threads; positions shift only where the index is forgotten, which drops them too.
   std::vector<std::size_t> _keyHashes;
   LoadNotes _loadNotes;
+  // While `_linesOnDisk`, the first `_fileLineCount` entries of `lines` are empty stand-ins for
+  // the lines in the first `_diskLength` bytes of `_disk`.
+  bool _linesOnDisk{false};
+  int _disk{-1};
+  std::size_t _diskLength{0};
   std::size_t _indexedCount{0};
   bool _indexValid{false};
 };

@@ -208,7 +208,7 @@ void TDB2::revert() {
   // The lines are taken from a file that has none queued, and read again should anything
   // later need them: copies of the larger files cost more than the rest of an undo.
   auto copyOf = [](TF2& file) {
-    if (!file.linesLoaded) file.load_lines();
+    file.get_lines();
     if (file.dirty) return file.lines;
     if (FileStamp::of(file.file.expanded) != file._stamp) {
       std::vector<std::string> fresh;

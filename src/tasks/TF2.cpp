@@ -2,8 +2,12 @@
 
 // One data file (TF2, declared with the database): reading, working ids, lookups and the
 // dependency scan. Writing lives in TF2Write.cpp.
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <cstring>
 #include <functional>
 #include <initializer_list>
@@ -125,7 +129,7 @@ TF2::TaskNote noteOf(const Task& task) {
           task.has("depends")};
 }
 
-bool isBlank(const std::string& line) {
+bool isBlank(std::string_view line) {
   for (char c : line)
     if (c != ' ' && c != '\t' && c != '\r') return false;
   return true;
@@ -171,16 +175,10 @@ std::vector<std::string> TF2::dateNames() {
   return names;
 }
 
-bool TF2::readStored(const std::string& line, const std::vector<std::string>& dates, Task& task) {
-  if (isBlank(line)) return false;
-  try {
-    task.parse(line);
-  } catch (const std::string&) {
-    // Only the other characters open the lines of the old formats.
-    if (line[0] == '[' || line[0] == '{')
-      throw std::string("This task line is damaged and cannot be read");
-    throw;
-  }
+namespace {
+
+// Refuses a task read from a stored line that this program could not have written.
+void checkStored(const Task& task, const std::vector<std::string>& dates) {
   // Both lists are in name order, so one walk finds the dates. Names that differ in their first
   // byte, as most do, are ordered without a comparison call; the bytes compare unsigned, as the
   // texts' own comparison does.
@@ -197,10 +195,26 @@ bool TF2::readStored(const std::string& line, const std::vector<std::string>& da
         !isEpoch(value))
       refuseDamaged(format("the {1} date '{2}' is not a date", name, value));
   }
+}
+
+}  // namespace
+
+bool TF2::readStored(const std::string& line, const std::vector<std::string>& dates, Task& task) {
+  if (isBlank(line)) return false;
+  try {
+    task.parse(line);
+  } catch (const std::string&) {
+    // Only the other characters open the lines of the old formats.
+    if (line[0] == '[' || line[0] == '{')
+      throw std::string("This task line is damaged and cannot be read");
+    throw;
+  }
+  checkStored(task, dates);
   return true;
 }
 
 TF2::~TF2() {
+  forgetDisk();
   if (dirty && TDB2::debug_mode)
     std::cout << format("Exiting with unwritten changes to {1}", file.expanded) << "\n";
 }
@@ -221,6 +235,7 @@ std::vector<Task>& TF2::get_tasks() {
 
 std::vector<std::string>& TF2::get_lines() {
   if (!linesLoaded) readLines();
+  holdLines();
   return lines;
 }
 
@@ -341,6 +356,7 @@ void TF2::clear_tasks() {
 
 void TF2::clear_lines() {
   lines.clear();
+  forgetDisk();
   _reshaped = true;
   _fileLineCount = 0;
   dirty = true;
@@ -355,6 +371,15 @@ namespace {
 // What a worker made of one line; `later` lines are read again on the calling thread, in file
 // order, so that a failure is reported as the sequential read reports it.
 enum class Parsed : char { blank, task, later };
+
+// A line read where it lies, as readStored reads it, when it is blank or a bracketed line of
+// this program; any other, or one that readStored would refuse, is left for later.
+Parsed readInPlace(std::string_view line, const std::vector<std::string>& dates, Task& task) {
+  if (isBlank(line)) return Parsed::blank;
+  if (!task.parseBracketed(line)) return Parsed::later;
+  checkStored(task, dates);
+  return Parsed::task;
+}
 
 }  // namespace
 
@@ -379,31 +404,38 @@ std::vector<char> TF2::parseInPlace(const std::vector<std::string>& dates, std::
       else
         dependenciesNoted = false;
     }
-    bool failed = false;
-    // The mapped pages copied out are given back as the chunk goes: left mapped, a whole file of
-    // them would count towards the run's memory.
+    // The mapped pages read are given back as the chunk goes: left mapped, a whole file of them
+    // would count towards the run's memory.
     constexpr std::size_t kReleaseStep = std::size_t{1} << 20;
     const char* kept = begin < unread.size() ? unread[begin].data() : nullptr;
+    bool failed = false;
     for (std::size_t i = begin; i < end; ++i) {
-      // Copied where it is parsed, while the mapped bytes are at hand.
-      if (i < unread.size()) {
-        lines[i].assign(unread[i].data(), unread[i].size());
-        const char* copied = unread[i].data() + unread[i].size();
-        if (static_cast<std::size_t>(copied - kept) >= kReleaseStep || i + 1 == end ||
-            i + 1 == unread.size()) {
-          MappedText::release(kept, copied);
-          kept = copied;
+      const std::string_view line = i < unread.size() ? unread[i] : std::string_view(lines[i]);
+      // Lines that may take paths that consult settings, and after a failure the rest of the
+      // chunk (the calling thread stops at the failing line), are left to the calling thread,
+      // which reads them from copies.
+      Parsed kind = Parsed::later;
+      if (!failed) {
+        try {
+          kind = readInPlace(line, dates, tasks[base + i]);
+          failed = kind == Parsed::later && !line.empty() && line[0] == '[';
+        } catch (...) {
+          failed = true;
         }
       }
-      // After a failure the rest of the chunk is only copied: the calling thread stops at the
-      // failing line.
-      if (failed) continue;
-      const std::string& line = lines[i];
-      // Other lines may take paths that consult settings; they are left to the calling thread.
-      if (!line.empty() && line[0] != '[' && !isBlank(line)) continue;
+      if (i < unread.size()) {
+        if (kind == Parsed::later) lines[i].assign(line.data(), line.size());
+        const char* read = line.data() + line.size();
+        if (static_cast<std::size_t>(read - kept) >= kReleaseStep || i + 1 == end ||
+            i + 1 == unread.size()) {
+          MappedText::release(kept, read);
+          kept = read;
+        }
+      }
+      if (kind == Parsed::later) continue;
       try {
         Task& task = tasks[base + i];
-        const bool parsed = readStored(line, dates, task);
+        const bool parsed = kind == Parsed::task;
         // Noted while the task is at hand, for the id map, the dependency scan and collection.
         if (parsed && noting) {
           notes.tasks[i] = noteOf(task);
@@ -422,6 +454,7 @@ std::vector<char> TF2::parseInPlace(const std::vector<std::string>& dates, std::
         kinds[i] = static_cast<char>(parsed ? Parsed::task : Parsed::blank);
       } catch (...) {
         failed = true;
+        if (i < unread.size()) lines[i].assign(line.data(), line.size());
       }
     }
   });
@@ -445,6 +478,16 @@ bool TF2::mapLines(std::unique_ptr<DataLock>& lock, std::unique_ptr<MappedText>&
     file.close();
     return false;
   }
+  // The parse reads the lines where they lie and keeps none; this descriptor can read them back.
+  const int disk = ::fcntl(file.descriptor, F_DUPFD_CLOEXEC, 0);
+  if (disk < 0) {
+    file.close();
+    return false;
+  }
+  forgetDisk();
+  _disk = disk;
+  _diskLength = mapped->text().size();
+  _linesOnDisk = true;
   _stamp = FileStamp::of(file.descriptor);
   file.close();
   lines.clear();
@@ -460,8 +503,8 @@ bool TF2::mapLines(std::unique_ptr<DataLock>& lock, std::unique_ptr<MappedText>&
 void TF2::load_tasks() {
   ScopedTimer timing(context.timerLoad);
   Reading parsing;
-  // A large file is mapped and each line copied out by the thread that parses it, instead of
-  // all of them into fresh memory here first; the lock is held until every line is copied.
+  // A large file is mapped and each line read where it lies by the thread that parses it,
+  // instead of copied into fresh memory here first; the lock is held until every line is read.
   std::unique_ptr<DataLock> lock;
   std::unique_ptr<MappedText> mapping;
   std::vector<std::string_view> unread;
@@ -707,6 +750,7 @@ void TF2::clear() {
   addedTasks.clear();
   modifiedTasks.clear();
   lines.clear();
+  forgetDisk();
   addedLines.clear();
   ids.clear();
   _loadNotes = LoadNotes();
@@ -726,7 +770,36 @@ int TF2::nextWorkingId() { return _owner ? _owner->next_id() : context.tdb2.next
 
 std::string TF2::folder() const { return file.expanded.empty() ? std::string() : file.parent(); }
 
+void TF2::holdLines() {
+  if (!_linesOnDisk) return;
+  std::string text(_diskLength, '\0');
+  std::size_t done = 0;
+  while (done < text.size()) {
+    const ssize_t got =
+        ::pread(_disk, text.data() + done, text.size() - done, static_cast<off_t>(done));
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) break;
+    done += static_cast<std::size_t>(got);
+  }
+  std::vector<std::string_view> views;
+  if (done == text.size()) splitLines(text, views);
+  // Only a change made in place, which this program never makes, can get here.
+  if (views.size() != _fileLineCount || lines.size() < _fileLineCount)
+    throw format("Could not read {1} again: it was changed in place during this run.",
+                 file.expanded);
+  for (std::size_t i = 0; i < _fileLineCount; ++i) lines[i].assign(views[i]);
+  forgetDisk();
+}
+
+void TF2::forgetDisk() {
+  if (_disk >= 0) ::close(_disk);
+  _disk = -1;
+  _diskLength = 0;
+  _linesOnDisk = false;
+}
+
 void TF2::readLines() {
+  forgetDisk();
   DataLock lock(folder(), lockingOn());
   if (!file.open()) return;
   file.read(lines);
@@ -738,6 +811,7 @@ void TF2::readLines() {
 
 bool TF2::anyRawLine(const std::function<bool(std::string_view)>& test) {
   if (linesLoaded) {
+    holdLines();
     for (const auto& line : lines)
       if (test(line)) return true;
     return false;
@@ -753,6 +827,7 @@ bool TF2::rawBlocks(const std::function<bool(const std::vector<std::string_view>
                     bool& stopped, FileStamp* stamp) {
   stopped = false;
   if (linesLoaded) {
+    holdLines();
     const std::vector<std::string_view> views(lines.begin(), lines.end());
     stopped = visit(views);
     return true;

@@ -361,6 +361,7 @@ void TF2::writeRewritten() {
       file.expanded, [&result](ChunkedOutput& out) { addLines(out, result); },
       [this] { awaitRecord(); });
   _rewrite = nullptr;
+  forgetDisk();
   lines = std::move(result);
   linesLoaded = true;
   _stamp = FileStamp::of(file.expanded);
@@ -416,6 +417,7 @@ off_t TF2::append_journal(const std::string& path, const std::string& text) {
 }
 
 void TF2::writeRewrite() {
+  holdLines();
   // Under the lock: a task file that another run committed since this run read it gets this
   // run's changes applied to its current content, rather than a stale list written over it.
   if (tasksLoaded && linesLoaded && FileStamp::of(file.expanded) != _stamp) {
@@ -620,6 +622,7 @@ void mergeChange(const Task& was, const Task& now, Task& stored) {
 }  // namespace
 
 void TF2::reapplyOntoCurrent() {
+  holdLines();
   // What this run read, by uuid (first occurrence).
   const std::vector<Task> read =
       parseAll(lines, std::min(_fileLineCount, lines.size()), file.expanded);
@@ -674,6 +677,7 @@ void TF2::reapplyOntoCurrent() {
   tasks = std::move(merged);
   _reshaped = true;
   forgetIndex();
+  forgetDisk();
   lines = std::move(currentLines);
   _fileLineCount = lines.size();
 }

@@ -170,6 +170,10 @@ class Task {
   /// Replaces all attributes with those read from a data-file line or a JSON object text;
   /// throws a text when the line cannot be read.
   void parse(const std::string& line);
+  /// Replaces all attributes with those of a bracketed data-file line (its line end ignored);
+  /// false, leaving the task empty, when the line is not one or cannot be read that way, which
+  /// `parse` then tells.
+  bool parseBracketed(std::string_view line);
   /// Refuses a line of an old format or of no format with a thrown text.
   void parseLegacy(const std::string& line);
   /// The format number of a line: 1 to 4, or 0 when it is none of these.

@@ -69,7 +69,7 @@ struct FieldSpan {
 
 // The position of the double quote that ends the value starting at `from`, or npos: the first
 // one not escaped by an odd run of backslashes before it.
-std::string::size_type valueEnd(const std::string& line, std::string::size_type from,
+std::string::size_type valueEnd(std::string_view line, std::string::size_type from,
                                 std::string::size_type end) {
   const char* data = line.data();
   while (from < end) {
@@ -86,7 +86,7 @@ std::string::size_type valueEnd(const std::string& line, std::string::size_type 
 // Reads the body of a bracketed line (the text between "[" and its first "]") into the task's
 // attributes. False when a field cannot be read whole. The fields are found first, so that the
 // attributes get their room in one allocation.
-bool readFields(Task& task, const std::string& line, std::string::size_type begin,
+bool readFields(Task& task, std::string_view line, std::string::size_type begin,
                 std::string::size_type end) {
   // Reused from line to line: the data files are read a line at a time, tens of thousands of
   // them per run. One per thread, since loading parses on several.
@@ -108,13 +108,13 @@ bool readFields(Task& task, const std::string& line, std::string::size_type begi
 
   task.data.reserve(spans.size());
   for (const FieldSpan& span : spans) {
-    std::string name(line, span.name, span.nameLength);
-    legacyAttributeMap(name);
+    const AttributeName name(
+        legacyAttributeName(std::string_view(line.data() + span.name, span.nameLength)));
     // Most values hold neither escapes nor entities: one look tells, before any copy.
     const char* raw = line.data() + span.value;
     const bool escaped = std::memchr(raw, '\\', span.valueLength) != nullptr;
     const bool entities = std::memchr(raw, '&', span.valueLength) != nullptr;
-    std::string value(line, span.value, span.valueLength);
+    std::string value(raw, span.valueLength);
     if (escaped) value = json::decode(value);
     if (entities && value.find('&') != std::string::npos) value = task.decode(value);
 
@@ -124,7 +124,7 @@ bool readFields(Task& task, const std::string& line, std::string::size_type begi
       if (name.size() >= kAnnotationPrefixLength &&
           std::memcmp(name.data(), kAnnotationPrefix, kAnnotationPrefixLength) == 0)
         ++task.annotationCount;
-      task.data.append(std::move(name), std::move(value));
+      task.data.append(name, std::move(value));
       task.urgencyStale = true;
     } else {
       if (hasPrefix(name, kAnnotationPrefix, kAnnotationPrefixLength) && !task.has(name))
@@ -302,7 +302,7 @@ bool Task::composesTo(std::string_view line) const {
   return !first && at + 1 == line.size();
 }
 
-void Task::parse(const std::string& input) {
+bool Task::parseBracketed(std::string_view input) {
   std::string::size_type length = input.size();
   if (length && input[length - 1] == '\n') --length;
   // A data file converted to CRLF line ends keeps one carriage return before each newline.
@@ -312,10 +312,20 @@ void Task::parse(const std::string& input) {
   annotationCount = 0;
   urgencyStale = true;
 
-  // The bracketed form is read in place; only the rarer paths need the line without its end.
   if (length && input[0] == '[' && length >= 3 && input.find(']') == length - 1 &&
       readFields(*this, input, 1, length - 1))
-    return;
+    return true;
+  data.clear();
+  annotationCount = 0;
+  return false;
+}
+
+void Task::parse(const std::string& input) {
+  // The bracketed form is read in place; only the rarer paths need the line without its end.
+  if (parseBracketed(input)) return;
+  std::string::size_type length = input.size();
+  if (length && input[length - 1] == '\n') --length;
+  if (length && input[length - 1] == '\r') --length;
   const std::string line = input.substr(0, length);
   if (length && line[0] == '{') {
     try {

@@ -924,7 +924,7 @@ class PooledTest : public ::testing::Test {
       for (const Task& task : db.pending.tasks) out += " " + std::to_string(task.id);
     }
     // Every line is held, a damaged one and those after it included: a rewrite writes them.
-    for (const auto& line : db.pending.lines) out += "\nline: " + line;
+    for (const auto& line : db.pending.get_lines()) out += "\nline: " + line;
     for (const auto& note : context.debugMessages) out += "\ndebug: " + note;
     return out;
   }
@@ -1036,6 +1036,45 @@ TEST_F(PooledTest, LoadingOnThePoolGivesWhatLoadingLineByLineGives) {
   const std::string noted = loaded(0, fileOf({{26, unrecognized}}));
   EXPECT_NE(noted.find("at line 26 after 25 1 2 3"), std::string::npos) << noted;
   EXPECT_NE(noted.find("\ndebug: Invalid fileformat"), std::string::npos) << noted;
+}
+
+// A file parsed on the pool keeps none of its lines: asked for later, they are the lines this
+// run read, whatever another run made of the file since.
+TEST_F(PooledTest, LinesAskedForAfterAPooledParseAreTheLinesRead) {
+  parallel::setThreshold(0);
+  const std::string text = "\n" + fileOf({{20, "  "}}, "\r\n");
+  const std::string path = scratch.file("pending.data");
+  writeFile(path, text);
+  TDB2 db;
+  db.set_location(scratch.path());
+  ASSERT_EQ(db.pending.get_tasks().size(), 49u);
+  // Another run replaces the file, as every rewrite does.
+  TF2::write_safely(path, std::string("[description:\"other\" uuid:\"x\"]\n"));
+  std::string seen;
+  bool stopped = false;
+  ASSERT_TRUE(db.pending.rawBlocks(
+      [&seen](const std::vector<std::string_view>& lines) {
+        for (const auto line : lines) seen += std::string(line) + "\n";
+        return false;
+      },
+      stopped));
+  std::string expected;
+  for (const auto& line : db.pending.get_lines()) expected += line + "\n";
+  EXPECT_EQ(expected, text);
+  EXPECT_EQ(seen, expected);
+}
+
+// Only a change in place, which no run of this program makes, takes the lines away.
+TEST_F(PooledTest, AFileCutShortInPlaceIsReportedWhenItsLinesAreAskedFor) {
+  parallel::setThreshold(0);
+  const std::string path = scratch.file("pending.data");
+  writeFile(path, fileOf({}));
+  TDB2 db;
+  db.set_location(scratch.path());
+  ASSERT_EQ(db.pending.get_tasks().size(), 50u);
+  ASSERT_EQ(::truncate(path.c_str(), 100), 0);
+  EXPECT_EQ(thrown([&db] { db.pending.get_lines(); }),
+            "Could not read " + path + " again: it was changed in place during this run.");
 }
 
 TEST_F(PooledTest, RawScansAndCollectionOnThePoolAnswerAsLineByLine) {
