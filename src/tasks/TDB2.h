@@ -403,6 +403,9 @@ class TF2 {
   // back from the file as this run read it, through a descriptor held open for the purpose
   // (renames and appends by other runs leave those bytes as they were).
   void holdLines();
+  // Reads the bytes of the file as read into `text` and views of its lines into `lines`; false
+  // when they are no longer all there.
+  bool readDisk(std::string& text, std::vector<std::string_view>& lines) const;
   void forgetDisk();
   void rebuildIndex();
   void forgetIndex();
@@ -427,7 +430,7 @@ class TF2 {
   void replaceTasks(std::vector<Task>&& list);
   void reapplyOntoCurrent();
   void writeRewrite();
-  bool writesAsRead(std::size_t position, const std::string& line) const;
+  bool writesAsRead(std::size_t position, std::string_view line) const;
   std::string appendText() const;
   void writeAppend();
   bool takesId(const std::string& line);

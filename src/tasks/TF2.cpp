@@ -770,9 +770,8 @@ int TF2::nextWorkingId() { return _owner ? _owner->next_id() : context.tdb2.next
 
 std::string TF2::folder() const { return file.expanded.empty() ? std::string() : file.parent(); }
 
-void TF2::holdLines() {
-  if (!_linesOnDisk) return;
-  std::string text(_diskLength, '\0');
+bool TF2::readDisk(std::string& text, std::vector<std::string_view>& views) const {
+  text.assign(_diskLength, '\0');
   std::size_t done = 0;
   while (done < text.size()) {
     const ssize_t got =
@@ -781,10 +780,17 @@ void TF2::holdLines() {
     if (got <= 0) break;
     done += static_cast<std::size_t>(got);
   }
-  std::vector<std::string_view> views;
+  views.clear();
   if (done == text.size()) splitLines(text, views);
-  // Only a change made in place, which this program never makes, can get here.
-  if (views.size() != _fileLineCount || lines.size() < _fileLineCount)
+  return views.size() == _fileLineCount;
+}
+
+void TF2::holdLines() {
+  if (!_linesOnDisk) return;
+  std::string text;
+  std::vector<std::string_view> views;
+  // Only a change made in place, which this program never makes, can fail it.
+  if (!readDisk(text, views) || lines.size() < _fileLineCount)
     throw format("Could not read {1} again: it was changed in place during this run.",
                  file.expanded);
   for (std::size_t i = 0; i < _fileLineCount; ++i) lines[i].assign(views[i]);

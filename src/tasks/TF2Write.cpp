@@ -58,7 +58,7 @@ FileStamp stampOf(const struct stat& status) {
 }
 
 // As loading tells a line that holds no task.
-bool blankLine(const std::string& line) {
+bool blankLine(std::string_view line) {
   for (const char c : line)
     if (c != ' ' && c != '\t' && c != '\r') return false;
   return true;
@@ -76,7 +76,7 @@ class ChunkedOutput {
   ChunkedOutput(const ChunkedOutput&) = delete;
   ChunkedOutput& operator=(const ChunkedOutput&) = delete;
 
-  void add(const std::string& text) {
+  void add(std::string_view text) {
     if (_buffer.size() + text.size() > kChunk) {
       flush();
       if (text.size() > kChunk) {
@@ -417,7 +417,6 @@ off_t TF2::append_journal(const std::string& path, const std::string& text) {
 }
 
 void TF2::writeRewrite() {
-  holdLines();
   // Under the lock: a task file that another run committed since this run read it gets this
   // run's changes applied to its current content, rather than a stale list written over it.
   if (tasksLoaded && linesLoaded && FileStamp::of(file.expanded) != _stamp) {
@@ -425,14 +424,23 @@ void TF2::writeRewrite() {
     renumberAdded(0, tasks);
   }
 
+  // Lines left in the file are read back in one piece and looked at where they lie.
+  std::string kept;
+  std::vector<std::string_view> stored;
+  if (_linesOnDisk && !readDisk(kept, stored)) holdLines();  // reports a change in place
+  if (_linesOnDisk)
+    stored.insert(stored.end(), lines.begin() + static_cast<long>(_fileLineCount), lines.end());
+  else
+    stored.assign(lines.begin(), lines.end());
+
   // Tasks read from the file and not changed since are paired with the lines they came from.
   const bool paired = !_reshaped && tasksLoaded && linesLoaded && _addedAfterLoad <= tasks.size();
   const std::size_t read = paired ? tasks.size() - _addedAfterLoad : 0;
-  std::vector<const std::string*> sources(read, nullptr);
+  std::vector<const std::string_view*> sources(read, nullptr);
   std::size_t next = 0;
-  for (std::size_t i = 0; i < read && next < lines.size(); ++i) {
-    while (next < lines.size() && blankLine(lines[next])) ++next;
-    if (next < lines.size()) sources[i] = &lines[next++];
+  for (std::size_t i = 0; i < read && next < stored.size(); ++i) {
+    while (next < stored.size() && blankLine(stored[next])) ++next;
+    if (next < stored.size()) sources[i] = &stored[next++];
   }
   // A task this run did not change is written as the line it was read from when the line alone
   // shows that composing the task gives it back; otherwise the line read at the same position is
@@ -445,7 +453,7 @@ void TF2::writeRewrite() {
     for (std::size_t i = begin; i < end; ++i) {
       if (i < read && sources[i] && writesAsRead(i, *sources[i]))
         source[i] = asRead;
-      else if (i < lines.size() && tasks[i].composesTo(lines[i]))
+      else if (i < stored.size() && tasks[i].composesTo(stored[i]))
         source[i] = samePosition;
     }
   });
@@ -456,7 +464,7 @@ void TF2::writeRewrite() {
           if (source[i] == asRead)
             out.add(*sources[i]);
           else if (source[i] == samePosition)
-            out.add(lines[i]);
+            out.add(stored[i]);
           else
             out.add(tasks[i].composeF4());
           out.add('\n');
@@ -469,7 +477,7 @@ void TF2::writeRewrite() {
   _reshaped = true;
 }
 
-bool TF2::writesAsRead(std::size_t position, const std::string& line) const {
+bool TF2::writesAsRead(std::size_t position, std::string_view line) const {
   if (position < _changed.size() && _changed[position]) return false;
   std::string_view uuid;
   // The uuid confirms the pairing; the task is the one parsed from the line.

@@ -1072,9 +1072,15 @@ TEST_F(PooledTest, AFileCutShortInPlaceIsReportedWhenItsLinesAreAskedFor) {
   TDB2 db;
   db.set_location(scratch.path());
   ASSERT_EQ(db.pending.get_tasks().size(), 50u);
+  Task changed = db.pending.tasks[3];
+  changed.set("project", "x");
+  ASSERT_TRUE(db.pending.modify_task(changed));
   ASSERT_EQ(::truncate(path.c_str(), 100), 0);
-  EXPECT_EQ(thrown([&db] { db.pending.get_lines(); }),
-            "Could not read " + path + " again: it was changed in place during this run.");
+  const std::string message =
+      "Could not read " + path + " again: it was changed in place during this run.";
+  EXPECT_EQ(thrown([&db] { db.pending.commit(); }), message);
+  EXPECT_EQ(thrown([&db] { db.pending.get_lines(); }), message);
+  EXPECT_EQ(readFile(path).size(), 100u);
 }
 
 TEST_F(PooledTest, RawScansAndCollectionOnThePoolAnswerAsLineByLine) {
