@@ -370,7 +370,8 @@ class TF2 {
   std::vector<Task> addedTasks;
   /// Copies of the tasks changed in this run, one per change.
   std::vector<Task> modifiedTasks;
-  /// The file's lines without line ends, followed by lines added in this run.
+  /// The file's lines without line ends, followed by lines added in this run. Those of a file
+  /// parsed on the pool are held only once asked for (get_lines).
   std::vector<std::string> lines;
   /// The lines added in this run, each ending in "\n".
   std::vector<std::string> addedLines;
@@ -407,6 +408,7 @@ class TF2 {
   // when they are no longer all there.
   bool readDisk(std::string& text, std::vector<std::string_view>& lines) const;
   void forgetDisk();
+  std::size_t lineCount() const { return (_linesOnDisk ? _fileLineCount : 0) + lines.size(); }
   void rebuildIndex();
   void forgetIndex();
   std::size_t firstWithKey(const std::string& uuid);
@@ -465,8 +467,8 @@ class TF2 {
   // parsing threads; positions shift only where the index is forgotten, which drops them too.
   std::vector<std::size_t> _keyHashes;
   LoadNotes _loadNotes;
-  // While `_linesOnDisk`, the first `_fileLineCount` entries of `lines` are empty stand-ins for
-  // the lines in the first `_diskLength` bytes of `_disk`.
+  // While `_linesOnDisk`, the file's `_fileLineCount` lines are the first `_diskLength` bytes of
+  // `_disk`, and `lines` holds only those that follow them.
   bool _linesOnDisk{false};
   int _disk{-1};
   std::size_t _diskLength{0};

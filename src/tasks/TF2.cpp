@@ -12,6 +12,7 @@
 #include <functional>
 #include <initializer_list>
 #include <iostream>
+#include <iterator>
 #include <memory>
 #include <string_view>
 #include <unordered_map>
@@ -385,18 +386,19 @@ Parsed readInPlace(std::string_view line, const std::vector<std::string>& dates,
 
 std::vector<char> TF2::parseInPlace(const std::vector<std::string>& dates, std::size_t base,
                                     LineNotes& notes, const std::vector<std::string_view>& unread) {
-  std::vector<char> kinds(lines.size(), static_cast<char>(Parsed::later));
-  tasks.resize(base + lines.size());
+  const std::size_t count = unread.size() + lines.size();
+  std::vector<char> kinds(count, static_cast<char>(Parsed::later));
+  tasks.resize(base + count);
   const bool noting = assignsIds || scansDependencies;
   if (noting) {
-    notes.tasks.resize(lines.size());
-    notes.uuidKept.assign(lines.size(), 0);
+    notes.tasks.resize(count);
+    notes.uuidKept.assign(count, 0);
     // Left unset here: each worker touches the part it fills.
-    notes.uuids.reset(new char[lines.size() * LineNotes::kUuidLength]);
+    notes.uuids.reset(new char[count * LineNotes::kUuidLength]);
   }
   std::atomic<bool> dependenciesNoted{scansDependencies};
-  if (scansDependencies) notes.dependencies.resize(parallel::chunksFor(lines.size()));
-  parallel::forChunks(lines.size(), [&](std::size_t chunk, std::size_t begin, std::size_t end) {
+  if (scansDependencies) notes.dependencies.resize(parallel::chunksFor(count));
+  parallel::forChunks(count, [&](std::size_t chunk, std::size_t begin, std::size_t end) {
     DependencyNotes* noted = nullptr;
     if (scansDependencies) {
       if (chunk < notes.dependencies.size())
@@ -410,10 +412,10 @@ std::vector<char> TF2::parseInPlace(const std::vector<std::string>& dates, std::
     const char* kept = begin < unread.size() ? unread[begin].data() : nullptr;
     bool failed = false;
     for (std::size_t i = begin; i < end; ++i) {
-      const std::string_view line = i < unread.size() ? unread[i] : std::string_view(lines[i]);
+      const std::string_view line =
+          i < unread.size() ? unread[i] : std::string_view(lines[i - unread.size()]);
       // Lines that may take paths that consult settings, and after a failure the rest of the
-      // chunk (the calling thread stops at the failing line), are left to the calling thread,
-      // which reads them from copies.
+      // chunk (the calling thread stops at the failing line), are left to the calling thread.
       Parsed kind = Parsed::later;
       if (!failed) {
         try {
@@ -424,7 +426,6 @@ std::vector<char> TF2::parseInPlace(const std::vector<std::string>& dates, std::
         }
       }
       if (i < unread.size()) {
-        if (kind == Parsed::later) lines[i].assign(line.data(), line.size());
         const char* read = line.data() + line.size();
         if (static_cast<std::size_t>(read - kept) >= kReleaseStep || i + 1 == end ||
             i + 1 == unread.size()) {
@@ -454,7 +455,6 @@ std::vector<char> TF2::parseInPlace(const std::vector<std::string>& dates, std::
         kinds[i] = static_cast<char>(parsed ? Parsed::task : Parsed::blank);
       } catch (...) {
         failed = true;
-        if (i < unread.size()) lines[i].assign(line.data(), line.size());
       }
     }
   });
@@ -491,7 +491,6 @@ bool TF2::mapLines(std::unique_ptr<DataLock>& lock, std::unique_ptr<MappedText>&
   _stamp = FileStamp::of(file.descriptor);
   file.close();
   lines.clear();
-  lines.resize(views.size());
   _fileLineCount = views.size();
   linesLoaded = true;
   lock = std::move(held);
@@ -505,6 +504,7 @@ void TF2::load_tasks() {
   Reading parsing;
   // A large file is mapped and each line read where it lies by the thread that parses it,
   // instead of copied into fresh memory here first; the lock is held until every line is read.
+  // While mapped, `lines` holds only the lines that follow the file's.
   std::unique_ptr<DataLock> lock;
   std::unique_ptr<MappedText> mapping;
   std::vector<std::string_view> unread;
@@ -516,8 +516,9 @@ void TF2::load_tasks() {
   int lineNumber = 0;
   // Tasks held before the file is read: this run's additions.
   const std::size_t base = tasks.size();
+  const std::size_t count = unread.size() + lines.size();
   // Below the pool's threshold the lines are parsed one after the other right here.
-  const bool inParallel = parallel::chunksFor(lines.size()) > 1;
+  const bool inParallel = parallel::chunksFor(count) > 1;
   std::size_t kept = base;
   // The working ids drawn, by position from `base`, are written into the tasks afterwards: the
   // pass over the notes then touches no task.
@@ -536,8 +537,8 @@ void TF2::load_tasks() {
     // in the file, so they are numbered from 1 and the additions after them.
     const std::size_t early = _idsBeforeLoad ? tasks.size() : 0;
     if (_idsBeforeLoad) (_owner ? *_owner : context.tdb2).nextId = 1;
-    tasks.reserve(tasks.size() + lines.size());
-    if (assignsIds) ids.reserve(lines.size());
+    tasks.reserve(tasks.size() + count);
+    if (assignsIds) ids.reserve(count);
     // What numbering, the dependency scan and collection need of each task is noted while the
     // task is at hand, in list order: reading it again later costs a cache miss or two a task.
     // A file without ids or dependencies to settle (completed.data) needs none of it.
@@ -563,11 +564,17 @@ void TF2::load_tasks() {
     LineNotes lineNotes;
     const std::vector<char> kinds =
         inParallel ? parseInPlace(dates, base, lineNotes, unread) : std::vector<char>();
-    // Mapping serves a parse on the pool, which copies every line out; never leave one behind.
-    if (!inParallel)
-      for (std::size_t i = 0; i < unread.size(); ++i) lines[i].assign(unread[i]);
-    mapping.reset();
-    lock.reset();
+    // Mapping serves a parse on the pool; a file read otherwise holds its lines.
+    if (!inParallel && !unread.empty()) {
+      std::vector<std::string> all(unread.begin(), unread.end());
+      all.insert(all.end(), std::make_move_iterator(lines.begin()),
+                 std::make_move_iterator(lines.end()));
+      lines = std::move(all);
+      forgetDisk();
+      unread.clear();
+      mapping.reset();
+      lock.reset();
+    }
     // Dependencies noted by the parse serve only a file the workers read whole from its top.
     const bool notedScan =
         scansDependencies && inParallel && base == 0 && lineNotes.dependenciesNoted &&
@@ -575,8 +582,8 @@ void TF2::load_tasks() {
                      [](char kind) { return static_cast<Parsed>(kind) == Parsed::later; });
     std::unique_ptr<NotedDependencies> noted;
     if (notedScan) noted = std::make_unique<NotedDependencies>(lineNotes.dependencies);
-    drawn.reserve(lines.size());
-    for (std::size_t i = 0; i < lines.size(); ++i) {
+    drawn.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) {
       ++lineNumber;
       TaskNote note;
       std::string_view uuid;
@@ -584,7 +591,10 @@ void TF2::load_tasks() {
         const auto kind = static_cast<Parsed>(kinds[i]);
         if (kind == Parsed::blank) continue;
         Task& slot = tasks[base + i];
-        if (kind == Parsed::later && !readStored(lines[i], dates, slot)) continue;
+        if (kind == Parsed::later &&
+            !readStored(i < unread.size() ? std::string(unread[i]) : lines[i - unread.size()],
+                        dates, slot))
+          continue;
         if (noting && kind == Parsed::task) {
           note = lineNotes.tasks[i];
           if (lineNotes.uuidKept[i])
@@ -616,6 +626,8 @@ void TF2::load_tasks() {
       }
       ++kept;
     }
+    mapping.reset();
+    lock.reset();
     if (inParallel) tasks.resize(kept);
     writeIds();
     // The stored copies of additions carry no id; the map holds the ones they drew.
@@ -733,7 +745,7 @@ std::string TF2::dump() {
                      green.colorize(rightJustifyZero(static_cast<int>(tasks.size()), 4)) + "+" +
                      red.colorize(rightJustifyZero(static_cast<int>(addedTasks.size()), 3)) + "~" +
                      yellow.colorize(rightJustifyZero(static_cast<int>(modifiedTasks.size()), 3)) +
-                     " L" + green.colorize(rightJustifyZero(static_cast<int>(lines.size()), 4)) +
+                     " L" + green.colorize(rightJustifyZero(static_cast<int>(lineCount()), 4)) +
                      "+" + red.colorize(rightJustifyZero(static_cast<int>(addedLines.size()), 3));
   if (line.size() > 255) line.resize(255);
   return line;
@@ -790,10 +802,13 @@ void TF2::holdLines() {
   std::string text;
   std::vector<std::string_view> views;
   // Only a change made in place, which this program never makes, can fail it.
-  if (!readDisk(text, views) || lines.size() < _fileLineCount)
+  if (!readDisk(text, views))
     throw format("Could not read {1} again: it was changed in place during this run.",
                  file.expanded);
-  for (std::size_t i = 0; i < _fileLineCount; ++i) lines[i].assign(views[i]);
+  std::vector<std::string> held(views.begin(), views.end());
+  held.insert(held.end(), std::make_move_iterator(lines.begin()),
+              std::make_move_iterator(lines.end()));
+  lines = std::move(held);
   forgetDisk();
 }
 

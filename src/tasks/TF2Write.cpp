@@ -428,10 +428,7 @@ void TF2::writeRewrite() {
   std::string kept;
   std::vector<std::string_view> stored;
   if (_linesOnDisk && !readDisk(kept, stored)) holdLines();  // reports a change in place
-  if (_linesOnDisk)
-    stored.insert(stored.end(), lines.begin() + static_cast<long>(_fileLineCount), lines.end());
-  else
-    stored.assign(lines.begin(), lines.end());
+  stored.insert(stored.end(), lines.begin(), lines.end());
 
   // Tasks read from the file and not changed since are paired with the lines they came from.
   const bool paired = !_reshaped && tasksLoaded && linesLoaded && _addedAfterLoad <= tasks.size();
