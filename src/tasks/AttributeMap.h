@@ -135,40 +135,8 @@ class AttributeMap {
   static constexpr std::uint8_t kAbsent = 0xFF;
   static constexpr std::size_t kNotFound = static_cast<std::size_t>(-1);
 
-  static int knownSlot(std::string_view name) noexcept {
-    switch (name.size()) {
-      case 3:
-        return name == "due" ? 0 : name == "end" ? 1 : -1;
-      case 4:
-        return name == "uuid"   ? 2
-               : name == "wait" ? 3
-               : name == "tags" ? 4
-               : name == "mask" ? 5
-                                : -1;
-      case 5:
-        return name == "entry"   ? 6
-               : name == "start" ? 7
-               : name == "until" ? 8
-               : name == "recur" ? 9
-               : name == "imask" ? 10
-                                 : -1;
-      case 6:
-        return name == "status" ? 11 : name == "parent" ? 12 : -1;
-      case 7:
-        return name == "depends" ? 13 : name == "project" ? 14 : -1;
-      case 8:
-        return name == "priority" ? 15 : name == "modified" ? 16 : -1;
-      case 9:
-        return name == "scheduled" ? 17 : -1;
-      case 11:
-        return name == "description" ? 18 : -1;
-      default:
-        return -1;
-    }
-  }
-
   std::size_t position(std::string_view name) const {
-    const int slot = _unindexed ? -1 : knownSlot(name);
+    const int slot = _unindexed ? -1 : AttributeName::slotOf(name);
     if (slot >= 0) {
       const std::uint8_t at = _slots[static_cast<std::size_t>(slot)];
       return at == kAbsent ? kNotFound : at;

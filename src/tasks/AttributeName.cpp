@@ -16,46 +16,6 @@ constexpr std::string_view kCommon[] = {
     "template", "last",     "id",       "urgency",
 };
 
-// The position of the name in kCommon, or -1; the length settles most names before a
-// character is compared.
-int commonIndex(std::string_view name) noexcept {
-  switch (name.size()) {
-    case 0:
-      return 19;
-    case 2:
-      return name == "id" ? 23 : -1;
-    case 3:
-      return name == "due" ? 0 : name == "end" ? 1 : -1;
-    case 4:
-      return name == "uuid"   ? 2
-             : name == "wait" ? 3
-             : name == "tags" ? 4
-             : name == "mask" ? 5
-             : name == "last" ? 22
-                              : -1;
-    case 5:
-      return name == "entry"   ? 6
-             : name == "start" ? 7
-             : name == "until" ? 8
-             : name == "recur" ? 9
-             : name == "imask" ? 10
-             : name == "rtype" ? 20
-                               : -1;
-    case 6:
-      return name == "status" ? 11 : name == "parent" ? 12 : -1;
-    case 7:
-      return name == "depends" ? 13 : name == "project" ? 14 : name == "urgency" ? 24 : -1;
-    case 8:
-      return name == "priority" ? 15 : name == "modified" ? 16 : name == "template" ? 21 : -1;
-    case 9:
-      return name == "scheduled" ? 17 : -1;
-    case 11:
-      return name == "description" ? 18 : -1;
-    default:
-      return -1;
-  }
-}
-
 }  // namespace
 
 // Held names are never freed: every task of the run points at them, to the very end. The

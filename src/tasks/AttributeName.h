@@ -26,6 +26,11 @@ class AttributeName {
   operator std::string_view() const noexcept { return _held->text; }
   /// The fixed place of a name that nearly every pass over the tasks reads, or -1.
   int slot() const noexcept { return _held->slot; }
+  /// The fixed place of the name, as `slot` gives it, without holding the name.
+  static int slotOf(std::string_view name) noexcept {
+    const int common = commonIndex(name);
+    return common < kSlots ? common : -1;
+  }
 
   std::size_t size() const noexcept { return str().size(); }
   std::size_t length() const noexcept { return str().size(); }
@@ -114,6 +119,46 @@ class AttributeName {
     int slot;
   };
   std::string_view view() const noexcept { return _held->text; }
+  // The name's position among the names held once for all threads (AttributeName.cpp), the
+  // fixed places first, or -1; the length settles most names before a character is compared.
+  static int commonIndex(std::string_view name) noexcept {
+    switch (name.size()) {
+      case 0:
+        return 19;
+      case 2:
+        return name == "id" ? 23 : -1;
+      case 3:
+        return name == "due" ? 0 : name == "end" ? 1 : -1;
+      case 4:
+        return name == "uuid"   ? 2
+               : name == "wait" ? 3
+               : name == "tags" ? 4
+               : name == "mask" ? 5
+               : name == "last" ? 22
+                                : -1;
+      case 5:
+        return name == "entry"   ? 6
+               : name == "start" ? 7
+               : name == "until" ? 8
+               : name == "recur" ? 9
+               : name == "imask" ? 10
+               : name == "rtype" ? 20
+                                 : -1;
+      case 6:
+        return name == "status" ? 11 : name == "parent" ? 12 : -1;
+      case 7:
+        return name == "depends" ? 13 : name == "project" ? 14 : name == "urgency" ? 24 : -1;
+      case 8:
+        return name == "priority" ? 15 : name == "modified" ? 16 : name == "template" ? 21 : -1;
+      case 9:
+        return name == "scheduled" ? 17 : -1;
+      case 11:
+        return name == "description" ? 18 : -1;
+      default:
+        return -1;
+    }
+  }
+
   static const Held* intern(std::string_view name);
 
   const Held* _held;
