@@ -160,7 +160,7 @@ std::string duplicates() {
   std::vector<std::string_view> found;
   for (const auto* list : {&pending, &completed})
     for (const Task& task : *list) {
-      const std::string& uuid = task.get_ref("uuid");
+      const std::string_view uuid = task.get_ref("uuid");
       if (!seen.insert(uuid).second) found.push_back(uuid);
     }
 

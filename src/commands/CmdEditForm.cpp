@@ -6,6 +6,7 @@
 #include <ctime>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/Context.h"
@@ -61,7 +62,7 @@ void padded(std::string& out, const std::string& prefix, const std::string& name
 }
 
 bool isOpen(const Task& task) {
-  const std::string& status = task.get_ref("status");
+  const std::string_view status = task.get_ref("status");
   return status == "pending" || status == "waiting";
 }
 
@@ -261,7 +262,7 @@ void parseDependencies(Task& task, const std::string& text) {
   }
 }
 
-bool sameStoredValue(const std::string& type, const std::string& value, const std::string& stored,
+bool sameStoredValue(const std::string& type, const std::string& value, std::string_view stored,
                      const std::string& dateformat) {
   if (value == stored) return true;
   if (value.empty()) return false;
@@ -358,15 +359,15 @@ std::vector<std::string> CmdEdit::findValues(const std::string& text, const std:
 
 std::string CmdEdit::formatDate(const Task& task, const std::string& attribute,
                                 const std::string& dateformat) {
-  const std::string& value = task.get_ref(attribute);
+  const std::string_view value = task.get_ref(attribute);
   if (value.empty()) return "";
-  return ISO8601d(value, "").toString(dateformat);
+  return ISO8601d(std::string(value), "").toString(dateformat);
 }
 
 std::string CmdEdit::formatDuration(const Task& task, const std::string& attribute) {
-  const std::string& value = task.get_ref(attribute);
+  const std::string_view value = task.get_ref(attribute);
   if (value.empty()) return "";
-  return ISO8601p(value).format();
+  return ISO8601p(std::string(value)).format();
 }
 
 std::string CmdEdit::formatTask(Task task, const std::string& dateformat) {

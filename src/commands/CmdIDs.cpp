@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -39,13 +40,26 @@ int finish(std::string& output, std::string&& list) {
 std::vector<std::string> sortedUuids(const std::vector<Task*>& tasks) {
   std::vector<std::string> uuids;
   uuids.reserve(tasks.size());
-  for (const Task* task : tasks) uuids.push_back(task->get_ref("uuid"));
+  for (const Task* task : tasks) uuids.emplace_back(task->get_ref("uuid"));
   std::sort(uuids.begin(), uuids.end());
   return uuids;
 }
 
-std::string zshLine(const std::string& key, const Task& task) {
-  return key + ":" + str_replace(task.get_ref("description"), ":", zshColonReplacement) + "\n";
+// The colons of the description are replaced while it is copied into the line, which spares
+// each task a copy of its own.
+std::string zshLine(std::string_view key, const Task& task) {
+  const std::string_view description = task.get_ref("description");
+  std::string line;
+  line.reserve(key.size() + description.size() + 2);
+  line += key;
+  line += ':';
+  for (const char c : description)
+    if (c == ':')
+      line += zshColonReplacement;
+    else
+      line += c;
+  line += '\n';
+  return line;
 }
 
 }  // namespace

@@ -25,6 +25,7 @@
 #include "foundation/bytescan.h"
 #include "foundation/clock.h"
 #include "foundation/text.h"
+#include "tasks/AttributeValue.h"
 #include "tasks/TDB2.h"
 #include "tasks/Task.h"
 #include "tasks/dependency.h"
@@ -86,23 +87,25 @@ std::string justifiedFigure(float value, int formatWidth, int precision, int wid
 }
 
 // The attribute's value, or null when the task has none.
-const std::string* valueOf(const Task& task, const char* name) {
+const AttributeValue* valueOf(const Task& task, const char* name) {
   const auto found = task.data.find(std::string_view(name));
   return found == task.data.end() ? nullptr : &found->second;
 }
 
 // The epoch seconds of a stored date as the task's date reader takes them; 0 when absent.
-time_t epochOf(const std::string* value) {
-  return value ? static_cast<time_t>(decimalPrefix(*value)) : 0;
+time_t epochOf(const AttributeValue* value) {
+  return value ? static_cast<time_t>(decimalPrefix(value->c_str(), value->size())) : 0;
 }
 
 // Working id and description of each listed pending.data task, one line each.
 std::string taskLines(const std::vector<std::size_t>& positions) {
   const std::vector<Task>& pending = context.tdb2.pending.get_tasks();
   std::string text;
-  for (std::size_t position : positions)
-    text += std::to_string(pending[position].id) + " " + pending[position].get_ref("description") +
-            "\n";
+  for (std::size_t position : positions) {
+    text += std::to_string(pending[position].id) + " ";
+    text += pending[position].get_ref("description");
+    text += "\n";
+  }
   return text;
 }
 
@@ -161,7 +164,7 @@ void informationTable(ViewText& view, Task& task, const std::string& dateFormat,
   if (task.has("imask")) addRow(view, "Mask Index", task.get("imask"));
 
   // Each date attribute is looked up once, for its presence and its value.
-  const std::string* entryValue = valueOf(task, "entry");
+  const AttributeValue* entryValue = valueOf(task, "entry");
   const time_t entered = epochOf(entryValue);
   const std::string age = entryValue == nullptr || entryValue->empty()
                               ? std::string()
@@ -175,9 +178,9 @@ void informationTable(ViewText& view, Task& task, const std::string& dateFormat,
                                                                {"end", "End"},
                                                                {"until", "Until"}};
   for (const auto& [name, label] : kDates)
-    if (const std::string* value = valueOf(task, name))
+    if (const AttributeValue* value = valueOf(task, name))
       addRow(view, label, ISO8601d(epochOf(value)).toString(dateFormat));
-  if (const std::string* value = valueOf(task, "modified")) {
+  if (const AttributeValue* value = valueOf(task, "modified")) {
     const time_t modified = epochOf(value);
     addRow(view, "Last modified",
            ISO8601d(modified).toString(dateFormat) + " (" +
@@ -217,7 +220,7 @@ void informationTable(ViewText& view, Task& task, const std::string& dateFormat,
   for (const auto& [name, value] : task.data) {
     const Column* column = columns[at++];
     if (column == nullptr || !column->is_uda() || value.empty()) continue;
-    addRow(view, column->label(), udaValue(*column, value, dateFormat));
+    addRow(view, column->label(), udaValue(*column, value.str(), dateFormat));
   }
   at = 0;
   for (const auto& [name, value] : task.data) {

@@ -1,7 +1,11 @@
 #include "commands/CmdProjects.h"
 
+#include <cstddef>
+#include <functional>
 #include <map>
 #include <set>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/Context.h"
@@ -27,6 +31,15 @@ std::vector<Task*> matchingTasks(bool everything) {
   return matches;
 }
 
+using Counts = std::map<std::string, int, std::less<>>;
+
+// Looked up by view, so that a name is copied only the first time it is met.
+void count(Counts& counts, std::string_view name) {
+  auto found = counts.find(name);
+  if (found == counts.end()) found = counts.emplace(std::string(name), 0).first;
+  ++found->second;
+}
+
 }  // namespace
 
 CmdProjects::CmdProjects() : Command("projects") {}
@@ -35,16 +48,18 @@ int CmdProjects::execute(std::string& output) {
   const std::vector<Task*> matches = matchingTasks(context.config.getBoolean("list.all.projects"));
 
   int taskCount = static_cast<int>(matches.size());
-  std::map<std::string, int> counts;
+  Counts counts;
   bool noProject = false;
   for (const Task* task : matches) {
     if (task->getStatus() == Task::deleted) {
       --taskCount;
       continue;
     }
-    const std::string& project = task->get_ref("project");
-    for (const auto& parent : extractParents(project, '.')) ++counts[parent];
-    ++counts[project];
+    const std::string_view project = task->get_ref("project");
+    // The ancestors, as extractParents gives them: the text before each inner dot.
+    for (std::size_t i = 1; i + 1 < project.size(); ++i)
+      if (project[i] == '.') count(counts, project.substr(0, i));
+    count(counts, project);
     if (project.empty()) noProject = true;
   }
 
@@ -83,8 +98,11 @@ CmdCompletionProjects::CmdCompletionProjects() : Command("_projects") {}
 int CmdCompletionProjects::execute(std::string& output) {
   const std::vector<Task*> matches = matchingTasks(context.config.getBoolean("list.all.projects"));
 
-  std::set<std::string> names;
-  for (const Task* task : matches) names.insert(task->get_ref("project"));
+  std::set<std::string, std::less<>> names;
+  for (const Task* task : matches) {
+    const std::string_view project = task->get_ref("project");
+    if (names.find(project) == names.end()) names.emplace(project);
+  }
   for (const auto& name : names)
     if (!name.empty()) output += name + "\n";
   return 0;

@@ -19,6 +19,7 @@
 #include "foundation/Parallel.h"
 #include "foundation/text.h"
 #include "foundation/util.h"
+#include "tasks/AttributeValue.h"
 #include "tasks/TDB2.h"
 #include "tasks/Task.h"
 #include "views/Color.h"
@@ -28,7 +29,7 @@
 namespace {
 
 // The leading decimal number of the text, as strtoll reads it (0 for none).
-long long decimal(const std::string& text) {
+long long decimal(const AttributeValue& text) {
   long long value = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
   // Stored dates are plain digits; anything else, an overflow included, takes the general path.
@@ -38,13 +39,13 @@ long long decimal(const std::string& text) {
 
 // The values the statistics read of a task, found in one walk along its sorted attributes.
 struct Values {
-  const std::string* description{&kNone};
-  const std::string* end{&kNone};
-  const std::string* entry{&kNone};
-  const std::string* project{&kNone};
-  const std::string* status{&kNone};
-  const std::string* tags{&kNone};
-  inline static const std::string kNone;
+  const AttributeValue* description{&kNone};
+  const AttributeValue* end{&kNone};
+  const AttributeValue* entry{&kNone};
+  const AttributeValue* project{&kNone};
+  const AttributeValue* status{&kNone};
+  const AttributeValue* tags{&kNone};
+  inline static const AttributeValue kNone;
 
   explicit Values(const Task& task) {
     using namespace std::string_view_literals;
@@ -175,12 +176,12 @@ int CmdStats::execute(std::string& output) {
     tally.annotations += task.annotationCount;
 
     // Each comma-separated piece counts, an empty one included, as the tag list gives them.
-    const std::string& tagText = *values.tags;
+    const AttributeValue& tagText = *values.tags;
     if (!tagText.empty()) {
       ++tally.tagged;
       forEachPiece(tagText, [&tally](std::string_view tag) { tally.tags.insert(tag); });
     }
-    const std::string& project = *values.project;
+    const AttributeValue& project = *values.project;
     if (!project.empty()) tally.projects.insert(project);
   };
   std::vector<Tally> tallies(parallel::chunksFor(matches.size()));

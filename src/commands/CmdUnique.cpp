@@ -1,6 +1,9 @@
 #include "commands/CmdUnique.h"
 
+#include <functional>
 #include <set>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/Context.h"
@@ -21,10 +24,12 @@ int CmdUnique::execute(std::string& output) {
   if (!context.cli2.canonicalize(attribute, "attribute", words[0]))
     throw std::string("You must specify an attribute or UDA.");
 
-  std::set<std::string> values;
+  // Looked up by view, so that a value is copied only the first time it is met.
+  std::set<std::string, std::less<>> values;
   for (const Task* task : matches) {
     if (task->has(attribute)) {
-      values.insert(task->get_ref(attribute));
+      const std::string_view value = task->get_ref(attribute);
+      if (values.find(value) == values.end()) values.emplace(value);
     } else if (attribute == "id") {
       const Task::status status = task->getStatus();
       if (status != Task::completed && status != Task::deleted)

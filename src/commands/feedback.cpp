@@ -10,6 +10,7 @@
 #include "foundation/text.h"
 #include "foundation/util.h"
 #include "tasks/AttributeMap.h"
+#include "tasks/AttributeValue.h"
 #include "tasks/TDB2.h"
 #include "tasks/Task.h"
 #include "tasks/dependency.h"
@@ -148,7 +149,7 @@ std::string taskDifferences(const Task& before, const Task& after) {
     else
       out += "  - " +
              format("{1} will be changed from '{2}' to '{3}'.", ucFirst(name),
-                    renderAttribute(name, value), renderAttribute(name, after.get(name))) +
+                    renderAttribute(name, value.str()), renderAttribute(name, after.get(name))) +
              "\n";
   }
 
@@ -228,18 +229,18 @@ std::string taskInfoDifferences(const Task& before, const Task& after,
 
   for (const auto& [earlier, laterEntry] : common) {
     const std::string& name = earlier->first;
-    const std::string& value = earlier->second;
-    const std::string& later = laterEntry->second;
+    const AttributeValue& value = earlier->second;
+    const AttributeValue& later = laterEntry->second;
     if (name == "uuid" || name == "modified") continue;
     if (value == later || value.empty() || later.empty()) continue;
     if (name == "depends")
       out += format("Dependencies changed from '{1}' to '{2}'.", dependencyIds(before),
                     dependencyIds(after));
     else if (isAnnotation(name))
-      out += format("Annotation changed to '{1}'.", visibleControls(later));
+      out += format("Annotation changed to '{1}'.", visibleControls(later.str()));
     else
-      out += changedFromTo(ucFirst(name), renderAttribute(name, value, dateformat),
-                           renderAttribute(name, later, dateformat));
+      out += changedFromTo(ucFirst(name), renderAttribute(name, value.str(), dateformat),
+                           renderAttribute(name, later.str(), dateformat));
     out += "\n";
   }
 

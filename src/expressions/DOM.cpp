@@ -137,7 +137,9 @@ bool annotationValue(const Task& task, const Elements& elements, std::size_t fir
 }
 
 // A duration from the start of the text, else what the text constructor makes of it.
-Variant durationValue(const std::string& text) {
+Variant durationValue(std::string_view value) {
+  // A duration's text is short enough to need no heap block.
+  const std::string text(value);
   ISO8601p duration;
   std::string::size_type cursor = 0;
   if (!duration.parse(text, cursor)) duration = ISO8601p(text);
@@ -159,7 +161,8 @@ bool attributeValue(const Task& task, const std::string& name, const Attribute& 
     value = durationValue(task.get_ref(name));
   } else if (type == "numeric"sv) {
     // Read in double precision: single precision loses digits of larger values.
-    value = Variant(std::strtod(task.get_ref(name).c_str(), nullptr));
+    // A value's text is followed by a zero byte.
+    value = Variant(std::strtod(task.get_ref(name).data(), nullptr));
   } else {
     value = Variant(task.get_ref(name));
   }

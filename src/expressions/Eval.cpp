@@ -552,7 +552,7 @@ bool Eval::evaluatePure(const Task& task, PureScratch& scratch, bool& known) con
             }
             truth = date == 0 ? step.missingTruth : dateTruth(code, date, step.dateLiteral);
           } else if (code == Code::match || code == Code::noMatch) {
-            const std::string& text = task.get_ref(step.attribute);
+            const std::string_view text = task.get_ref(step.attribute);
             truth = Variant::searchUsingRegex
                         ? Variant::textMatches(step.text, text, literal.value, task,
                                                scratch.patterns[step.pattern])
@@ -674,7 +674,7 @@ bool Eval::shortcut(Step& name, const Step& literal, Code code, Variant& out) co
   switch (name.shortcut) {
     case Shortcut::text: {
       // The value's source is the name as written, as domSource records it.
-      const std::string& text = task.get_ref(name.attribute);
+      const std::string_view text = task.get_ref(name.attribute);
       const Variant& other = literal.value;
       bool truth = false;
       switch (code) {

@@ -36,6 +36,7 @@ Variant::Variant(int value) : _type(type_integer), _integer(value) {}
 Variant::Variant(double value) : _type(type_real), _real(value) {}
 Variant::Variant(const std::string& value) : _type(type_string), _string(value) {}
 Variant::Variant(const char* value) : _type(type_string), _string(value) {}
+Variant::Variant(std::string_view value) : _type(type_string), _string(value) {}
 
 Variant::Variant(long seconds, enum type kind) {
   if (kind == type_date) {

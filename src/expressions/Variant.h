@@ -45,6 +45,8 @@ class Variant {
   Variant(const std::string& value);
   /// A string.
   Variant(const char* value);
+  /// A string: one copy of the text, as from a string.
+  Variant(std::string_view value);
   /// A date or a duration of that many seconds; throws for any other type.
   Variant(long seconds, enum type kind);
 
@@ -153,12 +155,13 @@ class Variant {
   /// operator== (or, when partial, operator_partial) of a string value with a string `other`.
   static bool textEquals(std::string_view source, std::string_view text, const Variant& other,
                          bool partial);
-  /// operator_match of a string value; `text` must outlive the call.
-  static bool textMatches(std::string_view source, const std::string& text, const Variant& other,
+  /// operator_match of a string value; `text` must outlive the call and be followed by a zero
+  /// byte, as a string's text or a task's attribute value is.
+  static bool textMatches(std::string_view source, std::string_view text, const Variant& other,
                           const Task& task);
   /// As textMatches, matching with `pattern` when regular expressions are on: a compiled copy
   /// of matchPattern(other), so that threads each holding one never share a compiled form.
-  static bool textMatches(std::string_view source, const std::string& text, const Variant& other,
+  static bool textMatches(std::string_view source, std::string_view text, const Variant& other,
                           const Task& task, const RX& pattern);
   /// The compiled pattern that textMatches uses for this other operand under the present case
   /// flag, compiled and kept on first use; throws the compiler's message for a bad pattern.
@@ -239,8 +242,9 @@ class Variant {
   /// The text rule of the equality operators, steered by the left value's source name.
   static bool textsEqual(std::string_view source, std::string_view left, std::string_view right,
                          bool partial);
-  /// operator_match of the left text (a view into owner or all of it) against the pattern.
-  static bool matchText(std::string_view source, std::string_view left, const std::string& owner,
+  /// operator_match of the left text (a view into owner or all of it) against the pattern;
+  /// owner is followed by a zero byte.
+  static bool matchText(std::string_view source, std::string_view left, std::string_view owner,
                         std::string_view pattern, const Task& task);
   /// operator== (or, when partial, operator_partial).
   bool equalTo(const Variant& other, bool partial) const;

@@ -83,6 +83,14 @@ const std::string& wholeString(std::string_view view, const std::string& owner,
   return storage;
 }
 
+// RX reads a zero-terminated text: a view that spans its owner, which is followed by a zero
+// byte, needs no copy.
+const char* wholeText(std::string_view view, std::string_view owner, std::string& storage) {
+  if (view.data() == owner.data() && view.size() == owner.size()) return view.data();
+  storage = std::string(view);
+  return storage.c_str();
+}
+
 std::size_t positionIn(const std::vector<std::string>& values, std::string_view text) {
   std::size_t position = 0;
   while (position < values.size() && values[position] != text) ++position;
@@ -302,19 +310,19 @@ bool Variant::operator_match(const Variant& other, const Task& task) const {
   return matchText(_source, left, _type == type_string ? _string : leftStorage, pattern, task);
 }
 
-bool Variant::textMatches(std::string_view source, const std::string& text, const Variant& other,
+bool Variant::textMatches(std::string_view source, std::string_view text, const Variant& other,
                           const Task& task) {
   std::string patternStorage;
   const std::string_view pattern = unquoted(textOf(other, patternStorage));
   return matchText(source, unquoted(text), text, pattern, task);
 }
 
-bool Variant::textMatches(std::string_view source, const std::string& text, const Variant& other,
+bool Variant::textMatches(std::string_view source, std::string_view text, const Variant& other,
                           const Task& task, const RX& pattern) {
   if (!searchUsingRegex) return textMatches(source, text, other, task);
   std::string copy;
   const std::string_view left = unquoted(text);
-  if (pattern.match(wholeString(left, text, copy))) return true;
+  if (pattern.match(wholeText(left, text, copy))) return true;
   if (source != "description") return false;
   std::map<std::string, std::string> annotations;
   task.getAnnotations(annotations);
@@ -350,14 +358,14 @@ bool Variant::dateEquals(time_t date, const DateOperand& other, bool partial) {
   return partial ? sameDay(date, other.seconds) : date == other.seconds;
 }
 
-bool Variant::matchText(std::string_view source, std::string_view left, const std::string& owner,
+bool Variant::matchText(std::string_view source, std::string_view left, std::string_view owner,
                         std::string_view pattern, const Task& task) {
   const bool description = source == "description";
 
   if (searchUsingRegex) {
     const RX& rx = compiledPattern(pattern, searchCaseSensitive);
     std::string copy;
-    if (rx.match(wholeString(left, owner, copy))) return true;
+    if (rx.match(wholeText(left, owner, copy))) return true;
     if (!description) return false;
     std::map<std::string, std::string> annotations;
     task.getAnnotations(annotations);

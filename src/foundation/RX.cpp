@@ -42,9 +42,11 @@ void RX::compile() const {
   _compiled = true;
 }
 
-bool RX::match(const std::string& text) const {
+bool RX::match(const std::string& text) const { return match(text.c_str()); }
+
+bool RX::match(const char* text) const {
   compile();
-  return regexec(&_regex, text.c_str(), 0, nullptr, 0) == 0;
+  return regexec(&_regex, text, 0, nullptr, 0) == 0;
 }
 
 namespace {

@@ -25,6 +25,8 @@ class RX {
 
   /// True when the expression matches anywhere in the text.
   bool match(const std::string& text) const;
+  /// As above, for a zero-terminated text.
+  bool match(const char* text) const;
   /// Appends every successive whole match as a text; true when matches is not empty after.
   bool match(std::vector<std::string>& matches, const std::string& text) const;
   /// Appends the start and end byte offsets (end exclusive) of every successive whole match;

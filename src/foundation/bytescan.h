@@ -83,15 +83,22 @@ inline bool allDigits(std::string_view text) {
   return true;
 }
 
-/// What std::strtoull(text, nullptr, 10) gives: the plain digits that nearly every stored date
-/// and number is are read here, anything else by the library's locale-aware conversion.
-inline unsigned long long decimalPrefix(const std::string& text) {
+/// What std::strtoull(text, nullptr, 10) gives for the `size` bytes at `text`, which a zero byte
+/// follows: the plain digits that nearly every stored date and number is are read here, anything
+/// else by the library's locale-aware conversion.
+inline unsigned long long decimalPrefix(const char* text, std::size_t size) {
   // Eighteen digits cannot overflow.
-  if (text.empty() || text.size() > 18) return std::strtoull(text.c_str(), nullptr, 10);
+  if (size == 0 || size > 18) return std::strtoull(text, nullptr, 10);
   unsigned long long value = 0;
-  for (const char c : text) {
-    if (c < '0' || c > '9') return std::strtoull(text.c_str(), nullptr, 10);
+  for (std::size_t i = 0; i < size; ++i) {
+    const char c = text[i];
+    if (c < '0' || c > '9') return std::strtoull(text, nullptr, 10);
     value = value * 10 + static_cast<unsigned long long>(c - '0');
   }
   return value;
+}
+
+/// As above, for a whole string.
+inline unsigned long long decimalPrefix(const std::string& text) {
+  return decimalPrefix(text.c_str(), text.size());
 }

@@ -374,6 +374,11 @@ std::string::size_type find(const std::string& text, const std::string& pattern,
 
 std::string::size_type find(const std::string& text, const std::string& pattern,
                             std::string::size_type begin, bool sensitive) {
+  return findIn(text, pattern, begin, sensitive);
+}
+
+std::string::size_type findIn(std::string_view text, std::string_view pattern,
+                              std::string::size_type begin, bool sensitive) {
   if (sensitive) return text.find(pattern, begin);
   if (pattern.empty()) return 0;
   if (begin >= text.size() || pattern.size() > text.size()) return std::string::npos;
@@ -585,7 +590,7 @@ void wrapText(std::vector<std::string>& lines, const std::string& text, int widt
   while (extractLine(line, text, width, hyphenate, offset)) lines.push_back(line);
 }
 
-bool extractLine(std::string& line, const std::string& text, int width, bool hyphenate,
+bool extractLine(std::string& line, std::string_view text, int width, bool hyphenate,
                  unsigned int& offset) {
   const std::size_t size = text.size();
   if (offset >= size) return false;

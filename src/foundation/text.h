@@ -125,6 +125,10 @@ std::string::size_type find(const std::string& text, const std::string& pattern,
 /// As above from the start position; an empty pattern gives 0 when not case-sensitive.
 std::string::size_type find(const std::string& text, const std::string& pattern,
                             std::string::size_type begin, bool sensitive);
+/// As find, over views: a name of its own, as overloads would make calls with two literals
+/// ambiguous.
+std::string::size_type findIn(std::string_view text, std::string_view pattern,
+                              std::string::size_type begin, bool sensitive);
 
 /// The largest display width of a run of characters between blanks.
 int longestWord(const std::string& input);
@@ -172,7 +176,7 @@ std::string rightJustifyZero(int input, int width);
 void wrapText(std::vector<std::string>& lines, const std::string& text, int width, bool hyphenate);
 /// Extracts into line the next line, at most width columns where a break is possible, starting
 /// at the byte offset, and moves the offset to the line after it. False at the end of the text.
-bool extractLine(std::string& line, const std::string& text, int width, bool hyphenate,
+bool extractLine(std::string& line, std::string_view text, int width, bool hyphenate,
                  unsigned int& offset);
 
 /// One line that wrapping cuts from a text: its bytes [begin, end), then "-" when hyphenated,

@@ -146,7 +146,9 @@ unsigned int utf8_text_length(const std::string& input) {
   return count;
 }
 
-unsigned int utf8_width(const std::string& input) {
+unsigned int utf8_width(const std::string& input) { return utf8_width_in(input); }
+
+unsigned int utf8_width_in(std::string_view input) {
   unsigned int total = 0;
   std::size_t offset = 0;
   while (offset < input.size()) {

@@ -31,6 +31,8 @@ unsigned int utf8_text_length(const std::string& input);
 
 /// Display columns; control characters add nothing. Stops at the first NUL byte.
 unsigned int utf8_width(const std::string& input);
+/// As utf8_width over a view.
+unsigned int utf8_width_in(std::string_view input);
 
 /// Display columns outside colour escape sequences; a control character subtracts one, and a
 /// negative sum wraps around as an unsigned number.

@@ -315,8 +315,7 @@ std::string formatBytes(uint64_t bytes) {
   return commify(text);
 }
 
-std::string indentProject(const std::string& project, const std::string& whitespace,
-                          char delimiter) {
+std::string indentProject(std::string_view project, const std::string& whitespace, char delimiter) {
   std::string result;
   size_t rest = 0;
   for (size_t i = 1; i + 1 < project.size(); ++i) {

@@ -48,7 +48,7 @@ bool isWholeUuid(std::string_view text);
 std::string formatBytes(uint64_t bytes);
 
 /// The last component of a hierarchical name behind one indent per level above it.
-std::string indentProject(const std::string& project, const std::string& whitespace = "  ",
+std::string indentProject(std::string_view project, const std::string& whitespace = "  ",
                           char delimiter = '.');
 
 /// The ancestors of a hierarchical name, shortest first ("a.b.c" gives "a" and "a.b").

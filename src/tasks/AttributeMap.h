@@ -17,12 +17,13 @@
 #include <vector>
 
 #include "tasks/AttributeName.h"
+#include "tasks/AttributeValue.h"
 
 class AttributeMap {
  public:
   using key_type = AttributeName;
-  using mapped_type = std::string;
-  using value_type = std::pair<AttributeName, std::string>;
+  using mapped_type = AttributeValue;
+  using value_type = std::pair<AttributeName, AttributeValue>;
   using size_type = std::size_t;
   using iterator = std::vector<value_type>::iterator;
   using const_iterator = std::vector<value_type>::const_iterator;
@@ -82,7 +83,7 @@ class AttributeMap {
   }
 
   /// Inserts the entry unless the name is present; the flag tells which.
-  std::pair<iterator, bool> emplace(AttributeName name, std::string value) {
+  std::pair<iterator, bool> emplace(AttributeName name, AttributeValue value) {
     auto it = lower_bound(name);
     if (it != _entries.end() && it->first == name) return {it, false};
     it = _entries.emplace(it, std::move(name), std::move(value));
@@ -92,19 +93,20 @@ class AttributeMap {
 
   /// Sets the name's value, inserting it when absent. The value may be a reference into this
   /// map: it is read before any entry moves.
-  iterator insert_or_assign(std::string_view name, const std::string& value) {
+  iterator insert_or_assign(std::string_view name, std::string_view value) {
     auto it = lower_bound(name);
     if (it != _entries.end() && it->first == name) {
-      it->second = value;
+      it->second.assign(value);
       return it;
     }
-    it = _entries.emplace(it, AttributeName(name), value);
+    AttributeValue copy(value);
+    it = _entries.emplace(it, AttributeName(name), std::move(copy));
     inserted(static_cast<std::size_t>(it - _entries.begin()));
     return it;
   }
 
   /// Adds an entry whose name sorts after every present one, as the caller has made sure.
-  void append(AttributeName name, std::string value) {
+  void append(AttributeName name, AttributeValue value) {
     _entries.emplace_back(name, std::move(value));
     note(_entries.size() - 1);
   }

@@ -31,7 +31,7 @@ bool TDB2::debug_mode = false;
 namespace {
 
 bool isClosed(const Task& task) {
-  const std::string& status = task.get_ref("status");
+  const std::string_view status = task.get_ref("status");
   return status == "completed" || status == "deleted";
 }
 
@@ -414,7 +414,8 @@ void TDB2::classifyPending(GcPlan& plan, HashFilter& pendingHashes, time_t when,
   const bool noted = notes.hashes.size() == pendingTasks.size();
   for (std::size_t i = 0; i < pendingTasks.size(); ++i) {
     Task& task = pendingTasks[i];
-    pendingHashes.insert(noted ? notes.hashes[i] : std::hash<std::string>()(task.get_ref("uuid")));
+    pendingHashes.insert(noted ? notes.hashes[i]
+                               : std::hash<std::string_view>()(task.get_ref("uuid")));
     const char status = noted ? notes.statuses[i] : TF2::statusCode(task);
     if (status == 'p' || status == 'r') continue;
     if (status == 'w') {
@@ -447,9 +448,9 @@ void TDB2::classifyCompleted(GcPlan& plan, const HashFilter& pendingHashes, time
   plan.fates.assign(completedTasks.size(), GcPlan::stays);
   for (std::size_t i = 0; i < completedTasks.size(); ++i) {
     Task& task = completedTasks[i];
-    const std::string& uuid = task.get_ref("uuid");
+    const std::string_view uuid = task.get_ref("uuid");
     // A crash between the two files of a commit can leave a task in both.
-    if (pendingHashes.mayContain(std::hash<std::string>()(uuid))) {
+    if (pendingHashes.mayContain(std::hash<std::string_view>()(uuid))) {
       const std::size_t twin = pending.findExact(uuid);
       if (twin != TF2::kNone) {
         plan.completedChanged = true;
@@ -465,18 +466,19 @@ void TDB2::classifyCompleted(GcPlan& plan, const HashFilter& pendingHashes, time
           pendingTasks[twin].id = id;
           if (std::binary_search(plan.movingOut.begin(), plan.movingOut.end(), twin))
             plan.staying.push_back(twin);
-          _movedToPending.insert(uuid);
+          _movedToPending.insert(std::string(uuid));
           plan.pendingChanged = true;
         }
         plan.fates[i] = GcPlan::goes;
         continue;
       }
     }
-    const std::string& status = task.get_ref("status");
+    const std::string_view status = task.get_ref("status");
     if (status == "pending" || status == "recurring" || status == "waiting") {
+      // Noted first: un-waiting changes the task the views look into.
+      _movedToPending.insert(std::string(uuid));
       if (status == "waiting") unwait(task, when);
       plan.fates[i] = GcPlan::movesIn;
-      _movedToPending.insert(uuid);
       plan.pendingChanged = plan.completedChanged = true;
     }
   }
@@ -700,7 +702,7 @@ std::vector<Task> TDB2::all_tasks() {
 std::vector<Task> TDB2::siblings(Task& task) {
   std::vector<Task> results;
   if (!task.has("parent")) return results;
-  const std::string& parent = task.get_ref("parent");
+  const std::string_view parent = task.get_ref("parent");
   for (const auto& candidate : pending.get_tasks())
     if (candidate.id != task.id && !isClosed(candidate) && candidate.get_ref("parent") == parent)
       results.push_back(candidate);
@@ -709,7 +711,7 @@ std::vector<Task> TDB2::siblings(Task& task) {
 
 std::vector<Task> TDB2::children(Task& task) {
   std::vector<Task> results;
-  const std::string& uuid = task.get_ref("uuid");
+  const std::string_view uuid = task.get_ref("uuid");
   for (const auto& candidate : pending.get_tasks())
     if (candidate.id != task.id && !isClosed(candidate) && candidate.get_ref("parent") == uuid)
       results.push_back(candidate);

@@ -230,9 +230,9 @@ class TF2 {
   /// The uuid the id map holds for the working id, or the empty text.
   std::string uuid(int id);
   /// The working id the id map holds for the uuid, or 0.
-  int id(const std::string& uuid);
+  int id(std::string_view uuid);
   /// The position in `tasks` of the first task with exactly this uuid, or -1; uses an index.
-  int indexOf(const std::string& uuid);
+  int indexOf(std::string_view uuid);
 
   /// Queues a new task; a new pending, recurring or waiting task gets the next working id.
   void add_task(Task& task);
@@ -411,7 +411,7 @@ class TF2 {
   std::size_t lineCount() const { return (_linesOnDisk ? _fileLineCount : 0) + lines.size(); }
   void rebuildIndex();
   void forgetIndex();
-  std::size_t firstWithKey(const std::string& uuid);
+  std::size_t firstWithKey(std::string_view uuid);
   // The journal commit: checked as commit() does, giving the text to append with
   // append_journal (on any thread); journalAppended(before) then marks it committed.
   std::string commitJournal();
@@ -423,7 +423,7 @@ class TF2 {
   void awaitRecord();
   void writeRewritten();
   std::function<std::vector<std::string>(const std::vector<std::string>&)> _rewrite;
-  std::size_t findExact(const std::string& uuid);
+  std::size_t findExact(std::string_view uuid);
   void noteForScan(std::size_t position, std::vector<std::size_t>& hashes,
                    std::vector<std::size_t>& dependents) const;
   void scanDependencies(const std::vector<std::size_t>& hashes,

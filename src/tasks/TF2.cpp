@@ -3,10 +3,12 @@
 // One data file (TF2, declared with the database): reading, working ids, lookups and the
 // dependency scan. Writing lives in TF2Write.cpp.
 #include <fcntl.h>
+#include <strings.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <functional>
@@ -30,8 +32,21 @@ bool lockingOn() { return context.config.getBoolean("locking"); }
 bool importing() { return context.cli2.getCommand(true) == "import"; }
 
 bool isClosed(const Task& task) {
-  const std::string& status = task.get_ref("status");
+  const std::string_view status = task.get_ref("status");
   return status == "completed" || status == "deleted";
+}
+
+// What closeEnough gives for a stored value, read where it lies: the value's text is
+// zero-terminated, as the case-blind comparison needs.
+bool closeEnoughValue(std::string_view reference, const std::string& attempt,
+                      unsigned int minLength) {
+  if (strcasecmp(reference.data(), attempt.c_str()) == 0) return true;
+  if (attempt.size() >= reference.size() || attempt.size() < minLength) return false;
+  for (std::size_t i = 0; i < attempt.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(reference[i])) !=
+        std::tolower(static_cast<unsigned char>(attempt[i])))
+      return false;
+  return true;
 }
 
 // Calls visit with each uuid of a depends value, as getDependencies lists them.
@@ -122,11 +137,13 @@ class NotedDependencies {
 };
 
 // What the id map and the dependency scan key a task by.
-std::size_t uuidHash(const Task& task) { return std::hash<std::string>()(task.get_ref("uuid")); }
+std::size_t uuidHash(const Task& task) {
+  return std::hash<std::string_view>()(task.get_ref("uuid"));
+}
 
 TF2::TaskNote noteOf(const Task& task) {
-  const std::string& uuid = task.get_ref("uuid");
-  return {std::hash<std::string>()(uuid), UuidIndex::hashOf(uuid), TF2::statusCode(task),
+  const std::string_view uuid = task.get_ref("uuid");
+  return {std::hash<std::string_view>()(uuid), UuidIndex::hashOf(uuid), TF2::statusCode(task),
           task.has("depends")};
 }
 
@@ -155,7 +172,7 @@ bool writableName(const std::string& name) {
 }
 
 // Dates are stored as epoch seconds.
-bool isEpoch(const std::string& value) {
+bool isEpoch(std::string_view value) {
   std::size_t i = !value.empty() && value[0] == '-' ? 1 : 0;
   if (i == value.size()) return false;
   for (; i < value.size(); ++i)
@@ -267,7 +284,7 @@ bool TF2::get(const std::string& uuid, Task& out) {
     return true;
   }
   for (const auto& task : tasks) {
-    if (closeEnough(task.get_ref("uuid"), uuid, static_cast<unsigned int>(uuid.size()))) {
+    if (closeEnoughValue(task.get_ref("uuid"), uuid, static_cast<unsigned int>(uuid.size()))) {
       out = task;
       return true;
     }
@@ -285,18 +302,27 @@ std::string TF2::uuid(int id) {
   return ids.uuid(id);
 }
 
-int TF2::id(const std::string& uuid) {
+int TF2::id(std::string_view uuid) {
   // Before the file is read the map holds only this run's additions, numbered as committed.
   if (!tasksLoaded) {
     const int added = ids.id(uuid);
     if (added != 0) return added;
+    // The text may lie in a task that loading replaces.
+    const std::string kept(uuid);
     load_tasks();
+    return ids.id(kept);
   }
   return ids.id(uuid);
 }
 
-int TF2::indexOf(const std::string& uuid) {
-  if (!tasksLoaded) load_tasks();
+int TF2::indexOf(std::string_view uuid) {
+  std::string kept;
+  if (!tasksLoaded) {
+    // The text may lie in a task that loading replaces.
+    kept = uuid;
+    uuid = kept;
+    load_tasks();
+  }
   const std::size_t position = findExact(uuid);
   return position == kNone ? -1 : static_cast<int>(position);
 }
@@ -315,7 +341,7 @@ void TF2::add_task(Task& task) {
   if (importing()) tasksByUuid.emplace(task.get("uuid"), task);
 
   if (task.id == 0) {
-    const std::string& status = task.get_ref("status");
+    const std::string_view status = task.get_ref("status");
     if (status == "pending" || status == "recurring" || status == "waiting") {
       task.id = nextWorkingId();
       if (!tasksLoaded && assignsIds) _idsBeforeLoad = true;
@@ -445,7 +471,7 @@ std::vector<char> TF2::parseInPlace(const std::vector<std::string>& dates, std::
             noted->lines.push_back(i);
             noted->ends.push_back(noted->text.size());
           }
-          const std::string& uuid = task.get_ref("uuid");
+          const std::string_view uuid = task.get_ref("uuid");
           if (uuid.size() == LineNotes::kUuidLength) {
             std::memcpy(notes.uuids.get() + i * LineNotes::kUuidLength, uuid.data(),
                         LineNotes::kUuidLength);
@@ -632,7 +658,7 @@ void TF2::load_tasks() {
     writeIds();
     // The stored copies of additions carry no id; the map holds the ones they drew.
     for (std::size_t i = 0; i < early; ++i) {
-      const std::string& uuid = tasks[i].get_ref("uuid");
+      const std::string_view uuid = tasks[i].get_ref("uuid");
       if (ids.id(uuid) != 0) ids.set(nextWorkingId(), uuid);
     }
     _idsBeforeLoad = false;
@@ -654,7 +680,7 @@ void TF2::load_tasks() {
 void TF2::load_lines() { readLines(); }
 
 char TF2::statusCode(const Task& task) {
-  const std::string& status = task.get_ref("status");
+  const std::string_view status = task.get_ref("status");
   if (status == "pending") return 'p';
   if (status == "recurring") return 'r';
   if (status == "waiting") return 'w';
@@ -875,7 +901,7 @@ void TF2::forgetIndex() {
   _indexValid = false;
 }
 
-std::size_t TF2::firstWithKey(const std::string& uuid) {
+std::size_t TF2::firstWithKey(std::string_view uuid) {
   if (!_indexValid || _indexedCount != tasks.size()) rebuildIndex();
   bool stale = false;
   const std::size_t position = _positions.find(uuid, tasks, stale);
@@ -887,7 +913,7 @@ std::size_t TF2::firstWithKey(const std::string& uuid) {
   return _positions.find(uuid, tasks, stale);
 }
 
-std::size_t TF2::findExact(const std::string& uuid) {
+std::size_t TF2::findExact(std::string_view uuid) {
   const std::size_t first = firstWithKey(uuid);
   if (first == kNone) return kNone;
   // Every exact match shares the key, so none stands before the first holder of the key.

@@ -533,12 +533,13 @@ bool TF2::takesId(const std::string& line) {
 // Loading gives ids in file order; `before` ids go to the lines in front of `list`.
 void TF2::renumberAdded(int before, const std::vector<Task>& list) {
   if (!assignsIds || addedTasks.empty()) return;
-  std::unordered_set<std::string> added;
+  // Views into the additions, which stay as they are meanwhile.
+  std::unordered_set<std::string_view> added;
   for (const auto& task : addedTasks) added.insert(task.get_ref("uuid"));
   const bool gcRuns = context.runGc;
   int next = before;
   for (const auto& task : list) {
-    const std::string& status = task.get_ref("status");
+    const std::string_view status = task.get_ref("status");
     if (gcRuns && (status == "completed" || status == "deleted")) continue;
     ++next;
     if (!added.count(task.get_ref("uuid"))) continue;
@@ -596,19 +597,20 @@ std::string mergeList(const std::string& stored, const std::string& was, const s
 // another run committed it): each attribute set or removed here, and tags and dependencies
 // added or removed one by one. Where both runs set an attribute, this later commit wins.
 void mergeChange(const Task& was, const Task& now, Task& stored) {
-  static const std::string none;
+  static const AttributeValue none;
   auto a = was.data.begin();
   auto b = now.data.begin();
   while (a != was.data.end() || b != now.data.end()) {
     const bool takeA = b == now.data.end() || (a != was.data.end() && a->first <= b->first);
     const bool takeB = a == was.data.end() || (b != now.data.end() && b->first <= a->first);
     const std::string& name = takeA ? a->first : b->first;
-    const std::string& before = takeA ? a->second : none;
-    const std::string& after = takeB ? b->second : none;
+    const AttributeValue& before = takeA ? a->second : none;
+    const AttributeValue& after = takeB ? b->second : none;
     if (before != after) {
-      std::string value = name == "tags" || name == "depends"
-                              ? mergeList(stored.get_ref(name), before, after)
-                              : after;
+      std::string value =
+          name == "tags" || name == "depends"
+              ? mergeList(std::string(stored.get_ref(name)), before.str(), after.str())
+              : after.str();
       if (value.empty())
         stored.remove(name);
       else
@@ -631,12 +633,13 @@ void TF2::reapplyOntoCurrent() {
   // What this run read, by uuid (first occurrence).
   const std::vector<Task> read =
       parseAll(lines, std::min(_fileLineCount, lines.size()), file.expanded);
-  std::unordered_map<std::string, const Task*> before;
+  // Keyed by views into `read` and `tasks`, which stay as they are until the end.
+  std::unordered_map<std::string_view, const Task*> before;
   before.reserve(read.size());
   for (const auto& task : read) before.emplace(task.get_ref("uuid"), &task);
 
   // What this run holds now.
-  std::unordered_map<std::string, const Task*> ours;
+  std::unordered_map<std::string_view, const Task*> ours;
   ours.reserve(tasks.size());
   for (const auto& task : tasks) ours.emplace(task.get_ref("uuid"), &task);
 
@@ -652,9 +655,10 @@ void TF2::reapplyOntoCurrent() {
   };
   std::vector<Task> merged;
   merged.reserve(current.size() + tasks.size());
-  std::unordered_set<std::string> placed;
+  // Views into `tasks`: the tasks of `current` move on.
+  std::unordered_set<std::string_view> placed;
   for (auto& task : current) {
-    const std::string& uuid = task.get_ref("uuid");
+    const std::string_view uuid = task.get_ref("uuid");
     auto mine = ours.find(uuid);
     if (mine == ours.end()) {
       auto old = before.find(uuid);
@@ -662,7 +666,7 @@ void TF2::reapplyOntoCurrent() {
       merged.push_back(std::move(task));
       continue;
     }
-    if (!placed.insert(uuid).second) continue;
+    if (!placed.insert(mine->first).second) continue;
     if (changedHere(*mine->second)) {
       auto old = before.find(uuid);
       if (old == before.end())
@@ -673,7 +677,7 @@ void TF2::reapplyOntoCurrent() {
     merged.push_back(std::move(task));
   }
   for (const auto& task : tasks) {
-    const std::string& uuid = task.get_ref("uuid");
+    const std::string_view uuid = task.get_ref("uuid");
     if (placed.count(uuid) || !changedHere(task)) continue;
     placed.insert(uuid);
     merged.push_back(task);

@@ -33,12 +33,21 @@ float Task::urgencyAgeMax = 0.0f;
 
 namespace {
 
-const std::string kEmpty;
+// What get_ref views for an absent attribute: one zero byte, the same for every task.
+constexpr char kNothing[] = "";
+
 constexpr char kAnnotationPrefix[] = "annotation_";
 constexpr std::size_t kAnnotationPrefixLength = sizeof(kAnnotationPrefix) - 1;
 
 bool isAnnotation(const std::string& name) {
   return name.compare(0, kAnnotationPrefixLength, kAnnotationPrefix) == 0;
+}
+
+// What split gives, without first copying the text into a string.
+void splitPieces(std::vector<std::string>& results, std::string_view text) {
+  results.clear();
+  if (text.empty()) return;
+  forEachPiece(text, [&](std::string_view piece) { results.emplace_back(piece); });
 }
 
 }  // namespace
@@ -67,7 +76,7 @@ std::string Task::statusToText(status s) {
   }
 }
 
-Task::status Task::textToStatus(const std::string& text) {
+Task::status Task::textToStatus(std::string_view text) {
   switch (text.empty() ? '\0' : text[0]) {
     case 'c':
       return completed;
@@ -88,11 +97,11 @@ Task::status Task::getStatus() const { return textToStatus(get_ref("status")); }
 
 void Task::setStatus(status s) { setRaw("status", statusToText(s)); }
 
-std::string Task::get(std::string_view name) const { return get_ref(name); }
+std::string Task::get(std::string_view name) const { return std::string(get_ref(name)); }
 
-const std::string& Task::get_ref(std::string_view name) const {
+std::string_view Task::get_ref(std::string_view name) const {
   auto found = data.find(name);
-  return found == data.end() ? kEmpty : found->second;
+  return found == data.end() ? std::string_view(kNothing, 0) : found->second.view();
 }
 
 int Task::get_int(std::string_view name) const {
@@ -116,7 +125,7 @@ float Task::get_float(std::string_view name) const {
 time_t Task::get_date(std::string_view name) const {
   auto found = data.find(name);
   if (found == data.end()) return 0;
-  return static_cast<time_t>(decimalPrefix(found->second));
+  return static_cast<time_t>(decimalPrefix(found->second.c_str(), found->second.size()));
 }
 
 bool Task::has(std::string_view name) const { return data.find(name) != data.end(); }
@@ -127,7 +136,7 @@ void Task::set(const std::string& name, const std::string& value) {
 
 void Task::set(const std::string& name, long long value) { setRaw(name, std::to_string(value)); }
 
-void Task::setRaw(const std::string& name, const std::string& value) {
+void Task::setRaw(const std::string& name, std::string_view value) {
   data.insert_or_assign(name, value);
   urgencyStale = true;
 }
@@ -147,23 +156,23 @@ std::vector<std::string> Task::all() const {
   return names;
 }
 
-bool Task::hasPiece(const std::string& list, const std::string& piece) {
-  std::string::size_type start = 0;
+bool Task::hasPiece(std::string_view list, std::string_view piece) {
+  std::string_view::size_type start = 0;
   if (list.empty()) return false;
   for (;;) {
-    const std::string::size_type comma = list.find(',', start);
-    const std::string::size_type length =
-        (comma == std::string::npos ? list.size() : comma) - start;
+    const std::string_view::size_type comma = list.find(',', start);
+    const std::string_view::size_type length =
+        (comma == std::string_view::npos ? list.size() : comma) - start;
     if (length == piece.size() && list.compare(start, length, piece) == 0) return true;
-    if (comma == std::string::npos) return false;
+    if (comma == std::string_view::npos) return false;
     start = comma + 1;
   }
 }
 
-void Task::getTags(std::vector<std::string>& tags) const { split(tags, get_ref("tags"), ','); }
+void Task::getTags(std::vector<std::string>& tags) const { splitPieces(tags, get_ref("tags")); }
 
 int Task::getTagCount() const {
-  const std::string& tags = get_ref("tags");
+  const std::string_view tags = get_ref("tags");
   if (tags.empty()) return 0;
   return 1 + static_cast<int>(std::count(tags.begin(), tags.end(), ','));
 }
@@ -171,9 +180,9 @@ int Task::getTagCount() const {
 void Task::addTag(const std::string& tag) {
   // Only the new tag is outside text; the stored ones were decoded when they came in.
   const std::string decoded = json::decode(tag);
-  const std::string& current = get_ref("tags");
+  const std::string_view current = get_ref("tags");
   if (hasPiece(current, decoded)) return;
-  setRaw("tags", current.empty() ? decoded : current + "," + decoded);
+  setRaw("tags", current.empty() ? decoded : std::string(current) + "," + decoded);
 }
 
 void Task::addTags(const std::vector<std::string>& tags) {
@@ -205,7 +214,7 @@ void Task::getAnnotations(std::map<std::string, std::string>& annotations) const
   annotations.clear();
   for (auto it = data.lower_bound(kAnnotationPrefix); it != data.end() && isAnnotation(it->first);
        ++it)
-    annotations.insert(annotations.end(), *it);
+    annotations.emplace_hint(annotations.end(), it->first, it->second.str());
 }
 
 void Task::setAnnotations(const std::map<std::string, std::string>& annotations) {
@@ -240,14 +249,14 @@ void Task::addDependency(int other) {
 
 void Task::addDependency(const std::string& uuid) {
   if (uuid == get_ref("uuid")) throw std::string("A task cannot be dependent on itself.");
-  const std::string& depends = get_ref("depends");
+  const std::string_view depends = get_ref("depends");
   if (depends.empty()) {
     setRaw("depends", uuid);
   } else if (depends.find(uuid) != std::string::npos) {
     context.footnote(format("Task {1} already depends on task {2}.", get_ref("uuid"), uuid));
     return;
   } else {
-    setRaw("depends", depends + "," + uuid);
+    setRaw("depends", std::string(depends) + "," + uuid);
   }
   // The extended list stays in this copy on failure; callers drop the task.
   if (dependencyIsCircular(*this))
@@ -274,7 +283,7 @@ void Task::removeDependency(const std::string& uuid) {
 }
 
 void Task::getDependencies(std::vector<std::string>& uuids) const {
-  split(uuids, get_ref("depends"), ',');
+  splitPieces(uuids, get_ref("depends"));
 }
 
 void Task::getDependencies(std::vector<int>& ids) const {

@@ -54,7 +54,7 @@ class Task {
   static std::string statusToText(status s);
   /// The status named by the first character of the text; throws
   /// "The status '{1}' is not valid." for any other, the empty text included.
-  static status textToStatus(const std::string& text);
+  static status textToStatus(std::string_view text);
   /// The status attribute read with textToStatus; throws as textToStatus.
   status getStatus() const;
   /// Sets the status attribute to the status word.
@@ -64,8 +64,10 @@ class Task {
 
   /// The value, or the empty text when absent.
   std::string get(std::string_view name) const;
-  /// A reference to the stored value, or to one shared empty text when absent.
-  const std::string& get_ref(std::string_view name) const;
+  /// A view of the stored value, or of an empty text when absent; like a reference into the
+  /// attributes, it lasts until the value changes or an attribute is added or removed. The
+  /// text viewed is followed by a zero byte.
+  std::string_view get_ref(std::string_view name) const;
   /// The value's leading decimal integer (white space and a sign accepted); 0 when absent.
   int get_int(std::string_view name) const;
   /// The value's leading decimal integer as an unsigned long; 0 when absent.
@@ -82,7 +84,7 @@ class Task {
   void set(const std::string& name, long long value);
   /// Stores the text exactly as given, without unescaping: for text that is already decoded
   /// (a stored value re-stored, joined lists, substitution results).
-  void setRaw(const std::string& name, const std::string& value);
+  void setRaw(const std::string& name, std::string_view value);
   /// Stores the current time (`now()`) as decimal epoch seconds.
   void setAsNow(const std::string& name);
   /// Removes the attribute when present.
@@ -377,5 +379,5 @@ class Task {
 
  private:
   /// True when one comma-separated piece of the list equals the piece; no allocation.
-  static bool hasPiece(const std::string& list, const std::string& piece);
+  static bool hasPiece(std::string_view list, std::string_view piece);
 };

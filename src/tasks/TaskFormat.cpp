@@ -32,7 +32,7 @@ void appendBracketsEncoded(std::string& out, const std::string& text) {
 
 // Appends the value JSON-encoded and then with its brackets as entities. Escapes never hold a
 // bracket, so the value is encoded in place and only one that holds a bracket is redone.
-void appendValue(std::string& out, const std::string& value) {
+void appendValue(std::string& out, std::string_view value) {
   const std::string::size_type start = out.size();
   json::appendEncoded(out, value);
   if (!std::memchr(value.data(), '[', value.size()) &&
@@ -171,7 +171,7 @@ namespace {
 
 // The length of what appendValue writes for the value when the line holds exactly that at
 // `at`, or npos. Values that need no escape or entity are compared in one piece.
-std::string_view::size_type composedValueAt(const std::string& value, std::string_view line,
+std::string_view::size_type composedValueAt(std::string_view value, std::string_view line,
                                             std::string_view::size_type at) {
   if (line.size() - at >= value.size() && line.compare(at, value.size(), value) == 0 &&
       !std::memchr(value.data(), '[', value.size()) &&

@@ -33,7 +33,7 @@ bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 // The JSON number grammar exactly: a stored numeric text that is anything else goes out as a
 // string, so that it cannot break the object or smuggle in members.
-bool isJSONNumber(const std::string& text) {
+bool isJSONNumber(std::string_view text) {
   std::string::size_type i = 0;
   const auto size = text.size();
   if (i < size && text[i] == '-') ++i;
@@ -68,20 +68,22 @@ void appendKey(std::string& out, bool& first, std::string_view key) {
   out += "\":";
 }
 
-void appendString(std::string& out, const std::string& text) {
+void appendString(std::string& out, std::string_view text) {
   out += '"';
   json::appendEncodedUTF8(out, text);
   out += '"';
 }
 
-void appendList(std::string& out, const std::string& value) {
-  std::vector<std::string> items;
-  split(items, value, ',');
+void appendList(std::string& out, std::string_view value) {
   out += '[';
-  for (std::size_t i = 0; i < items.size(); ++i) {
-    if (i) out += ',';
-    appendString(out, items[i]);
-  }
+  // The pieces split gives: none for an empty value.
+  bool first = true;
+  if (!value.empty())
+    forEachPiece(value, [&](std::string_view item) {
+      if (!first) out += ',';
+      first = false;
+      appendString(out, item);
+    });
   out += ']';
 }
 
@@ -94,11 +96,15 @@ bool plainEpoch(std::string_view text) {
          std::all_of(text.begin(), text.end(), [](char c) { return isDigit(c); });
 }
 
-void appendIsoDate(std::string& out, const std::string& text) {
-  if (plainEpoch(text))
-    ISO8601d(static_cast<time_t>(std::strtoll(text.c_str(), nullptr, 10))).appendISO(out);
-  else
-    ISO8601d(text, "").appendISO(out);
+void appendIsoDate(std::string& out, std::string_view text) {
+  if (plainEpoch(text)) {
+    // At most eighteen digits: the exact value, as strtoll reads it.
+    long long epoch = 0;
+    std::from_chars(text.data(), text.data() + text.size(), epoch);
+    ISO8601d(static_cast<time_t>(epoch)).appendISO(out);
+  } else {
+    ISO8601d(std::string(text), "").appendISO(out);
+  }
 }
 
 std::string epochDate(const std::string& text) { return ISO8601d(text, "").toEpochString(); }

@@ -263,11 +263,11 @@ void Task::modify(modType type, bool textRequired) {
         break;
       case modPrepend:
         trace("description <-- '" + text + "' + description");
-        setRaw("description", json::decode(text) + " " + get_ref("description"));
+        setRaw("description", json::decode(text) + " " + std::string(get_ref("description")));
         break;
       case modAppend:
         trace("description <-- description + '" + text + "'");
-        setRaw("description", get_ref("description") + " " + json::decode(text));
+        setRaw("description", std::string(get_ref("description")) + " " + json::decode(text));
         break;
       case modAnnotate:
         trace("new annotation <-- '" + text + "'");

@@ -205,7 +205,8 @@ const VirtualTag* findVirtualTag(const std::string& tag) {
 }  // namespace
 
 Task::dateState Task::getDateState(const std::string& name) const {
-  const std::string& value = get_ref(name);
+  // The parser takes a string; a stored date fits in one without a heap block.
+  const std::string value(get_ref(name));
   if (value.empty()) return notDue;
 
   const ISO8601d date(value, "");
@@ -282,7 +283,7 @@ std::uint32_t Task::virtualTags() const {
   auto put = [&bits](int bit, bool holds) {
     if (holds) bits |= std::uint32_t{1} << bit;
   };
-  const std::string& statusText = get_ref("status");
+  const std::string_view statusText = get_ref("status");
   const status state = textToStatus(statusText);
   put(kBlocked, blocked);
   put(kUnblocked, !blocked);

@@ -38,13 +38,15 @@ bool startsWith(std::string_view text, std::string_view prefix) {
 
 // The attribute's text, or null when the task lacks it: one lookup where has() and a getter
 // take two.
-const std::string* attributeOf(const Task& task, std::string_view name) {
+const AttributeValue* attributeOf(const Task& task, std::string_view name) {
   const auto found = task.data.find(name);
   return found == task.data.end() ? nullptr : &found->second;
 }
 
 // A date attribute's text read as Task::get_date reads it.
-time_t epochOf(const std::string& text) { return static_cast<time_t>(decimalPrefix(text)); }
+time_t epochOf(const AttributeValue& text) {
+  return static_cast<time_t>(decimalPrefix(text.c_str(), text.size()));
+}
 
 // One of the user's coefficients with its setting name taken apart. Parsing the names is
 // done once per change of Task::coefficients instead of once per task and name.
@@ -140,7 +142,7 @@ void addUserCoefficients(const Task& task, float& sum) {
     if (!matters(coefficient)) continue;
     if (entry.test != UserCoefficient::tag && entry.lookup != loaded) {
       // An absent attribute reads as empty text, as get_ref gives it.
-      const std::string* value = attributeOf(task, entry.attribute);
+      const AttributeValue* value = attributeOf(task, entry.attribute);
       present = value != nullptr;
       text = present ? std::string_view(*value) : std::string_view();
       loaded = entry.lookup;
@@ -290,7 +292,7 @@ float Task::urgency_project() const { return has("project") ? 1.0f : 0.0f; }
 float Task::urgency_active() const { return has("start") ? 1.0f : 0.0f; }
 
 float Task::urgency_scheduled() const {
-  const std::string* scheduled = attributeOf(*this, "scheduled");
+  const AttributeValue* scheduled = attributeOf(*this, "scheduled");
   return scheduled && now() > epochOf(*scheduled) ? 1.0f : 0.0f;
 }
 
@@ -303,7 +305,7 @@ float Task::urgency_annotations() const { return countRamp(annotationCount); }
 float Task::urgency_tags() const { return countRamp(getTagCount()); }
 
 float Task::urgency_due() const {
-  const std::string* due = attributeOf(*this, "due");
+  const AttributeValue* due = attributeOf(*this, "due");
   if (!due) return 0.0f;
   const float overdue = static_cast<float>(static_cast<double>(now() - epochOf(*due)) / kDay);
   if (overdue >= 7.0f) return 1.0f;

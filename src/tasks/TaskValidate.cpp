@@ -38,7 +38,7 @@ bool columnAccepts(const std::string& name, const std::string& value) {
 }
 
 void checkUuid(Task& task) {
-  const std::string& text = task.get_ref("uuid");
+  const std::string text = task.get("uuid");
   if (text.empty()) {
     task.setRaw("uuid", uuid());
     return;
@@ -102,7 +102,7 @@ void checkRecurrence(const Task& task) {
   if (!task.has("recur")) return;
   if (missingOrEmpty(task, "due"))
     throw std::string("A recurring task must also have a 'due' date.");
-  const std::string& recur = task.get_ref("recur");
+  const std::string recur = task.get("recur");
   if (recur.empty()) return;
   ISO8601p period;
   std::string::size_type position = 0;

@@ -20,7 +20,7 @@ namespace {
 constexpr std::size_t kUuidLength = 36;
 
 bool isOpen(const Task& task) {
-  const std::string& status = task.get_ref("status");
+  const std::string_view status = task.get_ref("status");
   return status == "pending" || status == "waiting";
 }
 
@@ -44,32 +44,35 @@ void sortUnique(std::vector<std::size_t>& positions) {
 class DependencyIndex {
  public:
   /// Positions, ascending, of the open tasks whose depends text contains the uuid.
-  void blocked(const std::string& uuid, std::vector<std::size_t>& out) {
+  void blocked(std::string_view uuid, std::vector<std::size_t>& out) {
     const std::vector<Task>& tasks = refresh();
     out.clear();
     if (!isPlainKey(uuid)) {
       for (std::size_t position : _withDepends)
-        if (tasks[position].get_ref("depends").find(uuid) != std::string::npos)
+        if (tasks[position].get_ref("depends").find(uuid) != std::string_view::npos)
           out.push_back(position);
       return;
     }
-    auto found = _byPiece.find(uuid);
+    // Per thread, as in addByUuid.
+    thread_local std::string key;
+    key.assign(uuid);
+    auto found = _byPiece.find(key);
     if (found != _byPiece.end()) out = found->second;
     for (std::size_t position : _longPieces)
-      if (tasks[position].get_ref("depends").find(uuid) != std::string::npos)
+      if (tasks[position].get_ref("depends").find(uuid) != std::string_view::npos)
         out.push_back(position);
     sortUnique(out);
   }
 
   /// Positions, ascending, of the open tasks whose uuid occurs in the depends text.
-  void blocking(const std::string& depends, std::vector<std::size_t>& out) {
+  void blocking(std::string_view depends, std::vector<std::size_t>& out) {
     const std::vector<Task>& tasks = refresh();
     out.clear();
     forEachPiece(depends, [&](std::string_view piece) {
       for (std::size_t at = 0; at + kUuidLength <= piece.size(); ++at) addByUuid(piece, at, out);
     });
     for (std::size_t position : _oddUuids)
-      if (depends.find(tasks[position].get_ref("uuid")) != std::string::npos)
+      if (depends.find(tasks[position].get_ref("uuid")) != std::string_view::npos)
         out.push_back(position);
     sortUnique(out);
   }
@@ -102,11 +105,13 @@ class DependencyIndex {
     for (std::size_t position = 0; position < pending.tasks.size(); ++position) {
       const Task& task = pending.tasks[position];
       if (!isOpen(task)) continue;
-      const std::string& uuid = task.get_ref("uuid");
-      if (isPlainKey(uuid))
-        _byUuid[uuid].push_back(position);
-      else
+      const std::string_view uuid = task.get_ref("uuid");
+      if (isPlainKey(uuid)) {
+        _key.assign(uuid);
+        _byUuid[_key].push_back(position);
+      } else {
         _oddUuids.push_back(position);
+      }
       if (!task.has("depends")) continue;
       _withDepends.push_back(position);
       bool isLong = false;
@@ -155,16 +160,17 @@ void appendTasks(const std::vector<std::size_t>& positions, std::vector<Task>& o
 
 void printTaskLines(const std::vector<Task>& tasks) {
   for (const auto& task : tasks)
-    std::cout << "  " << task.id << ' ' << visibleControls(task.get_ref("description")) << "\n";
+    std::cout << "  " << task.id << ' ' << visibleControls(std::string(task.get_ref("description")))
+              << "\n";
 }
 
 }  // namespace
 
-void dependencyBlockedPositions(const std::string& uuid, std::vector<std::size_t>& out) {
+void dependencyBlockedPositions(std::string_view uuid, std::vector<std::size_t>& out) {
   dependencyIndex().blocked(uuid, out);
 }
 
-void dependencyBlockingPositions(const std::string& depends, std::vector<std::size_t>& out) {
+void dependencyBlockingPositions(std::string_view depends, std::vector<std::size_t>& out) {
   if (depends.empty()) {
     out.clear();
     return;

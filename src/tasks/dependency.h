@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class Task;
@@ -12,11 +13,11 @@ class Task;
 /// Fills `out` (cleared first) with the positions in `context.tdb2.pending.tasks`, ascending, of
 /// the tasks `dependencyGetBlocked` gives for a task with this uuid. Answered from an index of
 /// pending.data that is built once and again only after the list changed.
-void dependencyBlockedPositions(const std::string& uuid, std::vector<std::size_t>& out);
+void dependencyBlockedPositions(std::string_view uuid, std::vector<std::size_t>& out);
 
 /// Fills `out` (cleared first) with the positions in `context.tdb2.pending.tasks`, ascending, of
 /// the tasks `dependencyGetBlocking` gives for a task with this depends text.
-void dependencyBlockingPositions(const std::string& depends, std::vector<std::size_t>& out);
+void dependencyBlockingPositions(std::string_view depends, std::vector<std::size_t>& out);
 
 /// Appends to `out`, in pending.data order, the pending or waiting tasks of pending.data whose
 /// depends text contains the task's uuid.

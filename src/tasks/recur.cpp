@@ -22,7 +22,7 @@ constexpr long long kMaxMonths = 12LL * 1000000;
 // The status as its first letter, the way Task::textToStatus reads it, without throwing for a
 // damaged status: recurrence must not stop every report over one bad line.
 char statusLetter(const Task& task) {
-  const std::string& status = task.get_ref("status");
+  const std::string_view status = task.get_ref("status");
   return status.empty() ? '\0' : status[0];
 }
 
@@ -102,7 +102,7 @@ std::string describeTask(const Task& task) {
 
 void expire(const Task& task) {
   Task stored;
-  if (!context.tdb2.get(task.get_ref("uuid"), stored)) stored = task;
+  if (!context.tdb2.get(task.get("uuid"), stored)) stored = task;
   stored.setStatus(Task::deleted);
   context.tdb2.modify(stored, true);
   context.footnote(onExpiration(stored));
@@ -111,7 +111,7 @@ void expire(const Task& task) {
 // Creates the instances for the due dates beyond the template's mask and stores the template
 // with its extended mask. Returns whether any instance was created.
 bool createInstances(const Task& templ, const std::vector<ISO8601d>& dates) {
-  const std::string& mask = templ.get_ref("mask");
+  const std::string_view mask = templ.get_ref("mask");
   const bool waits = !templ.get_ref("wait").empty();
   const time_t waitOffset = templ.get_date("wait") - templ.get_date("due");
   std::vector<std::pair<std::string::size_type, char>> created;
@@ -140,7 +140,7 @@ bool createInstances(const Task& templ, const std::vector<ISO8601d>& dates) {
   // The template is read again: storing the copy taken before the loop would undo changes that
   // other steps of this run made to it.
   Task fresh;
-  if (!context.tdb2.get(templ.get_ref("uuid"), fresh)) fresh = templ;
+  if (!context.tdb2.get(templ.get("uuid"), fresh)) fresh = templ;
   std::string extended = fresh.get("mask");
   for (const auto& [position, character] : created) setMaskCharacter(extended, position, character);
   fresh.setRaw("mask", extended);
@@ -222,21 +222,21 @@ bool generateDueDates(Task& parent, std::vector<ISO8601d>& allDue) {
   ISO8601d date(parent.get_date("due"));
   if (date.toEpoch() == 0) return false;
 
-  const std::string& untilText = parent.get_ref("until");
+  const std::string untilText = parent.get("until");
   const bool hasEnd = !untilText.empty();
   ISO8601d end(time_t{0});
   if (hasEnd) end = ISO8601d(untilText, "");
 
   const int limit = context.config.getInteger("recurrence.limit");
   const ISO8601d current;
-  const std::string& recur = parent.get_ref("recur");
-  const std::string& mask = parent.get_ref("mask");
+  const std::string recur = parent.get("recur");
+  const std::string_view mask = parent.get_ref("mask");
   int future = 0;
 
   while (true) {
     allDue.push_back(date);
     if (hasEnd && date > end)
-      return !(mask.size() == allDue.size() && mask.find('-') == std::string::npos);
+      return !(mask.size() == allDue.size() && mask.find('-') == std::string_view::npos);
     if (date > current) ++future;
     if (future >= limit) return true;
 
@@ -276,12 +276,12 @@ ISO8601d getNextRecurrence(const ISO8601d& current, const std::string& period) {
 }
 
 void updateRecurrenceMask(Task& task) {
-  const std::string& parent = task.get_ref("parent");
+  const std::string parent = task.get("parent");
   if (parent.empty()) return;
   Task templ;
   if (!context.tdb2.get(parent, templ)) return;
 
-  const long long position = leadingNumber(task.get_ref("imask"));
+  const long long position = leadingNumber(task.get("imask"));
   if (position < 0) return;
   // A hand-edited or imported position must not grow the template's mask without bound.
   if (position >= kMaxMask)

@@ -59,7 +59,7 @@ struct Field {
 // One task's value under one field. Texts point into the task, which outlives the sort; before
 // sorting, each is replaced by its rank among the field's distinct texts.
 struct Key {
-  const std::string* text{nullptr};
+  const AttributeValue* text{nullptr};
   long long integer{0};
   float number{0.0f};
   int rank{0};
@@ -101,6 +101,13 @@ Field decompose(const std::string& text) {
   return field;
 }
 
+// The stored value, or one shared empty value when absent: a pointer keeps the key small.
+const AttributeValue* valueOf(const Task& task, const std::string& name) {
+  static const AttributeValue kAbsent;
+  const auto found = task.data.find(name);
+  return found == task.data.end() ? &kAbsent : &found->second;
+}
+
 Key makeKey(const Field& field, Task& task) {
   Key key;
   switch (field.rule) {
@@ -111,32 +118,32 @@ Key makeKey(const Field& field, Task& task) {
       key.integer = task.id;
       break;
     case Rule::text:
-      key.text = &task.get_ref(field.name);
+      key.text = valueOf(task, field.name);
       break;
     case Rule::udaText:
-      key.text = &task.get_ref(field.name);
+      key.text = valueOf(task, field.name);
       key.present = !key.text->empty();
       break;
     case Rule::date:
-      key.text = &task.get_ref(field.name);
+      key.text = valueOf(task, field.name);
       key.present = !key.text->empty();
       key.integer = std::strtoll(key.text->c_str(), nullptr, 10);
       break;
     case Rule::depends: {
-      const std::string& depends = task.get_ref("depends");
+      const std::string_view depends = task.get_ref("depends");
       key.present = !depends.empty();
       if (key.present) key.integer = context.tdb2.pending.id(depends.substr(0, 36));
       break;
     }
     case Rule::duration:
-      key.text = &task.get_ref(field.name);
-      key.integer = static_cast<long long>(static_cast<time_t>(ISO8601p(*key.text)));
+      key.text = valueOf(task, field.name);
+      key.integer = static_cast<long long>(static_cast<time_t>(ISO8601p(key.text->str())));
       break;
     case Rule::numeric:
-      key.number = std::strtof(task.get_ref(field.name).c_str(), nullptr);
+      key.number = std::strtof(valueOf(task, field.name)->c_str(), nullptr);
       break;
     case Rule::udaOrder: {
-      key.text = &task.get_ref(field.name);
+      key.text = valueOf(task, field.name);
       auto found = std::find(field.values->begin(), field.values->end(), *key.text);
       key.integer = found - field.values->begin();
       break;
@@ -164,7 +171,7 @@ void numberTexts(std::vector<Key>& keys, std::size_t count, std::size_t field, s
                  std::size_t end, LocalTexts& local) {
   for (std::size_t at = begin * count + field; at < end * count; at += count) {
     const auto [entry, fresh] =
-        local.ids.try_emplace(*keys[at].text, static_cast<int>(local.distinct.size()));
+        local.ids.try_emplace(keys[at].text->view(), static_cast<int>(local.distinct.size()));
     if (fresh) local.distinct.push_back(entry->first);
     keys[at].rank = entry->second;
   }

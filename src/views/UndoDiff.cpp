@@ -4,6 +4,7 @@
 #include <iostream>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/Context.h"
@@ -57,13 +58,12 @@ void UndoDiffTable::side(const std::string& current, const std::string& prior,
 
   const ChangeColors colors = changeColors();
   const Task after(current);
-  auto addRow = [&view](const std::string& name, const std::string& before,
-                        const Color& beforeColor, const std::string& afterValue,
-                        const Color& afterColor) {
+  auto addRow = [&view](const std::string& name, std::string_view before, const Color& beforeColor,
+                        std::string_view afterValue, const Color& afterColor) {
     const int row = view.addRow();
     view.set(row, 0, name);
-    view.set(row, 1, renderAttribute(name, before, ""), beforeColor);
-    view.set(row, 2, renderAttribute(name, afterValue, ""), afterColor);
+    view.set(row, 1, renderAttribute(name, std::string(before), ""), beforeColor);
+    view.set(row, 2, renderAttribute(name, std::string(afterValue), ""), afterColor);
   };
 
   if (prior.empty()) {
@@ -76,7 +76,7 @@ void UndoDiffTable::side(const std::string& current, const std::string& prior,
     for (const auto& name : beforeOnly)
       addRow(name, before.get_ref(name), colors.before, "", Color());
     for (const auto& [name, value] : before.data) {
-      const std::string& afterValue = after.get_ref(name);
+      const std::string_view afterValue = after.get_ref(name);
       if (afterValue.empty()) continue;
       const bool changed = value != afterValue;
       addRow(name, value, changed ? colors.before : Color(), afterValue,
@@ -119,11 +119,11 @@ void UndoDiffTable::unified(const std::string& current, const std::string& prior
 
   for (const auto& name : names) {
     if (name == "uuid") continue;
-    const std::string& was = before.get_ref(name);
-    const std::string& is = after.get_ref(name);
+    const std::string_view was = before.get_ref(name);
+    const std::string_view is = after.get_ref(name);
     if (was == is) continue;
-    addRow("-" + name + ":", was, colors.before);
-    addRow("+" + name + ":", is, colors.after);
+    addRow("-" + name + ":", std::string(was), colors.before);
+    addRow("+" + name + ":", std::string(is), colors.after);
   }
 
   std::cout << "\n" << view.render() << "\n";

@@ -63,7 +63,7 @@ const std::vector<Task*>& displayable(const std::vector<Task*>& data,
     if (replaced.empty()) replaced = data;
     copies.push_back(task);
     for (auto& attribute : copies.back().data)
-      if (hasControls(attribute.second)) attribute.second = visibleControls(attribute.second);
+      if (hasControls(attribute.second)) attribute.second = visibleControls(attribute.second.str());
     replaced[static_cast<std::size_t>(index)] = &copies.back();
   }
   return replaced.empty() ? data : replaced;

@@ -2,6 +2,7 @@
 
 #include <ctime>
 #include <optional>
+#include <string_view>
 
 #include "app/Context.h"
 #include "foundation/clock.h"
@@ -83,7 +84,7 @@ struct RuleSet {
 
 RuleSet gsRules;
 
-bool startsWith(const std::string& text, const std::string& prefix) {
+bool startsWith(std::string_view text, const std::string& prefix) {
   return text.compare(0, prefix.size(), prefix) == 0;
 }
 
@@ -106,7 +107,7 @@ std::optional<CompiledRule> compileRule(const std::string& name, const Color& co
   return std::nullopt;
 }
 
-bool prefixMatches(const std::string& text, const std::string& prefix, bool sensitive) {
+bool prefixMatches(std::string_view text, const std::string& prefix, bool sensitive) {
   if (text.size() < prefix.size()) return false;
   if (sensitive) return startsWith(text, prefix);
   for (std::string::size_type i = 0; i < prefix.size(); ++i) {
@@ -119,11 +120,11 @@ bool prefixMatches(const std::string& text, const std::string& prefix, bool sens
 }
 
 bool keywordMatches(const Task& task, const std::string& keyword, bool sensitive) {
-  if (find(task.get_ref("description"), keyword, sensitive) != std::string::npos) return true;
+  if (findIn(task.get_ref("description"), keyword, 0, sensitive) != std::string::npos) return true;
   const std::string annotation = "annotation_";
   for (auto it = task.data.lower_bound(annotation);
        it != task.data.end() && startsWith(it->first, annotation); ++it)
-    if (find(it->second, keyword, sensitive) != std::string::npos) return true;
+    if (findIn(it->second, keyword, 0, sensitive) != std::string::npos) return true;
   return false;
 }
 

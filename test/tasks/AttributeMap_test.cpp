@@ -51,7 +51,7 @@ TEST(AttributeMapTest, EraseByNameAndByRange) {
 TEST(AttributeMapTest, AssigningAValueHeldInTheMapSurvivesTheInsertion) {
   AttributeMap map{{"m", "middle value that is long enough to live on the heap"}, {"z", "last"}};
   map.reserve(8);
-  const std::string& source = map.find("m")->second;
+  const AttributeValue& source = map.find("m")->second;
   map.insert_or_assign("a", source);
   EXPECT_EQ(map.find("a")->second, "middle value that is long enough to live on the heap");
   EXPECT_EQ(map.find("m")->second, "middle value that is long enough to live on the heap");

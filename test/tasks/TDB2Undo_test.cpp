@@ -635,7 +635,7 @@ TEST_F(ShowDiffTest, SideBySideOfAnAdditionListsTheNewTask) {
   std::string expected = "\nThe last modification was made " + ISO8601d(kNow).toString("m/d/Y") +
                          "\n\n" + row({"", "Prior Values", "Current Values"}, w) +
                          row({"", std::string(12, '-'), std::string(36, '-')}, w);
-  for (const auto& [name, value] : after.data) expected += row({name, "", value}, w);
+  for (const auto& [name, value] : after.data) expected += row({name, "", value.str()}, w);
   EXPECT_EQ(show(after.composeF4(), ""), expected + "\n");
 }
 

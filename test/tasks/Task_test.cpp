@@ -119,7 +119,9 @@ TEST(Task, AbsentAttributes) {
   EXPECT_TRUE(task.has("empty"));
   EXPECT_FALSE(task.has("missing"));
   EXPECT_EQ(task.get("missing"), "");
-  EXPECT_EQ(&task.get_ref("missing"), &Task().get_ref("other"));
+  // One shared empty text, zero-terminated as a stored value is.
+  EXPECT_EQ(task.get_ref("missing").data(), Task().get_ref("other").data());
+  EXPECT_EQ(*task.get_ref("missing").data(), '\0');
   EXPECT_EQ(task.get_int("missing"), 0);
   EXPECT_EQ(task.get_ulong("missing"), 0u);
   EXPECT_EQ(task.get_float("missing"), 0.0f);

@@ -44,7 +44,7 @@ class Probe : public Column {
   void measure(Task& task, unsigned int& minimum, unsigned int& ideal) override {
     seen.insert(&task);
     if (!task.has(_name)) return;
-    const std::string& value = task.get_ref(_name);
+    const std::string value = task.get(_name);
     minimum = _ideal ? _minimum : static_cast<unsigned int>(longestWord(value));
     ideal = _ideal ? _ideal : utf8_width(value);
   }
@@ -54,7 +54,7 @@ class Probe : public Column {
     drawnWidth = width;
     if (!task.has(_name)) return;
     std::vector<std::string> wrapped;
-    wrapText(wrapped, task.get_ref(_name), width, false);
+    wrapText(wrapped, task.get(_name), width, false);
     for (const auto& line : wrapped) lines.push_back(color.colorize(leftJustify(line, width)));
   }
 

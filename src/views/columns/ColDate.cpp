@@ -41,7 +41,7 @@ DateStyle styleOf(const std::string& style) {
 
 // The stored date as Task::get_date reads it; the plain digits of every stored date are read
 // here without the library's locale-aware conversion.
-time_t storedDate(const std::string& value) {
+time_t storedDate(const AttributeValue& value) {
   bool digits = !value.empty() && value.size() <= 18;
   unsigned long long date = 0;
   for (std::size_t i = 0; digits && i < value.size(); ++i) {
@@ -127,7 +127,7 @@ void ColumnDate::measureCell(Task& task, std::string& text, unsigned int& minimu
   minimum = ideal = 0;
   text.clear();
   // One lookup serves both the presence test and the value.
-  const std::string* value = valueOf(task, _name);
+  const AttributeValue* value = valueOf(task, _name);
   if (!value) return;
 
   const DateStyle style = _dateStyle;

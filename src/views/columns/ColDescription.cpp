@@ -19,14 +19,13 @@ namespace {
 constexpr std::size_t kAnnotationPrefix = 11;  // "annotation_"
 constexpr std::string_view kAnnotationStart = "annotation_";
 
-const std::string kNoDescription;
-
 bool isAnnotationName(const std::string& name) {
   return name.compare(0, kAnnotationPrefix, kAnnotationStart) == 0;
 }
 
-// The longest prefix of the text that fits the display width, ending on a character boundary.
-std::string fitWidth(const std::string& text, int width) {
+// The length of the longest prefix of the text that fits the display width, ending on a
+// character boundary.
+std::string::size_type fitWidth(const std::string& text, int width) {
   std::string::size_type offset = 0;
   std::string::size_type end = 0;
   int used = 0;
@@ -37,14 +36,20 @@ std::string fitWidth(const std::string& text, int width) {
     if (used > width) break;
     end = offset;
   }
-  return text.substr(0, end);
+  return end;
 }
 
 // The text cut with "..." and the suffix when text and suffix do not fit the width together.
-std::string truncate(const std::string& text, const std::string& suffix, int width) {
+std::string truncate(std::string_view value, const std::string& suffix, int width) {
+  // The copy is the result, cut in place.
+  std::string text(value);
   const int suffixWidth = static_cast<int>(utf8_width(suffix));
-  if (static_cast<int>(utf8_width(text)) + suffixWidth <= width) return text + suffix;
-  return fitWidth(text, std::max(width - suffixWidth - 3, 0)) + "..." + suffix;
+  if (static_cast<int>(utf8_width(text)) + suffixWidth > width) {
+    text.resize(fitWidth(text, std::max(width - suffixWidth - 3, 0)));
+    text += "...";
+  }
+  text += suffix;
+  return text;
 }
 
 std::string countText(int count) { return count ? " [" + std::to_string(count) + "]" : ""; }
@@ -108,13 +113,13 @@ void ColumnDescription::measure(Task& task, unsigned int& minimum, unsigned int&
 
 void ColumnDescription::measureCell(Task& task, std::string& text, unsigned int& minimum,
                                     unsigned int& ideal) {
-  const std::string* stored = valueOf(task, _name);
-  const std::string& description = stored ? *stored : kNoDescription;
+  const AttributeValue* stored = valueOf(task, _name);
   const int count = task.annotationCount;
   int low = 0;
   int high = 0;
-  longestWordAndWidth(description, low, high);
-  text = description;
+  // Measured in the cell's text, a copy of the description so far.
+  text = stored ? stored->view() : std::string_view();
+  longestWordAndWidth(text, low, high);
 
   // The annotations are read where they are stored, in name order as a map would give them.
   const auto first = count ? task.data.lower_bound(kAnnotationStart) : task.data.end();
@@ -126,17 +131,19 @@ void ColumnDescription::measureCell(Task& task, std::string& text, unsigned int&
     if (count) {
       low = std::max(low, _indent + _dateWidth);
       const std::string lead = "\n" + std::string(_indent, ' ');
-      annotations([&](const std::string& name, const std::string& value) {
-        high = std::max(high, _indent + _dateWidth + 1 + static_cast<int>(utf8_width(value)));
-        text += lead + annotationDate(name) + " " + value;
+      annotations([&](const std::string& name, const AttributeValue& value) {
+        high = std::max(high, _indent + _dateWidth + 1 + static_cast<int>(utf8_width_in(value)));
+        text += lead + annotationDate(name) + " ";
+        text += value.view();
       });
     }
   } else if (_kind == Kind::desc) {
   } else if (_kind == Kind::oneline) {
     if (count)
-      annotations([&](const std::string& name, const std::string& value) {
-        high += _dateWidth + 2 + static_cast<int>(utf8_width(value));
-        text += " " + annotationDate(name) + " " + value;
+      annotations([&](const std::string& name, const AttributeValue& value) {
+        high += _dateWidth + 2 + static_cast<int>(utf8_width_in(value));
+        text += " " + annotationDate(name) + " ";
+        text += value.view();
       });
   } else if (_kind == Kind::truncated) {
     low = 4;
@@ -152,20 +159,20 @@ void ColumnDescription::measureCell(Task& task, std::string& text, unsigned int&
   ideal = static_cast<unsigned int>(high);
 }
 
-void ColumnDescription::wrap(std::vector<std::string>& lines, const std::string& text, int width,
+void ColumnDescription::wrap(std::vector<std::string>& lines, std::string_view text, int width,
                              const Color& color) const {
   appendWrapped(lines, text, width, _hyphenate, color);
 }
 
 void ColumnDescription::render(std::vector<std::string>& lines, Task& task, int width,
                                Color& color) {
-  const std::string& description = task.get_ref(_name);
+  const std::string_view description = task.get_ref(_name);
   const int count = task.annotationCount;
 
   if (_kind == Kind::combined || _kind == Kind::oneline) {
     if (!count) return wrap(lines, description, width, color);
     const bool combined = _kind == Kind::combined;
-    std::string text = description;
+    std::string text(description);
     std::map<std::string, std::string> annotations;
     task.getAnnotations(annotations);
     const std::string lead = combined ? "\n" + std::string(_indent, ' ') : " ";
@@ -174,7 +181,9 @@ void ColumnDescription::render(std::vector<std::string>& lines, Task& task, int 
   } else if (_kind == Kind::desc) {
     wrap(lines, description, width, color);
   } else if (_kind == Kind::count) {
-    wrap(lines, count ? description + countText(count) : description, width, color);
+    if (!count) return wrap(lines, description, width, color);
+    std::string text(description);
+    wrap(lines, text += countText(count), width, color);
   } else if (_kind == Kind::truncated || _kind == Kind::truncatedCount) {
     const std::string suffix = _kind == Kind::truncated ? "" : countText(count);
     lines.push_back(color.colorize(leftJustify(truncate(description, suffix, width), width)));

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "views/columns/Column.h"
@@ -40,7 +41,7 @@ class ColumnDescription : public Column {
   enum class Kind { combined, desc, oneline, truncated, count, truncatedCount, unknown };
 
   /// Appends the text wrapped to width, each line padded and coloured.
-  void wrap(std::vector<std::string>& lines, const std::string& text, int width,
+  void wrap(std::vector<std::string>& lines, std::string_view text, int width,
             const Color& color) const;
   /// The annotation's entry date formatted with the annotation format.
   std::string annotationDate(const std::string& attribute) const;

@@ -22,5 +22,5 @@ void ColumnIMask::measure(Task& task, unsigned int& minimum, unsigned int& ideal
 
 void ColumnIMask::render(std::vector<std::string>& lines, Task& task, int width, Color& color) {
   if (!task.has("imask") || (_style != "default" && _style != "number")) return;
-  lines.push_back(color.colorize(rightJustify(task.get_ref("imask"), width)));
+  lines.push_back(color.colorize(rightJustify(std::string(task.get_ref("imask")), width)));
 }

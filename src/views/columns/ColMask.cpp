@@ -22,5 +22,5 @@ void ColumnMask::measure(Task& task, unsigned int& minimum, unsigned int& ideal)
 
 void ColumnMask::render(std::vector<std::string>& lines, Task& task, int width, Color& color) {
   if (!task.has("mask") || _style != "default") return;
-  lines.push_back(color.colorize(leftJustify(task.get_ref("mask"), width)));
+  lines.push_back(color.colorize(leftJustify(std::string(task.get_ref("mask")), width)));
 }

@@ -36,7 +36,7 @@ void ColumnParent::measure(Task& task, unsigned int& minimum, unsigned int& idea
 
 void ColumnParent::render(std::vector<std::string>& lines, Task& task, int width, Color& color) {
   if (!task.has("parent")) return;
-  const std::string& parent = task.get_ref("parent");
+  const std::string parent(task.get_ref("parent"));
   if (_style == "default" || _style == "long") {
     lines.push_back(color.colorize(leftJustify(parent, width)));
   } else if (_style == "short") {

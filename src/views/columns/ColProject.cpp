@@ -29,10 +29,10 @@ void ColumnProject::setStyle(const std::string& style) {
     _kind = Kind::unknown;
 }
 
-std::string ColumnProject::shown(const std::string& project) const {
-  if (_kind == Kind::parent) return project.substr(0, project.find('.'));
+std::string ColumnProject::shown(std::string_view project) const {
+  if (_kind == Kind::parent) return std::string(project.substr(0, project.find('.')));
   if (_kind == Kind::indented) return indentProject(project, "  ", '.');
-  return project;
+  return std::string(project);
 }
 
 void ColumnProject::measure(Task& task, unsigned int& minimum, unsigned int& ideal) {
@@ -42,7 +42,7 @@ void ColumnProject::measure(Task& task, unsigned int& minimum, unsigned int& ide
 
 void ColumnProject::measureCell(Task& task, std::string& text, unsigned int& minimum,
                                 unsigned int& ideal) {
-  const std::string* value = valueOf(task, _name);
+  const AttributeValue* value = valueOf(task, _name);
   if (!value) return;
   if (_kind == Kind::unknown) throw unknownStyle();
   text = shown(*value);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "views/columns/Column.h"
@@ -37,7 +38,7 @@ class ColumnProject : public Column {
   enum class Kind { full, parent, indented, unknown };
 
   /// The project as the style shows it.
-  std::string shown(const std::string& project) const;
+  std::string shown(std::string_view project) const;
 
   bool _hyphenate{true};
   /// The kind of _style, noted whenever it is set: cells never compare style names.

@@ -32,10 +32,12 @@ void ColumnRecur::measure(Task& task, unsigned int& minimum, unsigned int& ideal
 void ColumnRecur::measureCell(Task& task, std::string& text, unsigned int& minimum,
                               unsigned int& ideal) {
   minimum = ideal = 0;
-  const std::string* value = valueOf(task, _name);
+  const AttributeValue* value = valueOf(task, _name);
   if (!value) return;
   if (_style == "default" || _style == "duration") {
-    text = ISO8601p(*value).format();
+    // Parsed from its copy in the cell's text.
+    text = value->view();
+    text = ISO8601p(text).format();
     minimum = ideal = static_cast<unsigned int>(text.size());
   } else if (_style == "indicator") {
     text = _indicator;
@@ -53,7 +55,8 @@ Column::KeptLine ColumnRecur::keptLine() const {
 void ColumnRecur::render(std::vector<std::string>& lines, Task& task, int width, Color& color) {
   if (!task.has("recur")) return;
   if (_style == "default" || _style == "duration")
-    lines.push_back(color.colorize(rightJustify(ISO8601p(task.get_ref("recur")).format(), width)));
+    lines.push_back(
+        color.colorize(rightJustify(ISO8601p(std::string(task.get_ref("recur"))).format(), width)));
   else if (_style == "indicator")
     lines.push_back(color.colorize(rightJustify(_indicator, width)));
 }

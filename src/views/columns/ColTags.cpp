@@ -57,22 +57,23 @@ void ColumnTags::measure(Task& task, unsigned int& minimum, unsigned int& ideal)
 
 void ColumnTags::measureCell(Task& task, std::string& shown, unsigned int& minimum,
                              unsigned int& ideal) {
-  const std::string* value = valueOf(task, _name);
+  const AttributeValue* value = valueOf(task, _name);
   if (!value) return;
-  const std::string& tags = *value;
 
-  if (_kind == Kind::list && tags.find(',') == std::string::npos) {
+  if (_kind == Kind::list && value->find(',') == std::string::npos) {
     // One tag, the usual case, is its own list.
-    minimum = ideal = utf8_width(tags);
-    shown = tags;
+    shown = value->view();
+    minimum = ideal = utf8_width(shown);
   } else if (_kind == Kind::list) {
+    // Read from a copy in the cell's text, which the list then replaces.
+    shown = value->view();
     std::vector<std::string> pieces;
-    split(pieces, tags, ',');
+    split(pieces, shown, ',');
     unsigned int widest = 0;
     for (const auto& piece : pieces) widest = std::max(widest, utf8_width(piece));
     minimum = widest;
-    ideal = utf8_width(tags);
-    shown = sortedList(tags, pieces);
+    ideal = utf8_width(shown);
+    shown = sortedList(shown, pieces);
   } else if (_kind == Kind::indicator) {
     minimum = ideal = utf8_width(_indicator);
     shown = _indicator;
@@ -88,7 +89,7 @@ void ColumnTags::render(std::vector<std::string>& lines, Task& task, int width, 
   if (!task.has("tags")) return;
   std::string shown;
   if (_kind == Kind::list) {
-    const std::string& tags = task.get_ref("tags");
+    const std::string tags(task.get_ref("tags"));
     std::vector<std::string> pieces;
     split(pieces, tags, ',');
     shown = sortedList(tags, pieces);

@@ -34,35 +34,36 @@ void ColumnUDA::measure(Task& task, unsigned int& minimum, unsigned int& ideal) 
 void ColumnUDA::measureCell(Task& task, std::string& text, unsigned int& minimum,
                             unsigned int& ideal) {
   minimum = ideal = 0;
-  const std::string* found = valueOf(task, _name);
+  const AttributeValue* found = valueOf(task, _name);
   if (!found) return;
 
   if (_style == "default") {
-    const std::string& value = *found;
-    if (value.empty()) return;
+    if (found->empty()) return;
+    // The value is measured in the cell's text, its copy.
     if (_type == "date") {
       minimum = ideal = static_cast<unsigned int>(ISO8601d::length(_dateFormat));
       text = ISO8601d(task.get_date(_name)).toString(_dateFormat);
     } else if (_type == "duration") {
-      text = ISO8601p(value).format();
+      text = found->view();
+      text = ISO8601p(text).format();
       minimum = ideal = utf8_width(text);
     } else if (_type == "string") {
+      text = found->view();
       int word = 0;
       int line = 0;
       // Printable ASCII holds no colour to strip and no line break: one pass measures it.
-      if (plainLineWidth(value) == static_cast<int>(value.size())) {
-        longestWordAndWidth(value, word, line);
+      if (plainLineWidth(text) == static_cast<int>(text.size())) {
+        longestWordAndWidth(text, word, line);
       } else {
-        const std::string plain = Color::strip(value);
+        const std::string plain = Color::strip(text);
         word = longestWord(plain);
         line = longestLine(plain);
       }
       minimum = static_cast<unsigned int>(word);
       ideal = static_cast<unsigned int>(line);
-      text = value;
     } else if (_type == "numeric") {
-      minimum = ideal = utf8_width(value);
-      text = value;
+      text = found->view();
+      minimum = ideal = utf8_width(text);
     }
   } else if (_style == "indicator") {
     minimum = ideal = utf8_width(_indicator);
@@ -76,18 +77,18 @@ void ColumnUDA::render(std::vector<std::string>& lines, Task& task, int width, C
   if (!task.has(_name)) return;
 
   if (_style == "default") {
-    const std::string& value = task.get_ref(_name);
+    const std::string_view value = task.get_ref(_name);
     // An empty value measures 0; drawing it as a date or a zero duration would invent one.
     if (value.empty()) return;
     if (_type == "date") {
       const ISO8601d date(task.get_date(_name));
       lines.push_back(color.colorize(leftJustify(date.toString(_dateFormat), width)));
     } else if (_type == "duration") {
-      lines.push_back(color.colorize(rightJustify(ISO8601p(value).format(), width)));
+      lines.push_back(color.colorize(rightJustify(ISO8601p(std::string(value)).format(), width)));
     } else if (_type == "string") {
       appendWrapped(lines, value, width, _hyphenate, color);
     } else if (_type == "numeric") {
-      lines.push_back(color.colorize(rightJustify(value, width)));
+      lines.push_back(color.colorize(rightJustify(std::string(value), width)));
     }
   } else if (_style == "indicator") {
     lines.push_back(color.colorize(rightJustify(_indicator, width)));

@@ -14,18 +14,18 @@ constexpr unsigned int kShort = 8;
 
 }  // namespace
 
-std::string leadingColumns(const std::string& text, unsigned int width) {
+std::string leadingColumns(std::string_view text, unsigned int width) {
   std::string::size_type offset = 0;
   std::string::size_type end = 0;
   unsigned int used = 0;
   while (offset < text.size()) {
-    const unsigned int c = utf8_next_char(text, offset);
+    const unsigned int c = utf8_next_char_in(text, offset);
     if (c == 0) break;
     used += static_cast<unsigned int>(std::max(mk_wcwidth(static_cast<wchar_t>(c)), 0));
     if (used > width) break;
     end = offset;
   }
-  return text.substr(0, end);
+  return std::string(text.substr(0, end));
 }
 
 ColumnUUID::ColumnUUID() {
@@ -50,7 +50,7 @@ void ColumnUUID::measure(Task&, unsigned int& minimum, unsigned int& ideal) {
 
 void ColumnUUID::render(std::vector<std::string>& lines, Task& task, int width, Color& color) {
   if (_style == "default" || _style == "long")
-    lines.push_back(color.colorize(leftJustify(task.get_ref("uuid"), width)));
+    lines.push_back(color.colorize(leftJustify(std::string(task.get_ref("uuid")), width)));
   else if (_style == "short")
     lines.push_back(
         color.colorize(leftJustify(leadingColumns(task.get_ref("uuid"), kShort), width)));
@@ -59,8 +59,11 @@ void ColumnUUID::render(std::vector<std::string>& lines, Task& task, int width, 
 void ColumnUUID::measureCell(Task& task, std::string& text, unsigned int& minimum,
                              unsigned int& ideal) {
   measure(task, minimum, ideal);
-  const std::string& uuid = task.get_ref("uuid");
-  text = _style == "short" ? leadingColumns(uuid, kShort) : uuid;
+  const std::string_view uuid = task.get_ref("uuid");
+  if (_style == "short")
+    text = leadingColumns(uuid, kShort);
+  else
+    text = uuid;
 }
 
 Column::KeptLine ColumnUUID::keptLine() const {

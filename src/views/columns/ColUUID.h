@@ -3,12 +3,13 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "views/columns/Column.h"
 
 /// The longest leading run of whole characters of the text that fits the display width.
-std::string leadingColumns(const std::string& text, unsigned int width);
+std::string leadingColumns(std::string_view text, unsigned int width);
 
 class ColumnUUID : public Column {
  public:

@@ -131,7 +131,7 @@ void Column::renderCell(std::vector<std::string>& lines, Task& task, const std::
 
 Column::KeptLine Column::keptLine() const { return KeptLine::none; }
 
-const std::string* Column::valueOf(const Task& task, const std::string& name) {
+const AttributeValue* Column::valueOf(const Task& task, const std::string& name) {
   if (name.empty()) {
     const auto found = task.data.find(name);
     return found == task.data.end() ? nullptr : &found->second;
@@ -154,7 +154,7 @@ bool Column::can_modify() { return false; }
 
 std::string Column::modify(std::string& value) { return value; }
 
-void Column::appendWrapped(std::vector<std::string>& lines, const std::string& text, int width,
+void Column::appendWrapped(std::vector<std::string>& lines, std::string_view text, int width,
                            bool hyphenate, const Color& color) {
   std::string line;
   unsigned int offset = 0;

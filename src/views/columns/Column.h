@@ -9,10 +9,12 @@
 
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "tasks/Attribute.h"
 
+class AttributeValue;
 class Color;
 class Task;
 
@@ -99,11 +101,11 @@ class Column : public Attribute {
  protected:
   /// Appends the text wrapped to width, each line padded to it and coloured: what wrapText,
   /// leftJustify and colorize give line by line, without their intermediate copies.
-  static void appendWrapped(std::vector<std::string>& lines, const std::string& text, int width,
+  static void appendWrapped(std::vector<std::string>& lines, std::string_view text, int width,
                             bool hyphenate, const Color& color);
   /// The task's value of the attribute, or null when it has none: what Task::has and get_ref
   /// give in one walk along the task's few attributes, cheaper there than a binary search.
-  static const std::string* valueOf(const Task& task, const std::string& name);
+  static const AttributeValue* valueOf(const Task& task, const std::string& name);
   /// The wrapping kind of kept line, as the column hyphenates or not.
   static KeptLine wrapping(bool hyphenate) {
     return hyphenate ? KeptLine::wrapHyphenated : KeptLine::wrap;

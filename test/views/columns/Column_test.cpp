@@ -15,6 +15,7 @@
 #include "support/ColumnTesting.h"
 #include "support/TestEnv.h"
 #include "support/Thrown.h"
+#include "tasks/AttributeValue.h"
 #include "tasks/Task.h"
 #include "views/Color.h"
 #include "views/columns/ColDate.h"
@@ -443,7 +444,7 @@ TEST(ColumnValues, WalkFindsWhatTheSearchFinds) {
                                    "urgency", "u", "project", "priority", "", "zzz", "A"}) {
       SCOPED_TRACE(name);
       const auto found = t->data.find(name);
-      const std::string* value = ValueReading::valueOf(*t, name);
+      const AttributeValue* value = ValueReading::valueOf(*t, name);
       if (found == t->data.end()) {
         EXPECT_EQ(value, nullptr);
       } else {
