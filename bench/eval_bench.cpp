@@ -46,9 +46,9 @@ bool attributeSource(const std::string& name, Variant& value) {
   const auto found = contextTask->data.find(name);
   if (found == contextTask->data.end()) return false;
   if (name == "due")
-    value = Variant(std::stol(found->second), Variant::type_date);
+    value = Variant(std::stol(found->second.str()), Variant::type_date);
   else
-    value = Variant(found->second);
+    value = Variant(found->second.view());
   value.source(name);
   return true;
 }
