@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <new>
 #include <string>
 #include <utility>
 #include <vector>
@@ -26,12 +27,16 @@ const std::vector<std::string>& texts() {
 
 TEST(AttributeValueTest, HoldsEveryTextAsGivenWithAZeroByteAfterIt) {
   for (const auto& text : texts()) {
-    const AttributeValue value(text);
+    // Made over bytes that are not zero, so that the zero byte must be written.
+    alignas(AttributeValue) unsigned char storage[sizeof(AttributeValue)];
+    std::memset(storage, 0x5A, sizeof storage);
+    const AttributeValue& value = *new (storage) AttributeValue(text);
     EXPECT_EQ(value.view(), text);
     EXPECT_EQ(value.size(), text.size());
     EXPECT_EQ(value.empty(), text.empty());
     EXPECT_EQ(value.str(), text);
     EXPECT_EQ(value.c_str()[text.size()], '\0') << text;
+    value.~AttributeValue();
   }
 }
 
