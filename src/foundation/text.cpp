@@ -531,8 +531,13 @@ std::string commify(const std::string& input) {
 }
 
 bool closeEnough(const std::string& reference, const std::string& attempt, unsigned int minLength) {
-  if (compare(reference, attempt, false)) return true;
-  if (attempt.size() >= reference.size() || attempt.size() < minLength) return false;
+  return closeEnough(reference.c_str(), reference.size(), attempt, minLength);
+}
+
+bool closeEnough(const char* reference, std::size_t length, const std::string& attempt,
+                 unsigned int minLength) {
+  if (strcasecmp(reference, attempt.c_str()) == 0) return true;
+  if (attempt.size() >= length || attempt.size() < minLength) return false;
   for (std::size_t i = 0; i < attempt.size(); ++i) {
     if (lower(reference[i]) != lower(attempt[i])) return false;
   }

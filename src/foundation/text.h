@@ -150,6 +150,9 @@ std::string commify(const std::string& input);
 /// True when attempt equals reference ignoring ASCII case, or is a shorter prefix of it of at
 /// least minLength bytes, ignoring ASCII case.
 bool closeEnough(const std::string& reference, const std::string& attempt, unsigned int minLength);
+/// As closeEnough, for the `length` bytes at `reference`, which a zero byte follows.
+bool closeEnough(const char* reference, std::size_t length, const std::string& attempt,
+                 unsigned int minLength);
 
 /// Replaces every occurrence of search in str itself; returns a copy of the result.
 std::string str_replace(std::string& str, const std::string& search,

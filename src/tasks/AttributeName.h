@@ -6,11 +6,12 @@
 #pragma once
 
 #include <cstddef>
-#include <ostream>
 #include <string>
 #include <string_view>
 
-class AttributeName {
+#include "foundation/TextLike.h"
+
+class AttributeName : public TextLike<AttributeName> {
  public:
   /// The number of names an attribute map keeps at fixed places (`slot`).
   static constexpr int kSlots = 19;
@@ -24,6 +25,7 @@ class AttributeName {
   const std::string& str() const noexcept { return _held->text; }
   operator const std::string&() const noexcept { return _held->text; }
   operator std::string_view() const noexcept { return _held->text; }
+  std::string_view view() const noexcept { return _held->text; }
   /// The fixed place of a name that nearly every pass over the tasks reads, or -1.
   int slot() const noexcept { return _held->slot; }
   /// The fixed place of the name, as `slot` gives it, without holding the name.
@@ -32,33 +34,9 @@ class AttributeName {
     return common < kSlots ? common : -1;
   }
 
-  std::size_t size() const noexcept { return str().size(); }
-  std::size_t length() const noexcept { return str().size(); }
-  bool empty() const noexcept { return str().empty(); }
-  char operator[](std::size_t i) const noexcept { return str()[i]; }
-  char front() const noexcept { return str().front(); }
-  char back() const noexcept { return str().back(); }
-  const char* data() const noexcept { return str().data(); }
   const char* c_str() const noexcept { return str().c_str(); }
   std::string::const_iterator begin() const noexcept { return str().begin(); }
   std::string::const_iterator end() const noexcept { return str().end(); }
-  std::string substr(std::size_t pos, std::size_t count = std::string::npos) const {
-    return str().substr(pos, count);
-  }
-  std::size_t find(std::string_view text, std::size_t pos = 0) const noexcept {
-    return str().find(text, pos);
-  }
-  std::size_t find(char c, std::size_t pos = 0) const noexcept { return str().find(c, pos); }
-  std::size_t rfind(std::string_view text, std::size_t pos = std::string::npos) const noexcept {
-    return str().rfind(text, pos);
-  }
-  std::size_t rfind(char c, std::size_t pos = std::string::npos) const noexcept {
-    return str().rfind(c, pos);
-  }
-  int compare(std::string_view text) const noexcept { return str().compare(text); }
-  int compare(std::size_t pos, std::size_t count, std::string_view text) const {
-    return str().compare(pos, count, text);
-  }
 
   friend bool operator==(const AttributeName& a, const AttributeName& b) noexcept {
     return a._held == b._held || a.str() == b.str();
@@ -77,48 +55,11 @@ class AttributeName {
     return !(a < b);
   }
 
-#define ORV_NAME_COMPARISONS(Other)                                                          \
-  friend bool operator==(const AttributeName& a, Other b) noexcept { return a.view() == b; } \
-  friend bool operator==(Other a, const AttributeName& b) noexcept { return a == b.view(); } \
-  friend bool operator!=(const AttributeName& a, Other b) noexcept { return a.view() != b; } \
-  friend bool operator!=(Other a, const AttributeName& b) noexcept { return a != b.view(); } \
-  friend bool operator<(const AttributeName& a, Other b) noexcept { return a.view() < b; }   \
-  friend bool operator<(Other a, const AttributeName& b) noexcept { return a < b.view(); }   \
-  friend bool operator<=(const AttributeName& a, Other b) noexcept { return a.view() <= b; } \
-  friend bool operator<=(Other a, const AttributeName& b) noexcept { return a <= b.view(); } \
-  friend bool operator>(const AttributeName& a, Other b) noexcept { return a.view() > b; }   \
-  friend bool operator>(Other a, const AttributeName& b) noexcept { return a > b.view(); }   \
-  friend bool operator>=(const AttributeName& a, Other b) noexcept { return a.view() >= b; } \
-  friend bool operator>=(Other a, const AttributeName& b) noexcept { return a >= b.view(); }
-  ORV_NAME_COMPARISONS(std::string_view)
-  ORV_NAME_COMPARISONS(const std::string&)
-  ORV_NAME_COMPARISONS(const char*)
-#undef ORV_NAME_COMPARISONS
-
-  friend std::string operator+(const AttributeName& a, std::string_view b) {
-    std::string out(a.str());
-    out.append(b);
-    return out;
-  }
-  friend std::string operator+(std::string_view a, const AttributeName& b) {
-    std::string out(a);
-    out.append(b.str());
-    return out;
-  }
-  friend std::string operator+(const std::string& a, const AttributeName& b) { return a + b.str(); }
-  friend std::string operator+(const char* a, const AttributeName& b) {
-    return std::string(a) + b.str();
-  }
-  friend std::ostream& operator<<(std::ostream& out, const AttributeName& name) {
-    return out << name.str();
-  }
-
  private:
   struct Held {
     std::string text;
     int slot;
   };
-  std::string_view view() const noexcept { return _held->text; }
   // The name's position among the names held once for all threads (AttributeName.cpp), the
   // fixed places first, or -1; the length settles most names before a character is compared.
   static int commonIndex(std::string_view name) noexcept {
@@ -163,3 +104,4 @@ class AttributeName {
 
   const Held* _held;
 };
+static_assert(sizeof(AttributeName) == sizeof(void*), "a name is meant to be one pointer");

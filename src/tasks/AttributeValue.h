@@ -8,12 +8,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <ostream>
 #include <string>
 #include <string_view>
 #include <utility>
 
-class AttributeValue {
+#include "foundation/TextLike.h"
+
+class AttributeValue : public TextLike<AttributeValue> {
  public:
   AttributeValue() noexcept {
     _bytes[0] = 0;
@@ -62,38 +63,8 @@ class AttributeValue {
   std::string str() const { return std::string(view()); }
   const char* c_str() const noexcept { return data(); }
 
-  std::size_t size() const noexcept { return view().size(); }
-  std::size_t length() const noexcept { return size(); }
-  bool empty() const noexcept { return size() == 0; }
-  const char* data() const noexcept { return view().data(); }
-  char operator[](std::size_t i) const noexcept { return view()[i]; }
-  char front() const noexcept { return view().front(); }
-  char back() const noexcept { return view().back(); }
   const char* begin() const noexcept { return data(); }
   const char* end() const noexcept { return data() + size(); }
-  std::size_t find(std::string_view text, std::size_t pos = 0) const noexcept {
-    return view().find(text, pos);
-  }
-  std::size_t find(char c, std::size_t pos = 0) const noexcept { return view().find(c, pos); }
-  std::size_t rfind(std::string_view text, std::size_t pos = std::string::npos) const noexcept {
-    return view().rfind(text, pos);
-  }
-  std::size_t rfind(char c, std::size_t pos = std::string::npos) const noexcept {
-    return view().rfind(c, pos);
-  }
-  std::size_t find_first_of(std::string_view chars, std::size_t pos = 0) const noexcept {
-    return view().find_first_of(chars, pos);
-  }
-  std::size_t find_first_not_of(std::string_view chars, std::size_t pos = 0) const noexcept {
-    return view().find_first_not_of(chars, pos);
-  }
-  std::string substr(std::size_t pos, std::size_t count = std::string::npos) const {
-    return std::string(view().substr(pos, count));
-  }
-  int compare(std::string_view text) const noexcept { return view().compare(text); }
-  int compare(std::size_t pos, std::size_t count, std::string_view text) const {
-    return view().compare(pos, count, text);
-  }
 
   friend bool operator==(const AttributeValue& a, const AttributeValue& b) noexcept {
     return a.view() == b.view();
@@ -103,42 +74,6 @@ class AttributeValue {
   }
   friend bool operator<(const AttributeValue& a, const AttributeValue& b) noexcept {
     return a.view() < b.view();
-  }
-
-#define ORV_VALUE_COMPARISONS(Other)                                                          \
-  friend bool operator==(const AttributeValue& a, Other b) noexcept { return a.view() == b; } \
-  friend bool operator==(Other a, const AttributeValue& b) noexcept { return a == b.view(); } \
-  friend bool operator!=(const AttributeValue& a, Other b) noexcept { return a.view() != b; } \
-  friend bool operator!=(Other a, const AttributeValue& b) noexcept { return a != b.view(); } \
-  friend bool operator<(const AttributeValue& a, Other b) noexcept { return a.view() < b; }   \
-  friend bool operator<(Other a, const AttributeValue& b) noexcept { return a < b.view(); }
-  ORV_VALUE_COMPARISONS(std::string_view)
-  ORV_VALUE_COMPARISONS(const std::string&)
-  ORV_VALUE_COMPARISONS(const char*)
-#undef ORV_VALUE_COMPARISONS
-
-  friend std::string operator+(const AttributeValue& a, std::string_view b) {
-    std::string out(a.view());
-    out.append(b);
-    return out;
-  }
-  friend std::string operator+(std::string_view a, const AttributeValue& b) {
-    std::string out(a);
-    out.append(b.view());
-    return out;
-  }
-  friend std::string operator+(const std::string& a, const AttributeValue& b) {
-    std::string out(a);
-    out.append(b.view());
-    return out;
-  }
-  friend std::string operator+(const char* a, const AttributeValue& b) {
-    std::string out(a);
-    out.append(b.view());
-    return out;
-  }
-  friend std::ostream& operator<<(std::ostream& out, const AttributeValue& value) {
-    return out << value.view();
   }
 
  private:

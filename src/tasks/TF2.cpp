@@ -3,12 +3,10 @@
 // One data file (TF2, declared with the database): reading, working ids, lookups and the
 // dependency scan. Writing lives in TF2Write.cpp.
 #include <fcntl.h>
-#include <strings.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
-#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <functional>
@@ -34,19 +32,6 @@ bool importing() { return context.cli2.getCommand(true) == "import"; }
 bool isClosed(const Task& task) {
   const std::string_view status = task.get_ref("status");
   return status == "completed" || status == "deleted";
-}
-
-// What closeEnough gives for a stored value, read where it lies: the value's text is
-// zero-terminated, as the case-blind comparison needs.
-bool closeEnoughValue(std::string_view reference, const std::string& attempt,
-                      unsigned int minLength) {
-  if (strcasecmp(reference.data(), attempt.c_str()) == 0) return true;
-  if (attempt.size() >= reference.size() || attempt.size() < minLength) return false;
-  for (std::size_t i = 0; i < attempt.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(reference[i])) !=
-        std::tolower(static_cast<unsigned char>(attempt[i])))
-      return false;
-  return true;
 }
 
 // Calls visit with each uuid of a depends value, as getDependencies lists them.
@@ -284,7 +269,9 @@ bool TF2::get(const std::string& uuid, Task& out) {
     return true;
   }
   for (const auto& task : tasks) {
-    if (closeEnoughValue(task.get_ref("uuid"), uuid, static_cast<unsigned int>(uuid.size()))) {
+    // A stored value's text is followed by a zero byte.
+    const std::string_view stored = task.get_ref("uuid");
+    if (closeEnough(stored.data(), stored.size(), uuid, static_cast<unsigned int>(uuid.size()))) {
       out = task;
       return true;
     }
