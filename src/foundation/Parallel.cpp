@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <cstdlib>
 #include <exception>
 #include <mutex>
@@ -38,8 +40,14 @@ std::atomic<std::size_t>& thresholdValue() {
   return value;
 }
 
-// One job at a time: the calling thread posts it, takes chunks itself, and waits until the
-// workers have finished theirs. The workers start on the first job and live until exit.
+// One job at a time: the calling thread posts it, takes chunks itself, and waits until every
+// chunk is done. The workers start on the first job and live until exit.
+//
+// A worker claims a chunk from one word that holds the job's generation, its number of chunks
+// and the next chunk: a claim that succeeds is of the job still running, so a worker that wakes
+// late never needs waiting for and never runs a chunk of the wrong job. Between jobs the workers
+// watch for the next one for a moment before they sleep: a run posts several in a row, and
+// waking a sleeping thread costs more than most chunks.
 class Pool {
  public:
   explicit Pool(std::size_t workers) {
@@ -50,68 +58,111 @@ class Pool {
   ~Pool() {
     {
       std::lock_guard<std::mutex> guard(_mutex);
-      _stopping = true;
+      _stopping.store(true);
     }
     _wake.notify_all();
     for (auto& thread : _threads) thread.join();
   }
 
   void run(std::size_t chunks, const std::function<void(std::size_t)>& chunk) {
-    {
-      std::lock_guard<std::mutex> guard(_mutex);
-      _job = &chunk;
-      _chunks = chunks;
-      _next = 0;
-      _busy = _threads.size();
-      ++_generation;
-    }
+    _job = &chunk;
+    _done.store(0, std::memory_order_relaxed);
+    // Generation 0 is the word before any job.
+    if ((++_generation & kGenerationMask) == 0) ++_generation;
+    const std::uint64_t generation = _generation & kGenerationMask;
+    _claim.store((generation << kGenerationShift) | (std::uint64_t{chunks} << kChunksShift),
+                 std::memory_order_release);
+    { std::lock_guard<std::mutex> guard(_mutex); }
     _wake.notify_all();
     // The chunks this thread takes run as a worker's do.
     worker = true;
-    take();
+    take(generation);
     worker = false;
-    std::unique_lock<std::mutex> lock(_mutex);
-    _idle.wait(lock, [this] { return _busy == 0; });
+    if (!watch([&] { return _done.load(std::memory_order_acquire) == chunks; })) {
+      std::unique_lock<std::mutex> lock(_mutex);
+      _idle.wait(lock, [&] { return _done.load(std::memory_order_acquire) == chunks; });
+    }
     _job = nullptr;
   }
 
  private:
-  void take() {
+  static constexpr unsigned kGenerationShift = 32;
+  static constexpr unsigned kChunksShift = 16;
+  static constexpr std::uint64_t kGenerationMask = 0xffffffff;
+  static constexpr std::uint64_t kFieldMask = 0xffff;
+
+  static std::uint64_t generationOf(std::uint64_t word) { return word >> kGenerationShift; }
+
+  // Runs chunks of the job of `generation` until none is left to claim.
+  void take(std::uint64_t generation) {
+    std::uint64_t word = _claim.load(std::memory_order_acquire);
     for (;;) {
-      const std::size_t index = _next.fetch_add(1);
-      if (index >= _chunks) return;
-      (*_job)(index);
+      if (generationOf(word) != generation) return;
+      const std::uint64_t next = word & kFieldMask;
+      const std::uint64_t chunks = (word >> kChunksShift) & kFieldMask;
+      if (next >= chunks) return;
+      if (!_claim.compare_exchange_weak(word, word + 1, std::memory_order_acquire)) continue;
+      (*_job)(static_cast<std::size_t>(next));
+      if (_done.fetch_add(1, std::memory_order_acq_rel) + 1 == chunks) {
+        { std::lock_guard<std::mutex> guard(_mutex); }
+        _idle.notify_one();
+      }
+      word = _claim.load(std::memory_order_acquire);
     }
+  }
+
+  // Polls `ready` for a short while; true once it holds.
+  template <typename Ready>
+  static bool watch(const Ready& ready) {
+    const auto until = std::chrono::steady_clock::now() + kWatch;
+    for (unsigned round = 1;; ++round) {
+      if (ready()) return true;
+      if (round % 64 == 0 && std::chrono::steady_clock::now() >= until) return false;
+      pause();
+    }
+  }
+
+  static void pause() {
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#else
+    std::this_thread::yield();
+#endif
   }
 
   void serve() {
     worker = true;
     // A thread's first allocation sets up its own heap: done while it waits for work.
     std::free(std::malloc(1));
-    unsigned long long seen = 0;
+    std::uint64_t seen = 0;
+    const auto posted = [&] {
+      return _stopping.load() || generationOf(_claim.load(std::memory_order_acquire)) != seen;
+    };
     for (;;) {
-      {
+      if (!watch(posted)) {
         std::unique_lock<std::mutex> lock(_mutex);
-        _wake.wait(lock, [&] { return _stopping || _generation != seen; });
-        if (_stopping) return;
-        seen = _generation;
+        _wake.wait(lock, posted);
       }
-      take();
-      std::lock_guard<std::mutex> guard(_mutex);
-      if (--_busy == 0) _idle.notify_one();
+      if (_stopping.load()) return;
+      seen = generationOf(_claim.load(std::memory_order_acquire));
+      take(seen);
     }
   }
+
+  // Long enough to span the steps of a run between two jobs, short enough not to matter once
+  // the run has posted its last.
+  static constexpr std::chrono::microseconds kWatch{1000};
 
   std::vector<std::thread> _threads;
   std::mutex _mutex;
   std::condition_variable _wake;
   std::condition_variable _idle;
+  // Set before the job's claim word is posted and read only by a claim of it.
   const std::function<void(std::size_t)>* _job{nullptr};
-  std::size_t _chunks{0};
-  std::atomic<std::size_t> _next{0};
-  std::size_t _busy{0};
-  unsigned long long _generation{0};
-  bool _stopping{false};
+  std::atomic<std::uint64_t> _claim{0};
+  std::atomic<std::uint64_t> _done{0};
+  std::uint64_t _generation{0};
+  std::atomic<bool> _stopping{false};
 };
 
 // The process that started the workers: a child forked later has none of them.

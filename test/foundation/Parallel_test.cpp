@@ -90,6 +90,30 @@ TEST_F(ParallelTest, WorkersShareTheChunksAndEveryChunkRunsAsAWorkers) {
   EXPECT_FALSE(parallel::onWorker());
 }
 
+// Jobs posted back to back, of different sizes, with now and then a first chunk that ends only
+// after all the others, so that the other threads go idle while their job still runs: every job
+// runs each of its own chunks exactly once, and no chunk of one job runs in another.
+TEST_F(ParallelTest, JobsInARowRunEachOfTheirOwnChunksOnce) {
+  parallel::setThreshold(0);
+  for (int job = 0; job < 300; ++job) {
+    SCOPED_TRACE(job);
+    const std::size_t count = 1 + static_cast<std::size_t>(job % 11);
+    std::vector<std::atomic<int>> seen(count);
+    const std::size_t chunks = parallel::chunksFor(count);
+    std::atomic<int> strays{0};
+    std::atomic<std::size_t> ended{0};
+    parallel::forChunks(count, [&, job](std::size_t chunk, std::size_t begin, std::size_t end) {
+      if (end > count || begin >= end) ++strays;
+      for (std::size_t i = begin; i < end && i < count; ++i) ++seen[i];
+      if (job % 25 == 0 && chunk == 0)
+        while (ended.load() + 1 < chunks) std::this_thread::yield();
+      ++ended;
+    });
+    EXPECT_EQ(strays.load(), 0);
+    for (std::size_t i = 0; i < count; ++i) EXPECT_EQ(seen[i].load(), 1) << i;
+  }
+}
+
 // Every chunk still runs, and the failure of the lowest chunk is the one thrown, whatever the
 // order the threads finish in; the pool stays usable afterwards.
 TEST_F(ParallelTest, TheLowestChunksExceptionIsThrownOnTheCaller) {
