@@ -90,6 +90,8 @@ class Pool {
   static constexpr unsigned kChunksShift = 16;
   static constexpr std::uint64_t kGenerationMask = 0xffffffff;
   static constexpr std::uint64_t kFieldMask = 0xffff;
+  // A job has at most one chunk per thread: its count and next index fit their fields.
+  static_assert(kMostThreads <= kFieldMask);
 
   static std::uint64_t generationOf(std::uint64_t word) { return word >> kGenerationShift; }
 
