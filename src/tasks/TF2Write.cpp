@@ -80,7 +80,7 @@ class ChunkedOutput {
     if (_buffer.size() + text.size() > kChunk) {
       flush();
       if (text.size() > kChunk) {
-        if (_error == 0 && !writeAll(_descriptor, text.data(), text.size())) _error = errno;
+        emit(text, true);
         return;
       }
     }
@@ -92,20 +92,38 @@ class ChunkedOutput {
   }
   // Writes what is left; the errno of the first failure, or 0.
   int finish() {
-    flush();
+    flush(false);
     return _error;
   }
 
  private:
   static constexpr std::size_t kChunk = 1 << 20;
 
-  void flush() {
-    if (_error == 0 && !writeAll(_descriptor, _buffer.data(), _buffer.size())) _error = errno;
+  // `more`: not the last chunk.
+  void flush(bool more = true) {
+    emit(_buffer, more);
     _buffer.clear();
+  }
+
+  void emit(std::string_view text, [[maybe_unused]] bool more) {
+    if (_error != 0 || text.empty()) return;
+    if (!writeAll(_descriptor, text.data(), text.size())) {
+      _error = errno;
+      return;
+    }
+#ifdef SYNC_FILE_RANGE_WRITE
+    // The disk starts on each chunk while the next one is built, so that the sync at the end
+    // waits for the last one only. A failure here shows again at that sync.
+    if (more)
+      ::sync_file_range(_descriptor, _offset, static_cast<off_t>(text.size()),
+                        SYNC_FILE_RANGE_WRITE);
+#endif
+    _offset += static_cast<off_t>(text.size());
   }
 
   int _descriptor;
   int _error{0};
+  off_t _offset{0};
   std::string _buffer;
 };
 

@@ -578,6 +578,22 @@ TEST_F(TF2Test, RewriteKeepsPermissionBitsAndWritesThroughLinks) {
   EXPECT_NE(readFile(real).find("description:\"changed\""), std::string::npos);
 }
 
+// A rewrite goes out a megabyte at a time, and a line longer than that on its own: every byte
+// lands once, in order, whichever way it went.
+TEST_F(TF2Test, RewriteOfSeveralMegabytesWritesEveryLineInOrder) {
+  std::vector<std::string> lines;
+  for (int n = 0; n < 30000; ++n)
+    lines.push_back("line " + std::to_string(n) + std::string(90, 'x'));
+  lines.insert(lines.begin() + 12000, std::string(3 << 20, 'y'));
+  lines.push_back("last");
+  const std::string path = dir.file("big.data");
+  TF2::write_safely(path, lines);
+  std::string expected;
+  for (const auto& line : lines) expected += line + "\n";
+  ASSERT_GT(expected.size(), std::size_t{5} << 20);
+  EXPECT_EQ(readFile(path), expected);
+}
+
 // Runs the commit in a child whose file-size limit cuts the write short; returns what the child
 // caught.
 std::string commitUnderSizeLimit(TF2& file, rlim_t limit) {
