@@ -25,6 +25,7 @@
 #include "foundation/bytescan.h"
 #include "foundation/clock.h"
 #include "foundation/text.h"
+#include "foundation/util.h"
 #include "tasks/AttributeValue.h"
 #include "tasks/TDB2.h"
 #include "tasks/Task.h"
@@ -565,7 +566,7 @@ int CmdInfo::execute(std::string& output) {
   // Each share's text is let go once copied, so that the output is not held twice.
   for (auto& share : shares) {
     out += share->out;
-    std::string().swap(share->out);
+    releaseText(share->out);
   }
   output.swap(out);
   return rc;

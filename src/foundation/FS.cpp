@@ -20,6 +20,7 @@
 
 #include "foundation/Parallel.h"
 #include "foundation/text.h"
+#include "foundation/util.h"
 
 namespace {
 
@@ -647,12 +648,7 @@ MappedText::~MappedText() {
   if (_address) munmap(_address, _size);
 }
 
-void MappedText::release(const char* from, const char* to) {
-  static const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
-  const std::uintptr_t first = (reinterpret_cast<std::uintptr_t>(from) + page - 1) & ~(page - 1);
-  const std::uintptr_t last = reinterpret_cast<std::uintptr_t>(to) & ~(page - 1);
-  if (last > first) madvise(reinterpret_cast<void*>(first), last - first, MADV_DONTNEED);
-}
+void MappedText::release(const char* from, const char* to) { releasePages(from, to); }
 
 namespace {
 

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/mman.h>
 #include <sys/select.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -9,6 +10,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
@@ -234,6 +236,20 @@ int autoComplete(const std::string& partial, const std::vector<std::string>& lis
     if (longEnough && item.compare(0, partial.size(), partial) == 0) matches.push_back(item);
   }
   return static_cast<int>(matches.size());
+}
+
+void releasePages(const char* from, const char* to) {
+  static const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+  const std::uintptr_t first = (reinterpret_cast<std::uintptr_t>(from) + page - 1) & ~(page - 1);
+  const std::uintptr_t last = reinterpret_cast<std::uintptr_t>(to) & ~(page - 1);
+  if (last > first) madvise(reinterpret_cast<void*>(first), last - first, MADV_DONTNEED);
+}
+
+void releaseText(std::string& text) {
+  // Only the text's own bytes go, none of the heap's records around them; the heap writes
+  // what it keeps in freed memory after this.
+  releasePages(text.data(), text.data() + text.capacity() + 1);
+  std::string().swap(text);
 }
 
 int execute(const std::string& program, const std::vector<std::string>& args,

@@ -30,6 +30,14 @@ void removeOnInterrupt(const std::string& path);
 int autoComplete(const std::string& partial, const std::vector<std::string>& list,
                  std::vector<std::string>& matches, int minimum = 1);
 
+/// Lets the system drop the pages lying wholly within [from, to) now: touched again, a page of
+/// the heap reads as zeros and a page of a mapped file as the file.
+void releasePages(const char* from, const char* to);
+
+/// Empties the text and frees its memory, giving the pages of a large one back at once: memory
+/// freed into a thread's heap would otherwise still count towards the run's.
+void releaseText(std::string& text);
+
 /// Runs the program (searched in PATH) with the arguments, feeding it the input and replacing
 /// output with what it writes on standard output. Returns its exit status; 255 when it could
 /// not be started, and then the system's reason in `notStarted` when given (emptied otherwise).

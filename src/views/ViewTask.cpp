@@ -14,6 +14,7 @@
 #include "foundation/Timer.h"
 #include "foundation/text.h"
 #include "foundation/utf8.h"
+#include "foundation/util.h"
 #include "tasks/Task.h"
 #include "views/ViewText.h"
 #include "views/rules.h"
@@ -567,7 +568,7 @@ bool ViewTask::drawInChunks(std::string& out, const std::vector<Task*>& data,
       return false;
     }
     out += part.out;
-    std::string().swap(part.out);
+    releaseText(part.out);
   }
   return true;
 }

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <cstdint>
 #include <cstdio>
 #include <iostream>
 #include <set>
@@ -68,6 +69,36 @@ TEST(util, AutoComplete) {
     EXPECT_EQ(autoComplete(c.partial, c.list, matches, c.minimum),
               static_cast<int>(c.expected.size()));
     EXPECT_EQ(matches, c.expected);
+  }
+}
+
+// Only pages lying wholly within the range go: the bytes around them, on pages the range only
+// touches, are someone else's.
+TEST(util, ReleasePagesDropsOnlyWholePagesWithinTheRange) {
+  const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+  std::vector<char> block(page * 6, 'x');
+  char* base = block.data() + (page - reinterpret_cast<std::uintptr_t>(block.data()) % page);
+  // Pages 0..4 from `base`; the range starts one byte into page 0 and ends one byte into page 4.
+  releasePages(base + 1, base + 4 * page + 1);
+  for (std::size_t i = 0; i < 5 * page; i += page / 4) {
+    const char expected = i >= page && i < 4 * page ? '\0' : 'x';
+    EXPECT_EQ(base[i], expected) << "byte " << i;
+  }
+  EXPECT_EQ(base[page - 1], 'x');
+  EXPECT_EQ(base[4 * page], 'x');
+  releasePages(base + 1, base + page);  // no whole page: nothing goes
+  EXPECT_EQ(base[1], 'x');
+}
+
+TEST(util, ReleasedTextIsEmptyAndItsMemoryServesAgain) {
+  for (const std::size_t size : {std::size_t{0}, std::size_t{10}, std::size_t{3} << 20}) {
+    std::string text(size, 'y');
+    releaseText(text);
+    EXPECT_TRUE(text.empty());
+    EXPECT_LT(text.capacity(), std::size_t{64});
+    // The heap hands the memory out again whole and working.
+    std::string again(size, 'z');
+    EXPECT_EQ(again.find_first_not_of('z'), std::string::npos);
   }
 }
 
