@@ -45,9 +45,10 @@ std::atomic<std::size_t>& thresholdValue() {
 //
 // A worker claims a chunk from one word that holds the job's generation, its number of chunks
 // and the next chunk: a claim that succeeds is of the job still running, so a worker that wakes
-// late never needs waiting for and never runs a chunk of the wrong job. Between jobs the workers
-// watch for the next one for a moment before they sleep: a run posts several in a row, and
-// waking a sleeping thread costs more than most chunks.
+// late never needs waiting for and never runs a chunk of the wrong job. The calling thread
+// watches for the last chunks to end for a moment before it sleeps, as waking it would take
+// longer than most chunks; the workers sleep between jobs, since watching for the next one cost
+// a third more processor time and gained nothing.
 class Pool {
  public:
   explicit Pool(std::size_t workers) {
@@ -141,7 +142,7 @@ class Pool {
       return _stopping.load() || generationOf(_claim.load(std::memory_order_acquire)) != seen;
     };
     for (;;) {
-      if (!watch(posted)) {
+      {
         std::unique_lock<std::mutex> lock(_mutex);
         _wake.wait(lock, posted);
       }
@@ -151,8 +152,7 @@ class Pool {
     }
   }
 
-  // Long enough to span the steps of a run between two jobs, short enough not to matter once
-  // the run has posted its last.
+  // Longer than the chunks of most jobs take.
   static constexpr std::chrono::microseconds kWatch{1000};
 
   std::vector<std::thread> _threads;
