@@ -437,8 +437,9 @@ void TDB2::classifyCompleted(GcPlan& plan, const HashFilter& pendingHashes, time
     if (!glance.taken) {
       if (!completedMayMove(pendingHashes)) return;
     } else if (!glance.mayMove &&
-               std::none_of(glance.hashes.begin(), glance.hashes.end(),
-                            [&](std::size_t hash) { return pendingHashes.mayContain(hash); })) {
+               !parallel::anyOf(glance.hashes.size(), [&](std::size_t, std::size_t i) {
+                 return pendingHashes.mayContain(glance.hashes[i]);
+               })) {
       return;
     }
   }
