@@ -104,6 +104,13 @@ class IdIndex {
   void set(int id, std::string_view uuid);
   /// As set, with the uuid's `std::hash` already computed.
   void set(int id, std::string_view uuid, std::size_t hash);
+  /// Makes room for `count` records of uuids of kUuidLength bytes, the highest id `last`, for
+  /// place to fill.
+  void reserveRun(std::size_t count, int last);
+  /// Fills record k of the room reserveRun made, as the k-th of `count` calls of set would.
+  /// Each k once; several threads may place different records at once.
+  void place(std::size_t k, int id, std::string_view uuid, std::size_t hash);
+  static constexpr std::size_t kUuidLength = 36;
   /// The uuid last recorded for the id, or the empty text.
   std::string uuid(int id) const;
   /// The id last recorded for the uuid (matched exactly), or 0. Safe on several threads at
@@ -136,6 +143,9 @@ class IdIndex {
   std::string _texts;
   std::vector<Text> _byId;
   std::vector<Slot> _records;
+  // Where the room of the last reserveRun begins.
+  std::size_t _runRecords{0};
+  std::size_t _runTexts{0};
   mutable std::vector<Slot> _slots;
   mutable std::size_t _used{0};
   mutable std::atomic<std::size_t> _indexed{0};
@@ -176,6 +186,8 @@ class UuidIndex {
   std::vector<Slot> _slots;
   std::size_t _used{0};
 };
+
+class HashFilter;
 
 /// One data file: its raw lines and the tasks parsed from them, both read on first use, plus
 /// what this run added and changed, written back by `commit`.
@@ -310,7 +322,7 @@ class TF2 {
   /// line in `uuids`. When the file's dependencies are scanned, each chunk's depends values
   /// too; `dependenciesNoted` is false when a chunk could not note them.
   struct LineNotes {
-    static constexpr std::size_t kUuidLength = 36;
+    static constexpr std::size_t kUuidLength = IdIndex::kUuidLength;
     std::vector<TaskNote> tasks;
     std::vector<char> uuidKept;
     std::unique_ptr<char[]> uuids;
@@ -321,6 +333,13 @@ class TF2 {
   /// `unread`, as mapLines left them.
   std::vector<char> parseInPlace(const std::vector<std::string>& dates, std::size_t base,
                                  LineNotes& notes, const std::vector<std::string_view>& unread);
+  /// Numbers the tasks from `base` on, which the pool parsed from every line of the file, each
+  /// with its uuid noted: the ids `drawn` and the notes of each, as numbering them one by one
+  /// gives, and in `offers` the lines, in order, whose uuid's hash `wanted` may hold.
+  void numberTogether(std::size_t base, const LineNotes& lineNotes, const HashFilter* wanted,
+                      std::vector<int>& drawn, LoadNotes& notes,
+                      std::vector<std::size_t>& keyHashes, std::vector<std::size_t>& dependents,
+                      std::vector<std::size_t>& offers);
   /// Marks a parse of stored lines for `reading` while it lives; nests.
   class Reading {
    public:
@@ -393,6 +412,8 @@ class TF2 {
   static int _readingDepth;
 
   int nextWorkingId();
+  // Draws `count` working ids in a row; the first of them.
+  int drawWorkingIds(std::size_t count);
   std::string folder() const;
   void readLines();
   // Maps the file, under its lock, for a parse on the pool: `lines` gets an empty place for each

@@ -66,6 +66,10 @@ class NotedDependencies {
     _unresolved = _named.size();
   }
 
+  /// The hashes of the uuids named: offering a task whose uuid's `std::hash` it lacks does
+  /// nothing.
+  const HashFilter& wanted() const { return _hashes; }
+
   /// The task at the position, in list order, with its uuid and that uuid's `std::hash`.
   void offer(std::size_t position, std::string_view uuid, std::size_t hash) {
     if (_unresolved == 0 || !_hashes.mayContain(hash)) return;
@@ -596,7 +600,28 @@ void TF2::load_tasks() {
     std::unique_ptr<NotedDependencies> noted;
     if (notedScan) noted = std::make_unique<NotedDependencies>(lineNotes.dependencies);
     drawn.reserve(count);
-    for (std::size_t i = 0; i < count; ++i) {
+    // A file the workers read whole, every line a task with a uuid of the usual length, is
+    // numbered on the pool as well: each chunk draws its ids after those of the chunks before
+    // it. Only the offers to the dependency scan, few and in order, are made here.
+    const bool together =
+        inParallel && !import &&
+        std::all_of(kinds.begin(), kinds.end(),
+                    [](char kind) { return static_cast<Parsed>(kind) == Parsed::task; }) &&
+        (!noting || std::all_of(lineNotes.uuidKept.begin(), lineNotes.uuidKept.end(),
+                                [](char uuidKept) { return uuidKept != 0; }));
+    if (together) {
+      std::vector<std::size_t> offers;
+      numberTogether(base, lineNotes, noted ? &noted->wanted() : nullptr, drawn, notes, keyHashes,
+                     dependents, offers);
+      for (const std::size_t i : offers)
+        noted->offer(base + i,
+                     std::string_view(lineNotes.uuids.get() + i * LineNotes::kUuidLength,
+                                      LineNotes::kUuidLength),
+                     lineNotes.tasks[i].hash);
+      kept = base + count;
+      lineNumber = static_cast<int>(count);
+    }
+    for (std::size_t i = together ? count : 0; i < count; ++i) {
       ++lineNumber;
       TaskNote note;
       std::string_view uuid;
@@ -662,6 +687,64 @@ void TF2::load_tasks() {
     throw message + format(" in {1} at line {2}", file.expanded, lineNumber);
   }
   tasksLoaded = true;
+}
+
+void TF2::numberTogether(std::size_t base, const LineNotes& lineNotes, const HashFilter* wanted,
+                         std::vector<int>& drawn, LoadNotes& notes,
+                         std::vector<std::size_t>& keyHashes, std::vector<std::size_t>& dependents,
+                         std::vector<std::size_t>& offers) {
+  const std::size_t count = tasks.size() - base;
+  const bool noting = assignsIds || scansDependencies;
+  const bool gcRuns = context.runGc;
+  const auto takesId = [&](std::size_t i) {
+    return assignsIds && (!gcRuns || !closedCode(lineNotes.tasks[i].status));
+  };
+  const auto uuidOf = [&](std::size_t i) {
+    return std::string_view(lineNotes.uuids.get() + i * LineNotes::kUuidLength,
+                            LineNotes::kUuidLength);
+  };
+  // The chunks of both passes are the same: one count, one split.
+  const std::size_t chunks = parallel::chunksFor(count);
+  std::vector<std::size_t> before(chunks + 1, 0);
+  if (assignsIds)
+    parallel::forChunks(count, [&](std::size_t chunk, std::size_t begin, std::size_t end) {
+      std::size_t drawing = 0;
+      for (std::size_t i = begin; i < end; ++i) drawing += takesId(i) ? 1 : 0;
+      before[chunk + 1] = drawing;
+    });
+  for (std::size_t chunk = 0; chunk < chunks; ++chunk) before[chunk + 1] += before[chunk];
+  const std::size_t drawing = before[chunks];
+  const int first = drawing > 0 ? drawWorkingIds(drawing) : 0;
+  if (drawing > 0) ids.reserveRun(drawing, first + static_cast<int>(drawing) - 1);
+
+  drawn.assign(count, 0);
+  if (noting) {
+    notes.hashes.resize(base + count);
+    notes.statuses.resize(base + count);
+    keyHashes.resize(base + count);
+  }
+  std::vector<std::vector<std::size_t>> dependentsOf(chunks);
+  std::vector<std::vector<std::size_t>> offersOf(chunks);
+  if (noting)
+    parallel::forChunks(count, [&](std::size_t chunk, std::size_t begin, std::size_t end) {
+      std::size_t next = before[chunk];
+      for (std::size_t i = begin; i < end; ++i) {
+        const TaskNote& note = lineNotes.tasks[i];
+        if (takesId(i)) {
+          const int id = first + static_cast<int>(next);
+          ids.place(next++, id, uuidOf(i), note.hash);
+          drawn[i] = id;
+        }
+        notes.hashes[base + i] = note.hash;
+        notes.statuses[base + i] = note.status;
+        keyHashes[base + i] = note.key;
+        if (scansDependencies && note.depends) dependentsOf[chunk].push_back(base + i);
+        if (wanted && wanted->mayContain(note.hash)) offersOf[chunk].push_back(i);
+      }
+    });
+  for (const auto& chunk : dependentsOf)
+    dependents.insert(dependents.end(), chunk.begin(), chunk.end());
+  for (const auto& chunk : offersOf) offers.insert(offers.end(), chunk.begin(), chunk.end());
 }
 
 void TF2::load_lines() { readLines(); }
@@ -792,6 +875,13 @@ void TF2::clear() {
 }
 
 int TF2::nextWorkingId() { return _owner ? _owner->next_id() : context.tdb2.next_id(); }
+
+int TF2::drawWorkingIds(std::size_t count) {
+  TDB2& owner = _owner ? *_owner : context.tdb2;
+  const int first = owner.nextId;
+  owner.nextId += static_cast<int>(count);
+  return first;
+}
 
 std::string TF2::folder() const { return file.expanded.empty() ? std::string() : file.parent(); }
 
@@ -972,6 +1062,23 @@ void IdIndex::set(int id, std::string_view uuid, std::size_t hash) {
   const auto position = static_cast<std::size_t>(id);
   if (position >= _byId.size()) _byId.resize(position + 1);
   _byId[position] = text;
+}
+
+void IdIndex::reserveRun(std::size_t count, int last) {
+  _runRecords = _records.size();
+  _runTexts = _texts.size();
+  _records.resize(_records.size() + count);
+  _texts.resize(_texts.size() + count * kUuidLength);
+  if (last >= 0 && static_cast<std::size_t>(last) >= _byId.size())
+    _byId.resize(static_cast<std::size_t>(last) + 1);
+}
+
+void IdIndex::place(std::size_t k, int id, std::string_view uuid, std::size_t hash) {
+  const Text text{static_cast<std::uint32_t>(_runTexts + k * kUuidLength),
+                  static_cast<std::uint32_t>(kUuidLength)};
+  std::memcpy(&_texts[text.offset], uuid.data(), kUuidLength);
+  _records[_runRecords + k] = {text, static_cast<std::uint32_t>(hash), id};
+  _byId[static_cast<std::size_t>(id)] = text;
 }
 
 std::string IdIndex::uuid(int id) const {

@@ -755,6 +755,33 @@ TEST(IdIndexTest, FirstAsksOnThePoolAnswerAsOne) {
   }
 }
 
+// A run placed out of order, on the pool, answers as the same records set one by one: after
+// records set before it, with a uuid repeated inside it and one it shares with them.
+TEST(IdIndexTest, ARunPlacedOnThePoolAnswersAsRecordsSetInOrder) {
+  const auto uuidFor = [](int n) {
+    std::string uuid = "uuid-" + std::to_string(n % 700);
+    return uuid + std::string(IdIndex::kUuidLength - uuid.size(), 'x');
+  };
+  IdIndex inOrder;
+  IdIndex placed;
+  for (IdIndex* index : {&inOrder, &placed})
+    for (int n = 1; n <= 40; ++n) index->set(n, uuidFor(n + 650));
+  constexpr int kRun = 1000;
+  for (int k = 0; k < kRun; ++k) inOrder.set(41 + k, uuidFor(k));
+  const std::size_t saved = parallel::threshold();
+  parallel::setThreshold(0);
+  placed.reserveRun(kRun, 40 + kRun);
+  parallel::forChunks(kRun, [&](std::size_t, std::size_t begin, std::size_t end) {
+    for (std::size_t k = end; k-- > begin;) {
+      const std::string uuid = uuidFor(static_cast<int>(k));
+      placed.place(k, 41 + static_cast<int>(k), uuid, std::hash<std::string_view>()(uuid));
+    }
+  });
+  parallel::setThreshold(saved);
+  for (int id = 0; id <= 45 + kRun; ++id) EXPECT_EQ(placed.uuid(id), inOrder.uuid(id)) << id;
+  for (int n = 0; n < 800; ++n) EXPECT_EQ(placed.id(uuidFor(n)), inOrder.id(uuidFor(n))) << n;
+}
+
 // The index answers as a map of ids to uuids and a map of uuids to ids, both overwritten by
 // each record, would: through growth, repeated ids and uuids, id 0 and the empty uuid.
 TEST(IdIndexTest, AnswersAsTwoMapsWould) {
@@ -934,6 +961,7 @@ class PooledTest : public ::testing::Test {
         out += std::to_string(task.id) + (task.blocked ? " blocked " : " ") +
                (task.blocking ? "blocking " : "") + task.composeF4() + "\n";
       for (int n = 1; n <= 52; ++n) out += std::to_string(db.pending.id(uuidOf(n))) + ",";
+      out += " next " + std::to_string(db.next_id());
     } catch (const std::string& message) {
       out += "failed: " + message + " after " + std::to_string(db.pending.tasks.size());
       // The tasks before the damaged line are held numbered.
@@ -1005,6 +1033,16 @@ TEST_F(PooledTest, LoadingOnThePoolGivesWhatLoadingLineByLineGives) {
       "{\"description\":\"j\",\"entry\":\"1700000000\",\"status\":\"pending\","
       "\"uuid\":\"" +
       uuidOf(52) + "\"}";
+  // Across chunks, on closed tasks (every seventh), on itself, twice, on a missing or a
+  // repeated uuid, and empty.
+  const std::string awkward = fileOf({{2, taskLine(2, "pending", dependsOn({49, 14, 50}))},
+                                      {9, taskLine(9, "pending", dependsOn({9}))},
+                                      {14, taskLine(14, "completed", dependsOn({3}))},
+                                      {20, taskLine(20, "pending", dependsOn({21, 21, 60}))},
+                                      {30, taskLine(30, "waiting", "depends:\"\"")},
+                                      {31, taskLine(31, "pending", dependsOn({41}))},
+                                      {41, taskLine(40, "pending")},
+                                      {48, taskLine(48, "pending", dependsOn({1}))}});
   struct Case {
     const char* name;
     std::string text;
@@ -1024,17 +1062,9 @@ TEST_F(PooledTest, LoadingOnThePoolGivesWhatLoadingLineByLineGives) {
       {"duplicate uuids", fileOf({{40, taskLine(2, "pending")}, {41, taskLine(2, "waiting")}})},
       {"dependencies", fileOf({{1, taskLine(1, "pending", deps)},
                                {44, taskLine(44, "pending", "depends:\"" + uuidOf(45) + "\"")}})},
-      // Across chunks, on closed tasks (every seventh), on itself, twice, on a missing or a
-      // repeated uuid, and empty.
-      {"awkward dependencies",
-       "\n" + fileOf({{2, taskLine(2, "pending", dependsOn({49, 14, 50}))},
-                      {9, taskLine(9, "pending", dependsOn({9}))},
-                      {14, taskLine(14, "completed", dependsOn({3}))},
-                      {20, taskLine(20, "pending", dependsOn({21, 21, 60}))},
-                      {30, taskLine(30, "waiting", "depends:\"\"")},
-                      {31, taskLine(31, "pending", dependsOn({41}))},
-                      {41, taskLine(40, "pending")},
-                      {48, taskLine(48, "pending", dependsOn({1}))}})},
+      {"awkward dependencies", "\n" + awkward},
+      // Every line a task: numbered on the pool too.
+      {"awkward dependencies, no blank line", awkward},
       {"dependencies beside a line read again",
        fileOf({{3, taskLine(3, "pending", dependsOn({40}))},
                {30, uuidOf(30) + " X [tag] [due:1] description"}})},
