@@ -10,10 +10,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <new>
 #include <ostream>
@@ -107,10 +109,12 @@ bool visitLines(FILE* stream, const std::function<bool(std::string_view)>& visit
 // As visitLines, a block of lines at a time: the lines a read brings in whole, the cut end of
 // the last one carried to the front of the buffer for the next read. The buffer is two megabytes,
 // enough lines for several threads to share, without the fresh pages of a whole data file; it
-// is reused from scan to scan, which never nest.
-bool visitBlocks(FILE* stream,
-                 const std::function<bool(const std::vector<std::string_view>&)>& visit,
-                 std::size_t block) {
+// is reused from scan to scan, which never nest on one thread. `read(into, room)` gives the
+// bytes it put there, 0 at the end.
+template <typename Read>
+bool visitBlocksOf(Read read,
+                   const std::function<bool(const std::vector<std::string_view>&)>& visit,
+                   std::size_t block) {
   thread_local std::vector<char> buffer;
   // Back to a block's size after a scan that met a longer line; the room stays allocated.
   buffer.resize(std::max<std::size_t>(block, 1));
@@ -119,7 +123,7 @@ bool visitBlocks(FILE* stream,
   for (;;) {
     // A line longer than the buffer makes it grow.
     if (kept == buffer.size()) buffer.resize(buffer.size() * 2);
-    const std::size_t got = std::fread(buffer.data() + kept, 1, buffer.size() - kept, stream);
+    const std::size_t got = read(buffer.data() + kept, buffer.size() - kept);
     const std::size_t filled = kept + got;
     const char* data = buffer.data();
     lines.clear();
@@ -135,6 +139,14 @@ bool visitBlocks(FILE* stream,
     kept = filled - whole;
     std::memmove(buffer.data(), data + whole, kept);
   }
+}
+
+bool visitBlocks(FILE* stream,
+                 const std::function<bool(const std::vector<std::string_view>&)>& visit,
+                 std::size_t block) {
+  return visitBlocksOf(
+      [stream](char* into, std::size_t room) { return std::fread(into, 1, room, stream); }, visit,
+      block);
 }
 
 void readLines(FILE* stream, std::vector<std::string>& lines) {
@@ -667,6 +679,43 @@ void splitFrom(std::string_view text, std::size_t from, std::size_t to,
 }
 
 }  // namespace
+
+bool scanBlocksAt(int descriptor, std::uint64_t from, std::uint64_t to,
+                  const std::function<bool(const std::vector<std::string_view>&)>& visit,
+                  std::size_t block) {
+  std::uint64_t at = from;
+  return visitBlocksOf(
+      [&](char* into, std::size_t room) -> std::size_t {
+        if (at >= to) return 0;
+        const std::size_t wanted = static_cast<std::size_t>(std::min<std::uint64_t>(room, to - at));
+        for (;;) {
+          const ssize_t got = ::pread(descriptor, into, wanted, static_cast<off_t>(at));
+          if (got < 0 && errno == EINTR) continue;
+          if (got <= 0) return 0;
+          at += static_cast<std::uint64_t>(got);
+          return static_cast<std::size_t>(got);
+        }
+      },
+      visit, block);
+}
+
+std::uint64_t lineStartFrom(int descriptor, std::uint64_t at) {
+  if (at == 0) return 0;
+  // The byte before `at` tells whether a line starts there; otherwise the next newline does.
+  char buffer[4096];
+  std::uint64_t offset = at - 1;
+  for (;;) {
+    const ssize_t got = ::pread(descriptor, buffer, sizeof buffer, static_cast<off_t>(offset));
+    if (got < 0 && errno == EINTR) continue;
+    // Past the end, or unreadable: no line starts before the end.
+    if (got == 0) return std::max(offset, at);
+    if (got < 0) return std::numeric_limits<std::uint64_t>::max();
+    const void* newline = std::memchr(buffer, '\n', static_cast<std::size_t>(got));
+    if (newline)
+      return offset + static_cast<std::uint64_t>(static_cast<const char*>(newline) - buffer) + 1;
+    offset += static_cast<std::uint64_t>(got);
+  }
+}
 
 void splitLines(std::string_view text, std::vector<std::string_view>& lines) {
   // A long text (a data file of thousands of lines) is split on the pool, each chunk taking the

@@ -242,6 +242,19 @@ class MappedText {
 /// errno telling which.
 bool writeAll(int descriptor, const char* data, std::size_t size);
 
+/// Calls visit as File::scanBlocks does, with the lines of the bytes [from, to) of the file open
+/// on `descriptor` (a `to` past its end reads to the end), read at their offsets so that other
+/// threads may read other stretches of the file meanwhile. `from` should start a line, and `to`
+/// too unless it is the end.
+bool scanBlocksAt(int descriptor, std::uint64_t from, std::uint64_t to,
+                  const std::function<bool(const std::vector<std::string_view>&)>& visit,
+                  std::size_t block);
+
+/// The first offset at or after `at` where a line of the file open on `descriptor` starts: `at`
+/// itself when it is 0 or follows a newline, else the byte after the next newline; past the
+/// end when there is none, or when the file cannot be read.
+std::uint64_t lineStartFrom(int descriptor, std::uint64_t at);
+
 /// Appends to `lines` a view of each line of the text, newline dropped: a final newline adds no
 /// empty line, and a last line without one counts, as File::read gives the lines. The views
 /// point into `text`.

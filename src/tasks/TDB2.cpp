@@ -13,6 +13,7 @@
 #include <exception>
 #include <functional>
 #include <iterator>
+#include <limits>
 #include <new>
 #include <string_view>
 #include <system_error>
@@ -637,18 +638,40 @@ void TDB2::glanceAtCompleted(CompletedGlance& glance, bool locking) {
   if (!reading.open()) return;
   // One thread reads the blocks: small ones touch less fresh memory, which costs as much as the
   // scan. The hashes' room is taken once, generously: pages are touched only as it fills.
-  glance.hashes.reserve(static_cast<std::size_t>(completed.file.size() / 128) + 64);
+  const std::uint64_t size = completed.file.size();
+  glance.hashes.reserve(static_cast<std::size_t>(size / 128) + 64);
   constexpr std::size_t kBlock = std::size_t{256} << 10;
-  glance.mayMove = reading.scanBlocks(
-      [&glance](const std::vector<std::string_view>& lines) {
-        for (const std::string_view line : lines) {
-          std::string_view uuid;
-          if (!closedLine(line) || !plainUuid(line, uuid)) return true;
-          glance.hashes.push_back(std::hash<std::string_view>()(uuid));
-        }
-        return false;
-      },
-      kBlock);
+  const auto noting = [](std::vector<std::size_t>& hashes) {
+    return [&hashes](const std::vector<std::string_view>& lines) {
+      for (const std::string_view line : lines) {
+        std::string_view uuid;
+        if (!closedLine(line) || !plainUuid(line, uuid)) return true;
+        hashes.push_back(std::hash<std::string_view>()(uuid));
+      }
+      return false;
+    };
+  };
+  // A long file, four times what starts the glance, is read in two halves at once: that takes
+  // it off the path of a load of pending.data as long. A line starts each half.
+  const std::uint64_t halves = 4 * parallel::threshold() * kBytesPerLine;
+  constexpr std::uint64_t kToTheEnd = std::numeric_limits<std::uint64_t>::max();
+  const std::uint64_t middle =
+      size > 0 && size >= halves ? lineStartFrom(reading.descriptor, size / 2) : 0;
+  if (middle == 0 || middle >= size) {
+    glance.mayMove = reading.scanBlocks(noting(glance.hashes), kBlock);
+  } else {
+    std::vector<std::size_t> later;
+    later.reserve(glance.hashes.capacity() / 2);
+    bool laterMayMove = false;
+    parallel::Beside second;
+    second.start([&] {
+      laterMayMove = scanBlocksAt(reading.descriptor, middle, kToTheEnd, noting(later), kBlock);
+    });
+    const bool mayMove = scanBlocksAt(reading.descriptor, 0, middle, noting(glance.hashes), kBlock);
+    second.finish();
+    glance.mayMove = mayMove || laterMayMove;
+    glance.hashes.insert(glance.hashes.end(), later.begin(), later.end());
+  }
   reading.close();
 }
 

@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <new>
 #include <sstream>
 #include <string>
@@ -906,18 +907,28 @@ TEST_F(FSTest, DirectoryCdAndCwd) {
 
 // Blocks carry a line cut by the end of a read into the next, and grow for a line longer than
 // the buffer: the lines are those read(lines) gives, on short files and on ones of megabytes.
-TEST_F(FSTest, ScanBlocksGivesTheLinesThatReadGives) {
+namespace {
+
+// Short files and ones of megabytes, with lines cut by a block's end and one longer than a block.
+std::vector<std::string> blockCases() {
   std::string many;
   for (int n = 0; n < 40000; ++n) many += std::string(static_cast<std::size_t>(n % 97), 'x') + "\n";
   const std::string huge(5u << 20, 'h');
-  const std::vector<std::string> cases = {
+  return {
       "",     "\n",          "a",
       "a\nb", "a\n\nb\n",    "a\r\nb\r\n",
       many,   many + "tail", "first\n" + huge + "\nlast\n",
       huge,
   };
+}
+
+}  // namespace
+
+TEST_F(FSTest, ScanBlocksGivesTheLinesThatReadGives) {
+  std::string many;
+  for (int n = 0; n < 40000; ++n) many += std::string(static_cast<std::size_t>(n % 97), 'x') + "\n";
   const std::string path = scratch.file("blocks");
-  for (const auto& bytes : cases) {
+  for (const auto& bytes : blockCases()) {
     SCOPED_TRACE(bytes.size());
     writeRaw(path, bytes);
     File file(path);
@@ -957,6 +968,49 @@ TEST_F(FSTest, ScanBlocksGivesTheLinesThatReadGives) {
   blocks = 0;
   EXPECT_TRUE(file.scanBlocks([&](const std::vector<std::string_view>&) { return ++blocks == 1; }));
   EXPECT_EQ(blocks, 1);
+}
+
+// A file read in two stretches from a line start gives the lines read whole gives, wherever the
+// start is looked for from; the start found is one.
+TEST_F(FSTest, StretchesFromALineStartGiveTheLinesOfTheWholeFile) {
+  const std::string path = scratch.file("stretches");
+  constexpr std::uint64_t kToTheEnd = std::numeric_limits<std::uint64_t>::max();
+  const auto linesOf = [](int descriptor, std::uint64_t from, std::uint64_t to,
+                          std::vector<std::string>& seen) {
+    return scanBlocksAt(
+        descriptor, from, to,
+        [&seen](const std::vector<std::string_view>& lines) {
+          seen.insert(seen.end(), lines.begin(), lines.end());
+          return false;
+        },
+        4096);
+  };
+  for (const auto& bytes : blockCases()) {
+    SCOPED_TRACE(bytes.size());
+    writeRaw(path, bytes);
+    File file(path);
+    std::vector<std::string> lines;
+    file.read(lines);
+    ASSERT_TRUE(file.open());
+    const std::uint64_t size = bytes.size();
+    for (const std::uint64_t at : {std::uint64_t{0}, std::uint64_t{1}, size / 3, size / 2,
+                                   size > 0 ? size - 1 : 0, size, size + 5}) {
+      SCOPED_TRACE(at);
+      const std::uint64_t middle = lineStartFrom(file.descriptor, at);
+      EXPECT_GE(middle, at);
+      if (middle > 0 && middle < size) {
+        EXPECT_EQ(bytes[middle - 1], '\n');
+      }
+      if (middle > at && middle < size) {
+        EXPECT_EQ(bytes.find('\n', at - 1), middle - 1);
+      }
+      std::vector<std::string> seen;
+      EXPECT_FALSE(linesOf(file.descriptor, 0, middle, seen));
+      EXPECT_FALSE(linesOf(file.descriptor, middle, kToTheEnd, seen));
+      EXPECT_EQ(seen, lines);
+    }
+    file.close();
+  }
 }
 
 // A long text is split on the pool, each chunk taking the lines that start in its stretch: the
