@@ -110,13 +110,18 @@ bool readFields(Task& task, std::string_view line, std::string::size_type begin,
   for (const FieldSpan& span : spans) {
     const AttributeName name(
         legacyAttributeName(std::string_view(line.data() + span.name, span.nameLength)));
-    // Most values hold neither escapes nor entities: one look tells, before any copy.
-    const char* raw = line.data() + span.value;
-    const bool escaped = std::memchr(raw, '\\', span.valueLength) != nullptr;
-    const bool entities = std::memchr(raw, '&', span.valueLength) != nullptr;
-    std::string value(raw, span.valueLength);
-    if (escaped) value = json::decode(value);
-    if (entities && value.find('&') != std::string::npos) value = task.decode(value);
+    // Most values hold neither escapes nor entities: one look tells, and those are stored
+    // straight from the line.
+    const std::string_view raw(line.data() + span.value, span.valueLength);
+    const bool escaped = std::memchr(raw.data(), '\\', raw.size()) != nullptr;
+    const bool entities = std::memchr(raw.data(), '&', raw.size()) != nullptr;
+    std::string decoded;
+    if (escaped || entities) {
+      decoded.assign(raw);
+      if (escaped) decoded = json::decode(decoded);
+      if (entities && decoded.find('&') != std::string::npos) decoded = task.decode(decoded);
+    }
+    const std::string_view value = escaped || entities ? std::string_view(decoded) : raw;
 
     // Fields are written in name order, so appending at the end is the usual case and costs
     // no search; a line out of order or with a repeated name takes the general path.
@@ -124,7 +129,7 @@ bool readFields(Task& task, std::string_view line, std::string::size_type begin,
       if (name.size() >= kAnnotationPrefixLength &&
           std::memcmp(name.data(), kAnnotationPrefix, kAnnotationPrefixLength) == 0)
         ++task.annotationCount;
-      task.data.append(name, std::move(value));
+      task.data.append(name, AttributeValue(value));
       task.urgencyStale = true;
     } else {
       if (hasPrefix(name, kAnnotationPrefix, kAnnotationPrefixLength) && !task.has(name))
