@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
@@ -184,22 +185,34 @@ std::vector<std::string> TF2::dateNames() {
 
 namespace {
 
-// Refuses a task read from a stored line that this program could not have written.
-void checkStored(const Task& task, const std::vector<std::string>& dates) {
-  // Both lists are in name order, so one walk finds the dates. Names that differ in their first
-  // byte, as most do, are ordered without a comparison call; the bytes compare unsigned, as the
-  // texts' own comparison does.
-  const auto before = [](const std::string& a, const std::string& b) {
-    const auto first = static_cast<unsigned char>(a[0]);
-    const auto other = static_cast<unsigned char>(b[0]);
-    return first != other ? first < other : a < b;
-  };
-  auto date = dates.begin();
+// What checking stored tasks found of the names at an attribute map's fixed places, kept by one
+// reader from task to task: the same few names come back in every task.
+class NameChecks {
+ public:
+  enum Found : char { unseen, plain, date, refused };
+
+  Found found(int slot) const { return _bySlot[static_cast<std::size_t>(slot)]; }
+  void note(int slot, Found found) { _bySlot[static_cast<std::size_t>(slot)] = found; }
+
+ private:
+  std::array<Found, AttributeName::kSlots> _bySlot{};
+};
+
+// Refuses a task read from a stored line that this program could not have written: a name the
+// writer would refuse, or a date that is not epoch seconds.
+void checkStored(const Task& task, const std::vector<std::string>& dates, NameChecks& checks) {
   for (const auto& [name, value] : task.data) {
-    if (!writableName(name)) refuseDamaged(format("'{1}' is not an attribute name", name));
-    while (date != dates.end() && before(*date, name)) ++date;
-    if (date != dates.end() && (*date)[0] == name[0] && *date == name && !value.empty() &&
-        !isEpoch(value))
+    const int slot = name.slot();
+    NameChecks::Found found = slot >= 0 ? checks.found(slot) : NameChecks::unseen;
+    if (found == NameChecks::unseen) {
+      // The dates are in name order, as the texts compare.
+      found = !writableName(name)                                          ? NameChecks::refused
+              : std::binary_search(dates.begin(), dates.end(), name.str()) ? NameChecks::date
+                                                                           : NameChecks::plain;
+      if (slot >= 0) checks.note(slot, found);
+    }
+    if (found == NameChecks::refused) refuseDamaged(format("'{1}' is not an attribute name", name));
+    if (found == NameChecks::date && !value.empty() && !isEpoch(value))
       refuseDamaged(format("the {1} date '{2}' is not a date", name, value));
   }
 }
@@ -216,7 +229,8 @@ bool TF2::readStored(const std::string& line, const std::vector<std::string>& da
       throw std::string("This task line is damaged and cannot be read");
     throw;
   }
-  checkStored(task, dates);
+  NameChecks checks;
+  checkStored(task, dates, checks);
   return true;
 }
 
@@ -392,10 +406,11 @@ enum class Parsed : char { blank, task, later };
 
 // A line read where it lies, as readStored reads it, when it is blank or a bracketed line of
 // this program; any other, or one that readStored would refuse, is left for later.
-Parsed readInPlace(std::string_view line, const std::vector<std::string>& dates, Task& task) {
+Parsed readInPlace(std::string_view line, const std::vector<std::string>& dates, NameChecks& checks,
+                   Task& task) {
   if (isBlank(line)) return Parsed::blank;
   if (!task.parseBracketed(line)) return Parsed::later;
-  checkStored(task, dates);
+  checkStored(task, dates, checks);
   return Parsed::task;
 }
 
@@ -423,6 +438,7 @@ std::vector<char> TF2::parseInPlace(const std::vector<std::string>& dates, std::
       else
         dependenciesNoted = false;
     }
+    NameChecks checks;
     // The mapped pages read are given back as the chunk goes: left mapped, a whole file of them
     // would count towards the run's memory.
     constexpr std::size_t kReleaseStep = std::size_t{1} << 20;
@@ -436,7 +452,7 @@ std::vector<char> TF2::parseInPlace(const std::vector<std::string>& dates, std::
       Parsed kind = Parsed::later;
       if (!failed) {
         try {
-          kind = readInPlace(line, dates, tasks[base + i]);
+          kind = readInPlace(line, dates, checks, tasks[base + i]);
           failed = kind == Parsed::later && !line.empty() && line[0] == '[';
         } catch (...) {
           failed = true;

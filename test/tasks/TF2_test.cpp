@@ -1043,6 +1043,11 @@ TEST_F(PooledTest, LoadingOnThePoolGivesWhatLoadingLineByLineGives) {
                                       {31, taskLine(31, "pending", dependsOn({41}))},
                                       {41, taskLine(40, "pending")},
                                       {48, taskLine(48, "pending", dependsOn({1}))}});
+  // The same names in every chunk; a bad date far into the file, after a good one in its chunk.
+  const std::string badDate =
+      fileOf({{3, taskLine(3, "pending", "due:\"1700000000\"", "wait:\"1700000001\"")},
+              {39, taskLine(39, "pending", "due:\"1700000002\"")},
+              {40, taskLine(40, "pending", "due:\"soon\"")}});
   struct Case {
     const char* name;
     std::string text;
@@ -1062,6 +1067,7 @@ TEST_F(PooledTest, LoadingOnThePoolGivesWhatLoadingLineByLineGives) {
       {"duplicate uuids", fileOf({{40, taskLine(2, "pending")}, {41, taskLine(2, "waiting")}})},
       {"dependencies", fileOf({{1, taskLine(1, "pending", deps)},
                                {44, taskLine(44, "pending", "depends:\"" + uuidOf(45) + "\"")}})},
+      {"dates, one not a date", badDate},
       {"awkward dependencies", "\n" + awkward},
       // Every line a task: numbered on the pool too.
       {"awkward dependencies, no blank line", awkward},
@@ -1069,6 +1075,11 @@ TEST_F(PooledTest, LoadingOnThePoolGivesWhatLoadingLineByLineGives) {
        fileOf({{3, taskLine(3, "pending", dependsOn({40}))},
                {30, uuidOf(30) + " X [tag] [due:1] description"}})},
   };
+  // The date attributes of a run, so that stored dates are checked.
+  const auto savedAttributes = Task::attributes;
+  for (const char* date :
+       {"due", "end", "entry", "modified", "scheduled", "start", "until", "wait"})
+    Task::attributes[date] = "date";
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const std::string alone = loaded(kNever, c.text);
@@ -1076,6 +1087,8 @@ TEST_F(PooledTest, LoadingOnThePoolGivesWhatLoadingLineByLineGives) {
     // Same chunks or not, the pool must not reach into what the single thread did.
     EXPECT_EQ(loaded(kNever, c.text), alone);
   }
+  EXPECT_NE(loaded(0, badDate).find("the due date 'soon' is not a date"), std::string::npos);
+  Task::attributes = savedAttributes;
   // The fixture itself shows the cases: a damaged line is reported where it stands.
   const std::string twice = loaded(0, fileOf({{12, badName}, {40, "[broken"}}));
   EXPECT_NE(twice.find("at line 12 after 11 1 2 3"), std::string::npos) << twice;
