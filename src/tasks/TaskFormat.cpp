@@ -65,22 +65,36 @@ struct FieldSpan {
   std::string::size_type nameLength;
   std::string::size_type value;
   std::string::size_type valueLength;
+  bool escaped;   // a backslash in the value
+  bool entities;  // an ampersand in the value
 };
 
 // The position of the double quote that ends the value starting at `from`, or npos: the first
-// one not escaped by an odd run of backslashes before it.
+// one not escaped by the backslash before it. On the way, whether the value holds a backslash
+// (`escaped`) or an ampersand (`entities`): most values hold neither, and are then stored as
+// they stand.
 std::string::size_type valueEnd(std::string_view line, std::string::size_type from,
-                                std::string::size_type end) {
+                                std::string::size_type end, bool& escaped, bool& entities) {
   const char* data = line.data();
-  while (from < end) {
-    const char* quote = static_cast<const char*>(std::memchr(data + from, '"', end - from));
-    if (!quote) return std::string::npos;
-    const char* run = quote;
-    while (run > data + from && run[-1] == '\\') --run;
-    if ((quote - run) % 2 == 0) return static_cast<std::string::size_type>(quote - data);
-    from = static_cast<std::string::size_type>(quote - data) + 1;
+  const char* at = data + from;
+  const char* const stop = data + end;
+  escaped = false;
+  entities = false;
+  for (;;) {
+    at = firstOf<'"', '\\', '&'>(at, stop);
+    if (at == stop) return std::string::npos;
+    if (*at == '"') return static_cast<std::string::size_type>(at - data);
+    if (*at == '&') {
+      entities = true;
+      ++at;
+      continue;
+    }
+    // A backslash escapes the byte after it, a quote or a backslash included.
+    escaped = true;
+    if (stop - at < 2) return std::string::npos;
+    if (at[1] == '&') entities = true;
+    at += 2;
   }
-  return std::string::npos;
 }
 
 // Reads the body of a bracketed line (the text between "[" and its first "]") into the task's
@@ -99,9 +113,11 @@ bool readFields(Task& task, std::string_view line, std::string::size_type begin,
     const std::string::size_type nameEnd = colon - line.data();
     const std::string::size_type valueBegin = nameEnd + 1;
     if (valueBegin >= end || line[valueBegin] != '"') return false;
-    const std::string::size_type close = valueEnd(line, valueBegin + 1, end);
+    bool escaped = false;
+    bool entities = false;
+    const std::string::size_type close = valueEnd(line, valueBegin + 1, end, escaped, entities);
     if (close == std::string::npos) return false;
-    spans.push_back({i, nameEnd - i, valueBegin + 1, close - valueBegin - 1});
+    spans.push_back({i, nameEnd - i, valueBegin + 1, close - valueBegin - 1, escaped, entities});
     i = close + 1;
     if (i < end && line[i] == ' ') ++i;
   }
@@ -110,18 +126,15 @@ bool readFields(Task& task, std::string_view line, std::string::size_type begin,
   for (const FieldSpan& span : spans) {
     const AttributeName name(
         legacyAttributeName(std::string_view(line.data() + span.name, span.nameLength)));
-    // Most values hold neither escapes nor entities: one look tells, and those are stored
-    // straight from the line.
+    // Most values hold neither escapes nor entities, and go into the task as they stand.
     const std::string_view raw(line.data() + span.value, span.valueLength);
-    const bool escaped = std::memchr(raw.data(), '\\', raw.size()) != nullptr;
-    const bool entities = std::memchr(raw.data(), '&', raw.size()) != nullptr;
     std::string decoded;
-    if (escaped || entities) {
+    if (span.escaped || span.entities) {
       decoded.assign(raw);
-      if (escaped) decoded = json::decode(decoded);
-      if (entities && decoded.find('&') != std::string::npos) decoded = task.decode(decoded);
+      if (span.escaped) decoded = json::decode(decoded);
+      if (span.entities && decoded.find('&') != std::string::npos) decoded = task.decode(decoded);
     }
-    const std::string_view value = escaped || entities ? std::string_view(decoded) : raw;
+    const std::string_view value = span.escaped || span.entities ? std::string_view(decoded) : raw;
 
     // Fields are written in name order, so appending at the end is the usual case and costs
     // no search; a line out of order or with a repeated name takes the general path.

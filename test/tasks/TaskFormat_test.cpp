@@ -220,6 +220,13 @@ TEST_F(TaskFormatTest, ParseReadsFields) {
       // A run of backslashes before a quote: even ends the value, odd escapes the quote.
       {"[a:\"x\\\\\" " + u + "]", {{"a", "x\\"}, {"uuid", kUuid}}},
       {"[a:\"\\\\\\\"q\" " + u + "]", {{"a", "\\\"q"}, {"uuid", kUuid}}},
+      // An entity right after a backslash is still one.
+      {"[a:\"x\\&comma;y\" " + u + "]", {{"a", "x\\,y"}, {"uuid", kUuid}}},
+      // Past sixteen bytes, where the value is looked through sixteen at a time.
+      {"[a:\"" + std::string(20, 'v') + "&comma;" + std::string(20, 'w') + "\" " + u + "]",
+       {{"a", std::string(20, 'v') + "," + std::string(20, 'w')}, {"uuid", kUuid}}},
+      {"[a:\"" + std::string(30, 'v') + "\\\"q\\\\\" " + u + "]",
+       {{"a", std::string(30, 'v') + "\"q\\"}, {"uuid", kUuid}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);
