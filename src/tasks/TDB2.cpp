@@ -636,8 +636,8 @@ void TDB2::glanceAtCompleted(CompletedGlance& glance, bool locking) {
   DataLock lock(completed.folder(), locking);
   File reading(completed.file.expanded);
   if (!reading.open()) return;
-  // One thread reads the blocks: small ones touch less fresh memory, which costs as much as the
-  // scan. The hashes' room is taken once, generously: pages are touched only as it fills.
+  // The blocks are small: they touch less fresh memory, which costs as much as the scan. The
+  // hashes' room is taken once, generously: pages are touched only as it fills.
   const std::uint64_t size = completed.file.size();
   glance.hashes.reserve(static_cast<std::size_t>(size / 128) + 64);
   constexpr std::size_t kBlock = std::size_t{256} << 10;
@@ -663,11 +663,18 @@ void TDB2::glanceAtCompleted(CompletedGlance& glance, bool locking) {
     std::vector<std::size_t> later;
     later.reserve(glance.hashes.capacity() / 2);
     bool laterMayMove = false;
-    parallel::Beside second;
-    second.start([&] {
+    const auto readLater = [&] {
       laterMayMove = scanBlocksAt(reading.descriptor, middle, kToTheEnd, noting(later), kBlock);
-    });
+    };
+    parallel::Beside second;
+    bool beside = true;
+    try {
+      second.start(readLater);
+    } catch (const std::system_error&) {
+      beside = false;  // no thread to spare: both halves are read here
+    }
     const bool mayMove = scanBlocksAt(reading.descriptor, 0, middle, noting(glance.hashes), kBlock);
+    if (!beside) readLater();
     second.finish();
     glance.mayMove = mayMove || laterMayMove;
     glance.hashes.insert(glance.hashes.end(), later.begin(), later.end());
