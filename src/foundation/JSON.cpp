@@ -5,6 +5,7 @@
 #include <memory>
 #include <utility>
 
+#include "foundation/bytescan.h"
 #include "foundation/text.h"
 #include "foundation/utf8.h"
 
@@ -278,6 +279,14 @@ struct EscapeTable {
 
 constexpr EscapeTable kEscapes;
 
+// The bytes the table escapes are the ones appendEncodedUTF8 stops at besides the high ones.
+constexpr bool escapesOnlyControlsQuoteSlashes() {
+  for (int c = 0; c < 0x80; ++c)
+    if ((kEscapes.letter[c] != 0) != (c < 0x20 || c == '"' || c == '/' || c == '\\')) return false;
+  return true;
+}
+static_assert(escapesOnlyControlsQuoteSlashes());
+
 // The byte that a backslash and this letter stand for, or -1 when the pair is not an escape.
 int unescaped(char letter) {
   switch (letter) {
@@ -392,6 +401,11 @@ void appendEncodedUTF8(std::string& out, std::string_view text) {
   const char* data = text.data();
   std::string::size_type run = 0;
   for (std::string::size_type i = 0; i < text.size();) {
+    // Bytes copied as they are, sixteen at a time: what the table escapes is a control byte, a
+    // quote, a slash or a backslash.
+    i = static_cast<std::string::size_type>(
+        firstControlHighOr<'"', '/', '\\'>(data + i, data + text.size()) - data);
+    if (i == text.size()) break;
     const unsigned char byte = static_cast<unsigned char>(data[i]);
     if (byte >= 0x80) {
       const std::size_t length = utf8_valid_sequence(text, i);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <map>
 #include <memory>
@@ -26,8 +27,34 @@ const std::string kDate = "date";
 const std::string kNumeric = "numeric";
 
 bool isAnnotation(const std::string& name) {
-  return name.compare(0, kAnnotationPrefixLength, kAnnotationPrefix) == 0;
+  return name.size() >= kAnnotationPrefixLength && name[0] == kAnnotationPrefix[0] &&
+         std::memcmp(name.data(), kAnnotationPrefix, kAnnotationPrefixLength) == 0;
 }
+
+// The registered types of a task's names, found in one walk along the registry, as both are in
+// name order. Names that differ in their first byte, as most do, are ordered without a
+// comparison call; the bytes compare unsigned, as the texts' own comparison does.
+class TypeWalk {
+ public:
+  explicit TypeWalk(const std::map<std::string, std::string>& types)
+      : _at(types.begin()), _end(types.end()) {}
+
+  /// The type registered for the name, or null; the names asked for come in name order.
+  const std::string* typeOf(const std::string& name) {
+    while (_at != _end && before(_at->first, name)) ++_at;
+    if (_at == _end || _at->first.size() != name.size() || _at->first != name) return nullptr;
+    return &_at->second;
+  }
+
+ private:
+  static bool before(const std::string& a, const std::string& b) {
+    if (a.empty() || b.empty() || a[0] == b[0]) return a < b;
+    return static_cast<unsigned char>(a[0]) < static_cast<unsigned char>(b[0]);
+  }
+
+  std::map<std::string, std::string>::const_iterator _at;
+  std::map<std::string, std::string>::const_iterator _end;
+};
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -182,17 +209,15 @@ std::map<std::string, std::string> readAnnotations(const json::value& value,
 
 bool Task::composesJSONConcurrently(bool inheriting) const {
   if (inheriting && blocking) return false;
-  auto registered = attributes.begin();
+  TypeWalk types(attributes);
   for (const auto& [name, value] : data) {
     if (isAnnotation(name)) {
       if (!plainEpoch(std::string_view(name).substr(kAnnotationPrefixLength))) return false;
       continue;
     }
     if (value.empty()) continue;
-    while (registered != attributes.end() && registered->first < name) ++registered;
-    if (registered != attributes.end() && registered->first == name &&
-        registered->second == kDate && !plainEpoch(value))
-      return false;
+    const std::string* type = types.typeOf(name);
+    if (type && *type == kDate && !plainEpoch(value)) return false;
   }
   return true;
 }
@@ -210,14 +235,12 @@ std::string Task::composeJSON(bool decorate) const {
     out += std::to_string(id);
   }
 
-  // Both lists are ordered by name, so the types are found in one walk alongside.
-  auto registered = attributes.begin();
+  TypeWalk types(attributes);
   for (const auto& [name, value] : data) {
     if (value.empty() || isAnnotation(name)) continue;
     appendKey(out, first, name);
-    while (registered != attributes.end() && registered->first < name) ++registered;
-    const std::string& type =
-        registered != attributes.end() && registered->first == name ? registered->second : kString;
+    const std::string* registered = types.typeOf(name);
+    const std::string& type = registered ? *registered : kString;
     if (type == kDate) {
       out += '"';
       appendIsoDate(out, value);

@@ -6,6 +6,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/Thrown.h"
@@ -286,6 +287,42 @@ TEST(JSON, Decode) {
 
 // Every byte string survives encoding and decoding, and its encoding is a string that a
 // strict reader accepts: no raw control bytes, no unescaped quote.
+// Texts of pieces whose encodings do not run into each other, long enough to cross the
+// sixteen-byte blocks the encoder skips plain text in: the encoding is the pieces' encodings.
+TEST(JSON, EncodeUTF8IsThePiecesEncoded) {
+  const std::string r = "\xef\xbf\xbd";
+  const std::vector<std::pair<std::string, std::string>> pieces = {
+      {"a", "a"},
+      {"plain words ", "plain words "},
+      {"\"", "\\\""},
+      {"/", "\\/"},
+      {"\\", "\\\\"},
+      {"\n", "\\n"},
+      {"\x1b", "\\u001b"},
+      {"\x7f", "\x7f"},
+      {"\xc3\xa9", "\xc3\xa9"},
+      {"\xe2\x82\xac", "\xe2\x82\xac"},
+      {"\xf0\x9f\x98\x80", "\xf0\x9f\x98\x80"},
+      {"\xff", r},
+      {"\x80", r},
+  };
+  std::mt19937 generator(20261227);
+  std::uniform_int_distribution<std::size_t> pick(0, pieces.size() - 1);
+  std::uniform_int_distribution<int> count(0, 30);
+  for (int iteration = 0; iteration < 5000; ++iteration) {
+    std::string text;
+    std::string expected = "x";
+    for (int n = count(generator); n > 0; --n) {
+      const auto& piece = pieces[pick(generator)];
+      text += piece.first;
+      expected += piece.second;
+    }
+    std::string out = "x";
+    json::appendEncodedUTF8(out, text);
+    ASSERT_EQ(out, expected) << testing::PrintToString(text);
+  }
+}
+
 TEST(JSON, EncodeDecodeRoundTripOverRandomBytes) {
   std::mt19937 generator(20240229);
   std::uniform_int_distribution<int> length(0, 48);

@@ -38,6 +38,13 @@ TEST(BytescanTest, FindsWhatAByteLoopFinds) {
       ++stop;
     EXPECT_EQ((firstControlOr<':', '"', ' ', '[', ']'>(begin, end) - begin),
               static_cast<std::ptrdiff_t>(stop));
+    std::size_t special = 0;
+    while (special < text.size() && static_cast<unsigned char>(text[special]) >= 0x20 &&
+           static_cast<unsigned char>(text[special]) < 0x80 &&
+           std::string_view("\"/\\").find(text[special]) == std::string_view::npos)
+      ++special;
+    EXPECT_EQ((firstControlHighOr<'"', '/', '\\'>(begin, end) - begin),
+              static_cast<std::ptrdiff_t>(special));
   }
 }
 
