@@ -30,28 +30,10 @@ inline const char* firstOf(const char* at, const char* end) {
   return at;
 }
 
-/// The first byte in [at, end) that is a control byte (below 0x20) or one of `Stops`, or end.
-template <char... Stops>
-inline const char* firstControlOr(const char* at, const char* end) {
-#if defined(__SSE2__)
-  const __m128i below = _mm_set1_epi8(0x1F);
-  while (end - at >= 16) {
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
-    __m128i marked = _mm_cmpeq_epi8(_mm_min_epu8(bytes, below), bytes);
-    ((marked = _mm_or_si128(marked, _mm_cmpeq_epi8(bytes, _mm_set1_epi8(Stops)))), ...);
-    const int mask = _mm_movemask_epi8(marked);
-    if (mask != 0) return at + __builtin_ctz(static_cast<unsigned int>(mask));
-    at += 16;
-  }
-#endif
-  while (at < end && static_cast<unsigned char>(*at) >= 0x20 && !((*at == Stops) || ...)) ++at;
-  return at;
-}
-
-/// The first byte in [at, end) that is a control byte (below 0x20), a byte from 0x80 up, or one
-/// of `Stops`, or end.
-template <char... Stops>
-inline const char* firstControlHighOr(const char* at, const char* end) {
+/// The first byte in [at, end) that is a control byte (below 0x20), when `High` a byte from
+/// 0x80 up, or one of `Stops`; or end.
+template <bool High, char... Stops>
+inline const char* firstControlHighOrStop(const char* at, const char* end) {
 #if defined(__SSE2__)
   const __m128i below = _mm_set1_epi8(0x1F);
   while (end - at >= 16) {
@@ -59,17 +41,31 @@ inline const char* firstControlHighOr(const char* at, const char* end) {
     __m128i marked = _mm_cmpeq_epi8(_mm_min_epu8(bytes, below), bytes);
     ((marked = _mm_or_si128(marked, _mm_cmpeq_epi8(bytes, _mm_set1_epi8(Stops)))), ...);
     // The top bit of a byte from 0x80 up marks it by itself.
-    const int mask = _mm_movemask_epi8(_mm_or_si128(marked, bytes));
+    if constexpr (High) marked = _mm_or_si128(marked, bytes);
+    const int mask = _mm_movemask_epi8(marked);
     if (mask != 0) return at + __builtin_ctz(static_cast<unsigned int>(mask));
     at += 16;
   }
 #endif
   while (at < end) {
     const auto byte = static_cast<unsigned char>(*at);
-    if (byte < 0x20 || byte >= 0x80 || ((*at == Stops) || ...)) break;
+    if (byte < 0x20 || (High && byte >= 0x80) || ((*at == Stops) || ...)) break;
     ++at;
   }
   return at;
+}
+
+/// The first byte in [at, end) that is a control byte (below 0x20) or one of `Stops`, or end.
+template <char... Stops>
+inline const char* firstControlOr(const char* at, const char* end) {
+  return firstControlHighOrStop<false, Stops...>(at, end);
+}
+
+/// The first byte in [at, end) that is a control byte (below 0x20), a byte from 0x80 up, or one
+/// of `Stops`, or end.
+template <char... Stops>
+inline const char* firstControlHighOr(const char* at, const char* end) {
+  return firstControlHighOrStop<true, Stops...>(at, end);
 }
 
 /// True when `name` sorts after `other` as std::string compares them (bytes unsigned, a prefix

@@ -922,6 +922,14 @@ std::vector<std::string> blockCases() {
   };
 }
 
+// Writes the bytes to the path; the lines File::read gives of them.
+std::vector<std::string> linesWritten(const std::string& path, const std::string& bytes) {
+  writeRaw(path, bytes);
+  std::vector<std::string> lines;
+  File(path).read(lines);
+  return lines;
+}
+
 }  // namespace
 
 TEST_F(FSTest, ScanBlocksGivesTheLinesThatReadGives) {
@@ -930,10 +938,8 @@ TEST_F(FSTest, ScanBlocksGivesTheLinesThatReadGives) {
   const std::string path = scratch.file("blocks");
   for (const auto& bytes : blockCases()) {
     SCOPED_TRACE(bytes.size());
-    writeRaw(path, bytes);
+    const std::vector<std::string> lines = linesWritten(path, bytes);
     File file(path);
-    std::vector<std::string> lines;
-    file.read(lines);
     int blocks = 0;
     EXPECT_EQ(blockLines(file, blocks), lines);
     std::vector<std::string_view> split;
@@ -987,10 +993,8 @@ TEST_F(FSTest, StretchesFromALineStartGiveTheLinesOfTheWholeFile) {
   };
   for (const auto& bytes : blockCases()) {
     SCOPED_TRACE(bytes.size());
-    writeRaw(path, bytes);
+    const std::vector<std::string> lines = linesWritten(path, bytes);
     File file(path);
-    std::vector<std::string> lines;
-    file.read(lines);
     ASSERT_TRUE(file.open());
     const std::uint64_t size = bytes.size();
     for (const std::uint64_t at : {std::uint64_t{0}, std::uint64_t{1}, size / 3, size / 2,
