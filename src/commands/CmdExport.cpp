@@ -9,6 +9,7 @@
 #include "expressions/Filter.h"
 #include "foundation/Parallel.h"
 #include "foundation/Timer.h"
+#include "foundation/util.h"
 #include "tasks/Task.h"
 #include "tasks/recur.h"
 
@@ -75,8 +76,12 @@ int CmdExport::execute(std::string& output) {
     }
     // Room for the rest at the rate so far, taken once: growing by doubling would copy the
     // text into fresh memory again and again. Room never written costs no memory.
-    if (first == 0 && last < count)
-      output.reserve(output.size() + output.size() / last * (count - last) * 9 / 8);
+    if (first == 0 && last < count) {
+      const std::size_t rest = output.size() / last * (count - last);
+      output.reserve(output.size() + rest * 9 / 8);
+      // The room the rest is expected to take comes in on the pool, not a page at a time here.
+      if (pooled) prefaultText(output, output.size() + rest);
+    }
     first = last;
   }
   if (count > 0) output += "\n";

@@ -563,6 +563,7 @@ int CmdInfo::execute(std::string& output) {
   for (const auto& share : shares) size += share->out.size();
   std::string out;
   out.reserve(size);
+  prefaultText(out, size);
   // Each share's text is let go once copied, so that the output is not held twice.
   for (auto& share : shares) {
     out += share->out;

@@ -17,6 +17,7 @@
 #include <string_view>
 #include <unordered_set>
 
+#include "foundation/Parallel.h"
 #include "foundation/runtime.h"
 #include "foundation/text.h"
 
@@ -250,6 +251,26 @@ void releaseText(std::string& text) {
   // what it keeps in freed memory after this.
   releasePages(text.data(), text.data() + text.capacity() + 1);
   std::string().swap(text);
+}
+
+void prefaultText(std::string& text, std::size_t size) {
+#ifdef MADV_POPULATE_WRITE
+  static const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+  size = std::min(size, text.capacity());
+  const auto from = reinterpret_cast<std::uintptr_t>(text.data() + text.size());
+  const auto to = reinterpret_cast<std::uintptr_t>(text.data() + size);
+  const std::uintptr_t first = (from + page - 1) & ~(page - 1);
+  const std::uintptr_t last = to & ~(page - 1);
+  if (last <= first) return;
+  const std::size_t pages = (last - first) / page;
+  parallel::forChunks(pages, [&](std::size_t, std::size_t begin, std::size_t end) {
+    madvise(reinterpret_cast<void*>(first + begin * page), (end - begin) * page,
+            MADV_POPULATE_WRITE);
+  });
+#else
+  (void)text;
+  (void)size;
+#endif
 }
 
 int execute(const std::string& program, const std::vector<std::string>& args,

@@ -38,6 +38,11 @@ void releasePages(const char* from, const char* to);
 /// freed into a thread's heap would otherwise still count towards the run's.
 void releaseText(std::string& text);
 
+/// Has the system back the text's room from its end up to `size` bytes now, the pages shared
+/// out over the thread pool: a text about to grow by tens of megabytes then takes them at
+/// once rather than a fault at a time on the thread that writes it. Only a hint.
+void prefaultText(std::string& text, std::size_t size);
+
 /// Runs the program (searched in PATH) with the arguments, feeding it the input and replacing
 /// output with what it writes on standard output. Returns its exit status; 255 when it could
 /// not be started, and then the system's reason in `notStarted` when given (emptied otherwise).

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <stdio_ext.h>
+#include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdint>
 #include <cstdio>
@@ -15,6 +17,7 @@
 #include <vector>
 
 #include "app/Context.h"
+#include "foundation/Parallel.h"
 #include "support/TestEnv.h"
 #include "support/Thrown.h"
 
@@ -100,6 +103,38 @@ TEST(util, ReleasedTextIsEmptyAndItsMemoryServesAgain) {
     std::string again(size, 'z');
     EXPECT_EQ(again.find_first_not_of('z'), std::string::npos);
   }
+}
+
+// The room up to the size asked for is backed at once, whatever the pool's threshold; the text
+// itself does not change.
+TEST(util, PrefaultedRoomIsBackedAndTheTextKept) {
+  const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+  // A system without the call leaves the room as it is: nothing to look at there.
+  void* probe = mmap(nullptr, page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  ASSERT_NE(probe, MAP_FAILED);
+  const bool populates = madvise(probe, page, MADV_POPULATE_WRITE) == 0;
+  munmap(probe, page);
+  const std::size_t saved = parallel::threshold();
+  for (const std::size_t threshold : {std::size_t{0}, saved}) {
+    parallel::setThreshold(threshold);
+    std::string text = "kept";
+    text.reserve(std::size_t{8} << 20);
+    prefaultText(text, std::size_t{6} << 20);
+    EXPECT_EQ(text, "kept");
+    const auto base = reinterpret_cast<std::uintptr_t>(text.data());
+    const std::uintptr_t first = (base + 4 + page - 1) & ~(page - 1);
+    const std::uintptr_t last = (base + (std::size_t{6} << 20)) & ~(page - 1);
+    std::vector<unsigned char> resident((last - first) / page);
+    ASSERT_EQ(mincore(reinterpret_cast<void*>(first), last - first, resident.data()), 0);
+    const auto absent =
+        std::count_if(resident.begin(), resident.end(), [](unsigned char r) { return !(r & 1); });
+    if (populates) {
+      EXPECT_EQ(absent, 0);
+    }
+    text.append(std::size_t{6} << 20, 'z');
+    EXPECT_EQ(text.substr(0, 5), "keptz");
+  }
+  parallel::setThreshold(saved);
 }
 
 TEST(util, ConfirmAnswers) {
