@@ -563,9 +563,10 @@ int CmdInfo::execute(std::string& output) {
   for (const auto& share : shares) size += share->out.size();
   std::string out;
   out.reserve(size);
-  prefaultText(out, size);
-  // Each share's text is let go once copied, so that the output is not held twice.
+  // Each share's room in the output is backed on the pool just before its text is copied in,
+  // and the text is let go once copied, so that the output is not held twice.
   for (auto& share : shares) {
+    prefaultText(out, out.size() + share->out.size());
     out += share->out;
     releaseText(share->out);
   }
