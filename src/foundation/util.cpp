@@ -239,10 +239,26 @@ int autoComplete(const std::string& partial, const std::vector<std::string>& lis
   return static_cast<int>(matches.size());
 }
 
-void releasePages(const char* from, const char* to) {
+namespace {
+
+std::uintptr_t pageSize() {
   static const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
-  const std::uintptr_t first = (reinterpret_cast<std::uintptr_t>(from) + page - 1) & ~(page - 1);
-  const std::uintptr_t last = reinterpret_cast<std::uintptr_t>(to) & ~(page - 1);
+  return page;
+}
+
+// The pages lying wholly within [from, to): [first, last), empty when last <= first.
+void wholePages(const char* from, const char* to, std::uintptr_t& first, std::uintptr_t& last) {
+  const std::uintptr_t page = pageSize();
+  first = (reinterpret_cast<std::uintptr_t>(from) + page - 1) & ~(page - 1);
+  last = reinterpret_cast<std::uintptr_t>(to) & ~(page - 1);
+}
+
+}  // namespace
+
+void releasePages(const char* from, const char* to) {
+  std::uintptr_t first = 0;
+  std::uintptr_t last = 0;
+  wholePages(from, to, first, last);
   if (last > first) madvise(reinterpret_cast<void*>(first), last - first, MADV_DONTNEED);
 }
 
@@ -255,12 +271,11 @@ void releaseText(std::string& text) {
 
 void prefaultText(std::string& text, std::size_t size) {
 #ifdef MADV_POPULATE_WRITE
-  static const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+  const std::uintptr_t page = pageSize();
   size = std::min(size, text.capacity());
-  const auto from = reinterpret_cast<std::uintptr_t>(text.data() + text.size());
-  const auto to = reinterpret_cast<std::uintptr_t>(text.data() + size);
-  const std::uintptr_t first = (from + page - 1) & ~(page - 1);
-  const std::uintptr_t last = to & ~(page - 1);
+  std::uintptr_t first = 0;
+  std::uintptr_t last = 0;
+  wholePages(text.data() + text.size(), text.data() + size, first, last);
   if (last <= first) return;
   const std::size_t pages = (last - first) / page;
   parallel::forChunks(pages, [&](std::size_t, std::size_t begin, std::size_t end) {
