@@ -425,9 +425,14 @@ class TF2 {
   // back from the file as this run read it, through a descriptor held open for the purpose
   // (renames and appends by other runs leave those bytes as they were).
   void holdLines();
-  // Reads the bytes of the file as read into `text` and views of its lines into `lines`; false
+  // The bytes of the file as this run read it, mapped or else copied.
+  struct DiskText {
+    std::unique_ptr<MappedText> mapping;
+    std::string copy;
+  };
+  // Reads the bytes of the file as read into `disk` and views of its lines into `lines`; false
   // when they are no longer all there.
-  bool readDisk(std::string& text, std::vector<std::string_view>& lines) const;
+  bool readDisk(DiskText& disk, std::vector<std::string_view>& lines) const;
   void forgetDisk();
   std::size_t lineCount() const { return (_linesOnDisk ? _fileLineCount : 0) + lines.size(); }
   void rebuildIndex();

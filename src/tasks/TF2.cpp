@@ -901,7 +901,16 @@ int TF2::drawWorkingIds(std::size_t count) {
 
 std::string TF2::folder() const { return file.expanded.empty() ? std::string() : file.parent(); }
 
-bool TF2::readDisk(std::string& text, std::vector<std::string_view>& views) const {
+bool TF2::readDisk(DiskText& disk, std::vector<std::string_view>& views) const {
+  views.clear();
+  // Mapped again rather than copied into fresh memory: only appends can follow these bytes.
+  auto mapped = std::make_unique<MappedText>(_disk);
+  if (mapped->mapped() && mapped->text().size() >= _diskLength) {
+    disk.mapping = std::move(mapped);
+    splitLines(disk.mapping->text().substr(0, _diskLength), views);
+    return views.size() == _fileLineCount;
+  }
+  std::string& text = disk.copy;
   text.assign(_diskLength, '\0');
   std::size_t done = 0;
   while (done < text.size()) {
@@ -911,14 +920,13 @@ bool TF2::readDisk(std::string& text, std::vector<std::string_view>& views) cons
     if (got <= 0) break;
     done += static_cast<std::size_t>(got);
   }
-  views.clear();
   if (done == text.size()) splitLines(text, views);
   return views.size() == _fileLineCount;
 }
 
 void TF2::holdLines() {
   if (!_linesOnDisk) return;
-  std::string text;
+  DiskText text;
   std::vector<std::string_view> views;
   // Only a change made in place, which this program never makes, can fail it.
   if (!readDisk(text, views))

@@ -443,7 +443,7 @@ void TF2::writeRewrite() {
   }
 
   // Lines left in the file are read back in one piece and looked at where they lie.
-  std::string kept;
+  DiskText kept;
   std::vector<std::string_view> stored;
   if (_linesOnDisk && !readDisk(kept, stored)) holdLines();  // reports a change in place
   stored.insert(stored.end(), lines.begin(), lines.end());
