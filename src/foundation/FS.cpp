@@ -739,5 +739,6 @@ void splitLines(std::string_view text, std::vector<std::string_view>& lines) {
   std::size_t count = lines.size();
   for (const auto& part : parts) count += part.size();
   lines.reserve(count);
+  prefaultPages(lines.data() + lines.size(), lines.data() + count);
   for (const auto& part : parts) lines.insert(lines.end(), part.begin(), part.end());
 }

@@ -269,23 +269,33 @@ void releaseText(std::string& text) {
   std::string().swap(text);
 }
 
-void prefaultText(std::string& text, std::size_t size) {
+void prefaultPages(const void* from, const void* to) {
 #ifdef MADV_POPULATE_WRITE
   const std::uintptr_t page = pageSize();
-  size = std::min(size, text.capacity());
   std::uintptr_t first = 0;
   std::uintptr_t last = 0;
-  wholePages(text.data() + text.size(), text.data() + size, first, last);
+  wholePages(static_cast<const char*>(from), static_cast<const char*>(to), first, last);
   if (last <= first) return;
+  // A fault costs about what a few lines of work do elsewhere: a page counts as several items,
+  // so that a few megabytes are shared out too.
+  constexpr std::size_t kItemsPerPage = 4;
   const std::size_t pages = (last - first) / page;
-  parallel::forChunks(pages, [&](std::size_t, std::size_t begin, std::size_t end) {
-    madvise(reinterpret_cast<void*>(first + begin * page), (end - begin) * page,
-            MADV_POPULATE_WRITE);
+  parallel::forChunks(pages * kItemsPerPage, [&](std::size_t, std::size_t begin, std::size_t end) {
+    const std::size_t start = begin / kItemsPerPage;
+    const std::size_t stop = end / kItemsPerPage;
+    if (stop > start)
+      madvise(reinterpret_cast<void*>(first + start * page), (stop - start) * page,
+              MADV_POPULATE_WRITE);
   });
 #else
-  (void)text;
-  (void)size;
+  (void)from;
+  (void)to;
 #endif
+}
+
+void prefaultText(std::string& text, std::size_t size) {
+  size = std::min(size, text.capacity());
+  if (size > text.size()) prefaultPages(text.data() + text.size(), text.data() + size);
 }
 
 int execute(const std::string& program, const std::vector<std::string>& args,

@@ -38,9 +38,12 @@ void releasePages(const char* from, const char* to);
 /// freed into a thread's heap would otherwise still count towards the run's.
 void releaseText(std::string& text);
 
-/// Has the system back the text's room from its end up to `size` bytes now, the pages shared
-/// out over the thread pool: a text about to grow by tens of megabytes then takes them at
-/// once rather than a fault at a time on the thread that writes it. Only a hint.
+/// Has the system back the pages lying wholly within [from, to), fresh memory about to be
+/// written, now, shared out over the thread pool: tens of megabytes are then taken at once
+/// rather than a fault at a time on the thread that writes them. Only a hint.
+void prefaultPages(const void* from, const void* to);
+
+/// prefaultPages for the text's room from its end up to `size` bytes.
 void prefaultText(std::string& text, std::size_t size);
 
 /// Runs the program (searched in PATH) with the arguments, feeding it the input and replacing

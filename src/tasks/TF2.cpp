@@ -22,6 +22,7 @@
 #include "foundation/Parallel.h"
 #include "foundation/Timer.h"
 #include "foundation/text.h"
+#include "foundation/util.h"
 #include "views/Color.h"
 
 namespace {
@@ -420,6 +421,10 @@ std::vector<char> TF2::parseInPlace(const std::vector<std::string>& dates, std::
                                     LineNotes& notes, const std::vector<std::string_view>& unread) {
   const std::size_t count = unread.size() + lines.size();
   std::vector<char> kinds(count, static_cast<char>(Parsed::later));
+  // Constructed here a page fault at a time, hundreds of thousands of tasks took longer than
+  // parsing them on the pool: their room is backed on the pool first.
+  tasks.reserve(base + count);
+  prefaultPages(tasks.data() + tasks.size(), tasks.data() + base + count);
   tasks.resize(base + count);
   const bool noting = assignsIds || scansDependencies;
   if (noting) {

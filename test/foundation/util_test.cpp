@@ -137,6 +137,34 @@ TEST(util, PrefaultedRoomIsBackedAndTheTextKept) {
   parallel::setThreshold(saved);
 }
 
+// Every page lying wholly within the range is backed, however the pool shares the pages out,
+// and none outside it.
+TEST(util, PrefaultedPagesAreTheWholePagesOfTheRange) {
+  const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+  const std::size_t saved = parallel::threshold();
+  for (const std::size_t threshold : {std::size_t{0}, std::size_t{5}, saved}) {
+    for (const std::size_t pages : {std::size_t{1}, std::size_t{3}, std::size_t{37}}) {
+      parallel::setThreshold(threshold);
+      const std::size_t size = (pages + 2) * page;
+      void* area = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+      ASSERT_NE(area, MAP_FAILED);
+      char* base = static_cast<char*>(area);
+      const bool populates = madvise(base, page, MADV_POPULATE_WRITE) == 0;
+      // From inside the first page to inside the last: the pages between are the whole ones.
+      prefaultPages(base + page / 2, base + (pages + 1) * page + page / 2);
+      std::vector<unsigned char> resident(pages + 2);
+      ASSERT_EQ(mincore(base, size, resident.data()), 0);
+      if (populates) {
+        for (std::size_t i = 1; i <= pages; ++i)
+          EXPECT_TRUE(resident[i] & 1) << "page " << i << " of " << pages;
+        EXPECT_FALSE(resident[pages + 1] & 1);
+      }
+      munmap(area, size);
+    }
+  }
+  parallel::setThreshold(saved);
+}
+
 TEST(util, ConfirmAnswers) {
   struct Case {
     const char* answers;
