@@ -9,6 +9,7 @@
 
 #include "app/Context.h"
 #include "expressions/Filter.h"
+#include "foundation/Parallel.h"
 #include "foundation/text.h"
 #include "tasks/Task.h"
 #include "tasks/recur.h"
@@ -90,13 +91,21 @@ int CmdIDs::execute(std::string& output) {
 CmdCompletionIds::CmdCompletionIds() : Command("_ids") {}
 
 int CmdCompletionIds::execute(std::string& output) {
+  const std::vector<Task*> matches = selection();
+  // A status is a lookup in memory not touched since the load, for every task of both lists:
+  // looked up on the pool, each chunk keeping its ids in order.
+  std::vector<std::vector<int>> parts(parallel::chunksFor(matches.size()));
+  parallel::forChunks(matches.size(), [&](std::size_t chunk, std::size_t begin, std::size_t end) {
+    for (std::size_t i = begin; i < end; ++i)
+      if (open(*matches[i])) parts[chunk].push_back(matches[i]->id);
+  });
   std::vector<int> ids;
-  for (const Task* task : selection())
-    if (open(*task)) ids.push_back(task->id);
-  std::sort(ids.begin(), ids.end());
+  for (const auto& part : parts) ids.insert(ids.end(), part.begin(), part.end());
+  if (!std::is_sorted(ids.begin(), ids.end())) std::sort(ids.begin(), ids.end());
   std::string list;
   join(list, "\n", ids);
-  return finish(output, list + "\n");
+  list += '\n';
+  return finish(output, std::move(list));
 }
 
 CmdZshCompletionIds::CmdZshCompletionIds() : Command("_zshids") {}

@@ -310,9 +310,11 @@ void join(std::string& result, const std::string& separator,
 
 void join(std::string& result, const std::string& separator, const std::vector<int>& items) {
   result.clear();
+  char digits[16];
   for (std::size_t i = 0; i < items.size(); ++i) {
     if (i) result += separator;
-    result += std::to_string(items[i]);
+    const char* end = std::to_chars(digits, digits + sizeof digits, items[i]).ptr;
+    result.append(digits, static_cast<std::size_t>(end - digits));
   }
 }
 

@@ -235,6 +235,8 @@ TEST(text, JoinReplacesTheOutput) {
   EXPECT_EQ(out, "a::::b");
   join(out, ",", std::vector<int>{1, -2, 30});
   EXPECT_EQ(out, "1,-2,30");
+  join(out, "\n", std::vector<int>{INT_MIN, 0, INT_MAX});
+  EXPECT_EQ(out, "-2147483648\n0\n2147483647");
   join(out, ",", std::vector<int>{});
   EXPECT_EQ(out, "");
 }
