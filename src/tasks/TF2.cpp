@@ -931,10 +931,10 @@ bool TF2::readDisk(DiskText& disk, std::vector<std::string_view>& views) const {
 
 void TF2::holdLines() {
   if (!_linesOnDisk) return;
-  DiskText text;
+  DiskText disk;
   std::vector<std::string_view> views;
   // Only a change made in place, which this program never makes, can fail it.
-  if (!readDisk(text, views))
+  if (!readDisk(disk, views))
     throw format("Could not read {1} again: it was changed in place during this run.",
                  file.expanded);
   std::vector<std::string> held(views.begin(), views.end());
