@@ -19,7 +19,7 @@ namespace {
 
 // A few thousand lines take well under a millisecond: below that, waking threads costs more.
 constexpr std::size_t kDefaultThreshold = 4096;
-constexpr std::size_t kMostThreads = 8;
+constexpr std::size_t kMostThreads = 16;
 
 thread_local bool worker = false;
 

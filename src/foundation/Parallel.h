@@ -22,7 +22,7 @@ std::size_t threshold();
 void setThreshold(std::size_t count);
 
 /// The threads that share one piece of work, the calling thread included: at most the smaller of
-/// the hardware threads and 8, at least 1.
+/// the hardware threads and 16, at least 1.
 std::size_t threads();
 
 /// True while a chunk of pooled work runs, on a worker or on the calling thread sharing the
