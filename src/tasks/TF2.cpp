@@ -445,8 +445,9 @@ std::vector<char> TF2::parseInPlace(const std::vector<std::string>& dates, std::
     }
     NameChecks checks;
     // The mapped pages read are given back as the chunk goes: left mapped, a whole file of them
-    // would count towards the run's memory.
-    constexpr std::size_t kReleaseStep = std::size_t{1} << 20;
+    // would count towards the run's memory. In steps well below a chunk's share of a large file,
+    // or every chunk holds all of its share until it ends.
+    constexpr std::size_t kReleaseStep = std::size_t{1} << 18;
     const char* kept = begin < unread.size() ? unread[begin].data() : nullptr;
     bool failed = false;
     for (std::size_t i = begin; i < end; ++i) {
