@@ -69,18 +69,23 @@ int CmdExport::execute(std::string& output) {
         stops[chunk] = i;
         ends[chunk] = first + end;
       });
+      // Room for the whole text at the first wave's rate, taken once and before the wave joins
+      // it: growing by doubling would copy the text into fresh memory again and again, and the
+      // blocks it leaves behind would still count towards the run's memory. Room never written
+      // costs no memory.
+      if (first == 0 && last < count) {
+        std::size_t wave = 0;
+        for (const auto& part : parts) wave += part.size();
+        const std::size_t rest = wave / last * (count - last);
+        const std::size_t whole = output.size() + wave + rest;
+        output.reserve(whole + rest / 8);
+        // The room comes in on the pool, not a page at a time here.
+        prefaultText(output, whole);
+      }
       for (std::size_t chunk = 0; chunk < chunks; ++chunk) {
         output += parts[chunk];
         for (std::size_t i = stops[chunk]; i < ends[chunk]; ++i) composeHere(i);
       }
-    }
-    // Room for the rest at the rate so far, taken once: growing by doubling would copy the
-    // text into fresh memory again and again. Room never written costs no memory.
-    if (first == 0 && last < count) {
-      const std::size_t rest = output.size() / last * (count - last);
-      output.reserve(output.size() + rest * 9 / 8);
-      // The room the rest is expected to take comes in on the pool, not a page at a time here.
-      if (pooled) prefaultText(output, output.size() + rest);
     }
     first = last;
   }
