@@ -328,6 +328,11 @@ class TF2 {
     std::unique_ptr<char[]> uuids;
     std::vector<DependencyNotes> dependencies;
     bool dependenciesNoted{false};
+
+    /// The uuid noted for line i, which uuidKept must mark.
+    std::string_view uuid(std::size_t i) const {
+      return std::string_view(uuids.get() + i * kUuidLength, kUuidLength);
+    }
   };
   /// The notes of line i's task go to position i. The first lines may still be to copy in from
   /// `unread`, as mapLines left them.

@@ -636,10 +636,7 @@ void TF2::load_tasks() {
       numberTogether(base, lineNotes, noted ? &noted->wanted() : nullptr, drawn, notes, keyHashes,
                      dependents, offers);
       for (const std::size_t i : offers)
-        noted->offer(base + i,
-                     std::string_view(lineNotes.uuids.get() + i * LineNotes::kUuidLength,
-                                      LineNotes::kUuidLength),
-                     lineNotes.tasks[i].hash);
+        noted->offer(base + i, lineNotes.uuid(i), lineNotes.tasks[i].hash);
       kept = base + count;
       lineNumber = static_cast<int>(count);
     }
@@ -657,9 +654,7 @@ void TF2::load_tasks() {
           continue;
         if (noting && kind == Parsed::task) {
           note = lineNotes.tasks[i];
-          if (lineNotes.uuidKept[i])
-            uuid = std::string_view(lineNotes.uuids.get() + i * LineNotes::kUuidLength,
-                                    LineNotes::kUuidLength);
+          if (lineNotes.uuidKept[i]) uuid = lineNotes.uuid(i);
         }
         if (kept != base + i) tasks[kept] = std::move(slot);
         if (noting && kind == Parsed::later) note = noteOf(tasks[kept]);
@@ -721,10 +716,6 @@ void TF2::numberTogether(std::size_t base, const LineNotes& lineNotes, const Has
   const auto takesId = [&](std::size_t i) {
     return assignsIds && (!gcRuns || !closedCode(lineNotes.tasks[i].status));
   };
-  const auto uuidOf = [&](std::size_t i) {
-    return std::string_view(lineNotes.uuids.get() + i * LineNotes::kUuidLength,
-                            LineNotes::kUuidLength);
-  };
   // The chunks of both passes are the same: one count, one split.
   const std::size_t chunks = parallel::chunksFor(count);
   std::vector<std::size_t> before(chunks + 1, 0);
@@ -754,7 +745,7 @@ void TF2::numberTogether(std::size_t base, const LineNotes& lineNotes, const Has
         const TaskNote& note = lineNotes.tasks[i];
         if (takesId(i)) {
           const int id = first + static_cast<int>(next);
-          ids.place(next++, id, uuidOf(i), note.hash);
+          ids.place(next++, id, lineNotes.uuid(i), note.hash);
           drawn[i] = id;
         }
         notes.hashes[base + i] = note.hash;
