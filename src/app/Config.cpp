@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
+#include <string_view>
 #include <vector>
 
 #include "expressions/ISO8601.h"
@@ -72,6 +73,13 @@ bool isRelativeInclude(const std::string& name) {
   return name.size() >= 2 && name[0] != '.';
 }
 
+// The text without the blanks and tabs around it.
+std::string_view trimmed(std::string_view text) {
+  const auto first = text.find_first_not_of(" \t");
+  if (first == std::string_view::npos) return std::string_view();
+  return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
 // The absolute folder of a configuration file, or the empty text when it has none.
 std::string folderOf(const std::string& file) {
   const std::string& expanded = Path(file).expanded;
@@ -105,34 +113,38 @@ void Config::load(const std::string& file, int nest) {
 void Config::parse(const std::string& input, int nest) { parseIn(input, nest, ""); }
 
 void Config::parseIn(const std::string& input, int nest, const std::string& folder) {
-  if (input.empty()) return;
+  // Read in place: every run parses the built-in defaults, hundreds of lines, before anything.
+  const std::string_view text(input);
+  std::string_view::size_type start = 0;
+  while (start < text.size()) {
+    const auto newline = text.find('\n', start);
+    std::string_view line =
+        text.substr(start, newline == std::string_view::npos ? std::string_view::npos
+                                                             : newline - start);
+    start = newline == std::string_view::npos ? text.size() : newline + 1;
 
-  std::string::size_type start = 0;
-  while (start < input.size()) {
-    auto newline = input.find('\n', start);
-    std::string line =
-        input.substr(start, newline == std::string::npos ? std::string::npos : newline - start);
-    start = newline == std::string::npos ? input.size() : newline + 1;
-
-    auto comment = line.find('#');
-    if (comment != std::string::npos) line.resize(comment);
-    line = trim(line, " \t");
+    line = line.substr(0, line.find('#'));
+    line = trimmed(line);
     if (line.empty()) continue;
 
     auto equals = line.find('=');
-    if (equals != std::string::npos) {
-      std::string name = trim(line.substr(0, equals), " \t");
-      std::string value = trim(line.substr(equals + 1), " \t");
-      (*this)[name] = json::decode(value);
+    if (equals != std::string_view::npos) {
+      const std::string_view value = trimmed(line.substr(equals + 1));
+      std::string& slot = (*this)[std::string(trimmed(line.substr(0, equals)))];
+      if (value.find('\\') == std::string_view::npos)
+        slot.assign(value);
+      else
+        slot = json::decode(std::string(value));
       continue;
     }
 
     auto include = line.find("include");
-    if (include == std::string::npos) throw format("Malformed entry '{1}' in config file.", line);
+    if (include == std::string_view::npos)
+      throw format("Malformed entry '{1}' in config file.", std::string(line));
 
     // A relative name is read beside the file that names it, never in whatever folder orv
     // happens to run in; text parsed without a file has nowhere to resolve it.
-    std::string name = trim(line.substr(include + 7), " \t");
+    std::string name(trimmed(line.substr(include + 7)));
     if (!folder.empty() && isRelativeInclude(name))
       name = folder + (folder.back() == '/' ? "" : "/") +
              (name.compare(0, 2, "./") == 0 ? name.substr(2) : name);
