@@ -118,9 +118,8 @@ void Config::parseIn(const std::string& input, int nest, const std::string& fold
   std::string_view::size_type start = 0;
   while (start < text.size()) {
     const auto newline = text.find('\n', start);
-    std::string_view line =
-        text.substr(start, newline == std::string_view::npos ? std::string_view::npos
-                                                             : newline - start);
+    std::string_view line = text.substr(
+        start, newline == std::string_view::npos ? std::string_view::npos : newline - start);
     start = newline == std::string_view::npos ? text.size() : newline + 1;
 
     line = line.substr(0, line.find('#'));
