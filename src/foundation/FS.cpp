@@ -680,6 +680,13 @@ void splitFrom(std::string_view text, std::size_t from, std::size_t to,
 
 }  // namespace
 
+ssize_t readAt(int descriptor, char* into, std::size_t size, std::uint64_t offset) {
+  for (;;) {
+    const ssize_t got = ::pread(descriptor, into, size, static_cast<off_t>(offset));
+    if (got >= 0 || errno != EINTR) return got;
+  }
+}
+
 bool scanBlocksAt(int descriptor, std::uint64_t from, std::uint64_t to,
                   const std::function<bool(const std::vector<std::string_view>&)>& visit,
                   std::size_t block) {
@@ -688,13 +695,10 @@ bool scanBlocksAt(int descriptor, std::uint64_t from, std::uint64_t to,
       [&](char* into, std::size_t room) -> std::size_t {
         if (at >= to) return 0;
         const std::size_t wanted = static_cast<std::size_t>(std::min<std::uint64_t>(room, to - at));
-        for (;;) {
-          const ssize_t got = ::pread(descriptor, into, wanted, static_cast<off_t>(at));
-          if (got < 0 && errno == EINTR) continue;
-          if (got <= 0) return 0;
-          at += static_cast<std::uint64_t>(got);
-          return static_cast<std::size_t>(got);
-        }
+        const ssize_t got = readAt(descriptor, into, wanted, at);
+        if (got <= 0) return 0;
+        at += static_cast<std::uint64_t>(got);
+        return static_cast<std::size_t>(got);
       },
       visit, block);
 }
@@ -705,8 +709,7 @@ std::uint64_t lineStartFrom(int descriptor, std::uint64_t at) {
   char buffer[4096];
   std::uint64_t offset = at - 1;
   for (;;) {
-    const ssize_t got = ::pread(descriptor, buffer, sizeof buffer, static_cast<off_t>(offset));
-    if (got < 0 && errno == EINTR) continue;
+    const ssize_t got = readAt(descriptor, buffer, sizeof buffer, offset);
     // Past the end, or unreadable: no line starts before the end.
     if (got == 0) return std::max(offset, at);
     if (got < 0) return std::numeric_limits<std::uint64_t>::max();

@@ -4,6 +4,8 @@
 // the file system at the moment of the call.
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -241,6 +243,9 @@ class MappedText {
 /// Writes every byte to the descriptor, again after an interruption; false on an error, with
 /// errno telling which.
 bool writeAll(int descriptor, const char* data, std::size_t size);
+
+/// pread, again after an interruption: the bytes read, 0 at the end, -1 on an error.
+ssize_t readAt(int descriptor, char* into, std::size_t size, std::uint64_t offset);
 
 /// Calls visit as File::scanBlocks does, with the lines of the bytes [from, to) of the file open
 /// on `descriptor` (a `to` past its end reads to the end), read at their offsets so that other

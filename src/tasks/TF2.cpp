@@ -911,9 +911,7 @@ bool TF2::readDisk(DiskText& disk, std::vector<std::string_view>& views) const {
   text.assign(_diskLength, '\0');
   std::size_t done = 0;
   while (done < text.size()) {
-    const ssize_t got =
-        ::pread(_disk, text.data() + done, text.size() - done, static_cast<off_t>(done));
-    if (got < 0 && errno == EINTR) continue;
+    const ssize_t got = readAt(_disk, text.data() + done, text.size() - done, done);
     if (got <= 0) break;
     done += static_cast<std::size_t>(got);
   }

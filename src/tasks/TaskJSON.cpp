@@ -42,7 +42,7 @@ class TypeWalk {
   /// The type registered for the name, or null; the names asked for come in name order.
   const std::string* typeOf(const std::string& name) {
     while (_at != _end && before(_at->first, name)) ++_at;
-    if (_at == _end || _at->first.size() != name.size() || _at->first != name) return nullptr;
+    if (_at == _end || _at->first != name) return nullptr;
     return &_at->second;
   }
 
