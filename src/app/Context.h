@@ -9,6 +9,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -79,6 +80,16 @@ class Context {
   /// Width and height in columns and rows to fit output to.
   int getWidth();
   int getHeight();
+  /// Writes one piece of a command's output on standard output.
+  using OutputWriter = std::function<void(const std::string& piece)>;
+  /// True when a command may leave its output to `streamedOutput`: the run changes no data
+  /// file, so the tasks stay as the command saw them until the output is printed, and debug is
+  /// off, as its performance line is taken before then.
+  bool mayStreamOutput();
+  /// Output a command composes only as it is printed, after `output`, handing each piece to
+  /// the writer: a long report then never holds its whole text. Called once at most.
+  std::function<void(const OutputWriter& write)> streamedOutput;
+
   /// The row and line limits of a report from the setting `limit`.
   void getLimits(int& rows, int& lines);
   /// The names of all registered columns, in name order.
@@ -133,8 +144,9 @@ class Context {
   void loadSettings(int argc, const char** argv);
   void loadRegistries();
   void analyzeCommandLine(int argc, const char** argv);
-  /// Prints the queues around the output; false when standard output could not be written.
-  bool printQueues(const std::string* output);
+  /// Prints the queues around the output and the streamed output; false when standard output
+  /// could not be written. A failure of the streamed output sets `status` as the run would.
+  bool printQueues(const std::string* output, int& status);
   /// Whether files can be created in the data folder, as every commit needs.
   bool dataFolderWritable() const;
   void readVerbosity();

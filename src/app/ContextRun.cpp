@@ -82,7 +82,9 @@ bool flushOutput(std::string& reason) {
 
 }  // namespace
 
-bool Context::printQueues(const std::string* output) {
+bool Context::mayStreamOutput() { return !tdb2.changing() && !config.getBoolean("debug"); }
+
+bool Context::printQueues(const std::string* output, int& status) {
   const bool colour = color();
   if (config.getBoolean("debug"))
     for (const auto& message : debugMessages)
@@ -97,6 +99,15 @@ bool Context::printQueues(const std::string* output) {
   if (output) {
     std::cerr.flush();
     std::cout << *output;
+    if (streamedOutput) {
+      const auto stream = std::move(streamedOutput);
+      streamedOutput = nullptr;
+      const int streamed = guarded([&]() {
+        stream([](const std::string& piece) { std::cout << piece; });
+        return 0;
+      });
+      if (status == 0) status = streamed;
+    }
     std::string reason;
     written = flushOutput(reason);
     if (!written) error(format("Standard output could not be written: {1}.", reason));
@@ -128,7 +139,7 @@ int Context::initialize(int argc, const char** argv) {
     hooks.initialize();
     return 0;
   });
-  if (status != 0) printQueues(nullptr);
+  if (status != 0) printQueues(nullptr, status);
   return status;
 }
 
@@ -206,7 +217,7 @@ int Context::run() {
     return result;
   });
   // The data is committed by now and stays so; only the status tells of the lost output.
-  if (!printQueues(&output) && status == 0) status = 2;
+  if (!printQueues(&output, status) && status == 0) status = 2;
   return status;
 }
 

@@ -1,5 +1,6 @@
 #include "commands/CmdInfo.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -491,6 +492,12 @@ struct Share {
     }
   }
 
+  // Empties the text for the next range of tasks, keeping its room.
+  void restart() {
+    out.clear();
+    shown = 0;
+  }
+
   ViewText information;
   ViewText breakdown;
   ViewText history;
@@ -501,11 +508,80 @@ struct Share {
   std::size_t shown{0};
 };
 
+// True when drawing the task could fail on what it stores: a status that does not read, an
+// annotation time or a date-typed value that does not parse, or a line of its journal that does
+// not read as a task. The calls the drawing makes look for them.
+bool mayFail(const Task& task, const Journal* journal, std::vector<std::size_t>& found) {
+  try {
+    task.getStatus();
+    for (const auto& [name, value] : task.data) {
+      const std::string& text = name;
+      if (text.compare(0, 11, "annotation_") == 0) {
+        ISO8601d(text.substr(11), "");
+        continue;
+      }
+      const auto column = context.columns.find(text);
+      if (column != context.columns.end() && column->second->is_uda() &&
+          column->second->type() == "date" && !value.empty())
+        ISO8601d(value.str(), "");
+    }
+    if (!journal) return false;
+    journal->find(task.get("uuid"), found);
+    for (std::size_t position : found) {
+      const Journal::Transaction& transaction = journal->transactions()[position];
+      if (!transaction.hasPrevious) continue;
+      Task(journal->taskText(transaction.previous));
+      Task(journal->taskText(transaction.current));
+    }
+  } catch (const std::string&) {
+    return true;
+  }
+  return false;
+}
+
+// What information draws, set up once: the tasks, their history, the formats and one share
+// per thread of the pool. Each task's tables depend on that task alone, so a range of tasks is
+// drawn in shares, each with its own three tables, built once and refilled for each task, and
+// the shares' texts are taken in order.
+struct Drawing {
+  std::vector<Task*> matches;
+  std::unique_ptr<Journal> journal;
+  std::string dateFormat;
+  std::string annotationFormat;
+  int annotationIndent{0};
+  std::string blank;
+  std::vector<std::unique_ptr<Share>> shares;
+
+  // True when drawing some task could fail (see mayFail): a text written a wave at a time
+  // would then be cut short, where a failure must leave no table at all.
+  bool mayFail() const {
+    std::vector<std::vector<std::size_t>> found(parallel::chunksFor(matches.size()));
+    return parallel::anyOf(matches.size(), [&](std::size_t chunk, std::size_t i) {
+      return ::mayFail(*matches[i], journal.get(), found[chunk]);
+    });
+  }
+
+  // Draws matches[first, last) into the shares' texts.
+  void draw(std::size_t first, std::size_t last) {
+    auto drawShare = [&](std::size_t share, std::size_t begin, std::size_t end) {
+      Share& own = *shares[share];
+      for (std::size_t i = first + begin; i < first + end; ++i)
+        own.draw(*matches[i], journal.get(), dateFormat, annotationFormat, annotationIndent, blank,
+                 end - begin);
+    };
+    if (shares.size() > 1)
+      parallel::forChunks(last - first, drawShare);
+    else
+      drawShare(0, 0, last - first);
+  }
+};
+
 }  // namespace
 
 int CmdInfo::execute(std::string& output) {
+  auto drawing = std::make_shared<Drawing>();
+  std::vector<Task*>& matches = drawing->matches;
   Filter filter;
-  std::vector<Task*> matches;
   filter.subset(matches);
 
   int rc = 0;
@@ -516,27 +592,24 @@ int CmdInfo::execute(std::string& output) {
 
   // The history is read once, and only when the journal is shown; it is indexed by uuid so
   // that each task finds its own transactions without walking all of them.
-  const bool showJournal = context.config.getBoolean("journal.info");
-  std::unique_ptr<Journal> journal;
-  if (showJournal) journal = std::make_unique<Journal>(context.tdb2.undo.get_lines());
+  if (context.config.getBoolean("journal.info"))
+    drawing->journal = std::make_unique<Journal>(context.tdb2.undo.get_lines());
 
-  std::string dateFormat = context.config.get("dateformat.info");
-  if (dateFormat.empty()) dateFormat = context.config.get("dateformat");
-  std::string annotationFormat = context.config.get("dateformat.annotation");
-  if (annotationFormat.empty()) annotationFormat = dateFormat;
-  const int annotationIndent = context.config.getInteger("indent.annotation");
+  drawing->dateFormat = context.config.get("dateformat.info");
+  if (drawing->dateFormat.empty()) drawing->dateFormat = context.config.get("dateformat");
+  drawing->annotationFormat = context.config.get("dateformat.annotation");
+  if (drawing->annotationFormat.empty()) drawing->annotationFormat = drawing->dateFormat;
+  drawing->annotationIndent = context.config.getInteger("indent.annotation");
 
-  // Each task's tables depend on that task alone: the tasks are drawn in shares, one per thread
-  // of the pool, each with its own three tables, built once and refilled for each task, and the
-  // shares' texts joined in order. What the drawing reads that is filled on first use is filled
-  // here first: the colours, the urgencies and the dependency index. The debug notes of a run
-  // with debug on keep their order on one thread.
+  // What the drawing reads that is filled on first use is filled here first: the colours, the
+  // urgencies and the dependency index. The debug notes of a run with debug on keep their
+  // order on one thread.
   const TableColors colors = tableColors();
   const std::size_t count =
       context.config.getBoolean("debug") ? 1 : parallel::chunksFor(matches.size());
-  std::vector<std::unique_ptr<Share>> shares;
-  shares.reserve(count);
-  for (std::size_t i = 0; i < count; ++i) shares.push_back(std::make_unique<Share>(colors));
+  drawing->shares.reserve(count);
+  for (std::size_t i = 0; i < count; ++i)
+    drawing->shares.push_back(std::make_unique<Share>(colors));
   if (count > 1) {
     std::vector<int> positions(matches.size());
     for (std::size_t i = 0; i < positions.size(); ++i) positions[i] = static_cast<int>(i);
@@ -545,27 +618,33 @@ int CmdInfo::execute(std::string& output) {
     std::vector<std::size_t> scratch;
     dependencyBlockedPositions("", scratch);
   }
-  const std::string blank = optionalBlankLine();
-  const Journal* history = journal.get();
-  auto draw = [&](std::size_t share, std::size_t begin, std::size_t end) {
-    Share& own = *shares[share];
-    for (std::size_t i = begin; i < end; ++i)
-      own.draw(*matches[i], history, dateFormat, annotationFormat, annotationIndent, blank,
-               end - begin);
-  };
-  if (count > 1)
-    parallel::forChunks(matches.size(), draw);
-  else
-    draw(0, 0, matches.size());
+  drawing->blank = optionalBlankLine();
 
+  // Over many tasks the text outgrows the data it shows: where it may, and where no task can
+  // fail to draw, it is written a wave of tasks at a time.
+  if (context.mayStreamOutput() && !drawing->mayFail()) {
+    context.streamedOutput = [drawing](const Context::OutputWriter& write) {
+      const std::size_t step = parallel::wave();
+      for (std::size_t first = 0; first < drawing->matches.size(); first += step) {
+        drawing->draw(first, std::min(drawing->matches.size(), first + step));
+        for (auto& share : drawing->shares) {
+          write(share->out);
+          share->restart();
+        }
+      }
+    };
+    return rc;
+  }
+
+  drawing->draw(0, matches.size());
   // Built aside and swapped in, so that a failure leaves output as it was.
   std::size_t size = 0;
-  for (const auto& share : shares) size += share->out.size();
+  for (const auto& share : drawing->shares) size += share->out.size();
   std::string out;
   out.reserve(size);
   // Each share's room in the output is backed on the pool just before its text is copied in,
   // and the text is let go once copied, so that the output is not held twice.
-  for (auto& share : shares) {
+  for (auto& share : drawing->shares) {
     prefaultText(out, out.size() + share->out.size());
     out += share->out;
     releaseText(share->out);

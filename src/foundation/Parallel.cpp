@@ -199,6 +199,8 @@ std::size_t threads() {
 
 bool onWorker() { return worker; }
 
+std::size_t wave() { return std::max<std::size_t>(threshold(), 2); }
+
 std::size_t chunksFor(std::size_t count) {
   // Work posted from a worker would wait on the pool it runs on, and a forked child would wait
   // on workers it does not have.

@@ -29,6 +29,10 @@ std::size_t threads();
 /// work: code that must not touch shared state there can tell.
 bool onWorker();
 
+/// How many items work done a wave at a time (to hold only one wave's results at once) takes
+/// per wave: the threshold, so that every wave but the last is shared out, and at least two.
+std::size_t wave();
+
 /// How many contiguous chunks forChunks splits `count` items into: 1 below the threshold.
 std::size_t chunksFor(std::size_t count);
 

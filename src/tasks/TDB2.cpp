@@ -133,8 +133,7 @@ void TDB2::commit() {
     gather_changes();
     // One lock over the whole commit: every re-read and every write of the four files.
     DataLock lock(pending.folder(), context.config.getBoolean("locking"));
-    const bool changing = pending.dirty || completed.dirty || undo.dirty || backlog.dirty;
-    if (lock.held() && changing) removeLeftovers();
+    if (lock.held() && changing()) removeLeftovers();
     commitFiles();
   } catch (...) {
     _afterCommit.clear();
@@ -143,6 +142,10 @@ void TDB2::commit() {
   std::vector<std::function<void()>> steps = std::move(_afterCommit);
   _afterCommit.clear();
   for (const auto& step : steps) step();
+}
+
+bool TDB2::changing() const {
+  return pending.dirty || completed.dirty || undo.dirty || backlog.dirty;
 }
 
 void TDB2::after_commit(std::function<void()> step) { _afterCommit.push_back(std::move(step)); }

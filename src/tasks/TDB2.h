@@ -581,6 +581,8 @@ class TDB2 {
   void update(Task& task, bool addToBacklog, bool addition);
   /// Writes the four files; signals that would interrupt it are ignored meanwhile.
   void commit();
+  /// True when a file has changes waiting for the next commit.
+  bool changing() const;
   /// Runs the step once the next commit has written every file (not when it fails), for what
   /// may only be said of a stored change, such as the id the file gave a new task.
   void after_commit(std::function<void()> step);

@@ -68,6 +68,17 @@ TEST_F(ParallelTest, WorkBelowTheThresholdStaysOnTheCallingThread) {
   EXPECT_EQ(parallel::chunksFor(1000), std::min<std::size_t>(1000, parallel::threads()));
 }
 
+TEST_F(ParallelTest, AWaveIsSharedOutWheneverThePoolCanBeUsed) {
+  for (const std::size_t threshold : {0u, 1u, 2u, 3u, 4096u}) {
+    SCOPED_TRACE(threshold);
+    parallel::setThreshold(threshold);
+    EXPECT_EQ(parallel::wave(), std::max<std::size_t>(threshold, 2));
+    if (parallel::threads() > 1) {
+      EXPECT_GT(parallel::chunksFor(parallel::wave()), 1u);
+    }
+  }
+}
+
 TEST_F(ParallelTest, WorkersShareTheChunksAndEveryChunkRunsAsAWorkers) {
   if (parallel::threads() < 2) GTEST_SKIP() << "one hardware thread";
   parallel::setThreshold(0);

@@ -17,3 +17,23 @@ $ ORV_PARALLEL_THRESHOLD=0 orv rc.urgency.inherit=on 3,6,7 export
 {"id":6,"description":"task 6","entry":"20230722T042640Z","priority":"H","status":"pending","uuid":"00000000-0000-4000-8000-000000000006","urgency":16},
 {"id":7,"description":"task 7","entry":"20230722T042640Z","priority":"H","status":"pending","uuid":"00000000-0000-4000-8000-000000000007","annotations":[{"entry":"20230722T042820Z","description":"a note"}],"urgency":8.8}
 ]
+# The text is written a wave of tasks at a time (three here) when the run changes no file, and
+# composed whole before the commit when it does (collection moves a finished task) or when debug
+# is on: the same text either way, between the headers and the footnotes.
+$ ORV_PARALLEL_THRESHOLD=3 orv export > waves.json; ORV_PARALLEL_THRESHOLD=1000000 orv export > alone.json; cmp waves.json alone.json && wc -l < waves.json
+11
+$ printf '[description:"task 10" end:"1690000500" entry:"1690000000" status:"completed" uuid:"00000000-0000-4000-8000-000000000010"]\n' >> data/pending.data
+$ cp -r data settled && ORVDATA=settled orv list > /dev/null
+$ ORV_PARALLEL_THRESHOLD=3 orv export > moving.json; ORV_PARALLEL_THRESHOLD=3 ORVDATA=settled orv export > settled.json; cmp moving.json settled.json && wc -l < moving.json && grep -c completed data/completed.data
+12
+1
+$ ORV_PARALLEL_THRESHOLD=3 orv rc.debug=on export 2> /dev/null | cmp - settled.json && echo same
+same
+$ ORV_PARALLEL_THRESHOLD=3 orv rc.verbose=header,footnote limit:2 export 2>&1
+ORVRC override: {{.*}}/orvrc
+ORVDATA override: {{.*}}/data
+[
+{"id":1,{{.*}}},
+{"id":2,{{.*}}}
+]
+Configuration override rc.verbose:header,footnote
