@@ -12,6 +12,7 @@ class CmdExport : public Command {
   /// Takes its row of the command table.
   CmdExport();
   /// Appends the JSON of the selected tasks, in selection order and up to the limit, to
-  /// output; returns 0. Throws what recurrence handling and the filter throw.
+  /// output, or leaves all but the opening to `Context::streamedOutput` where the context
+  /// allows it; returns 0. Throws what recurrence handling and the filter throw.
   int execute(std::string& output) override;
 };

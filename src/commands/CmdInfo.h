@@ -13,9 +13,11 @@ class CmdInfo : public Command {
  public:
   /// Takes its row of the command table.
   CmdInfo();
-  /// Replaces output with the tables of every matching task; returns 0, or 1 with the footnote
-  /// "No matches." when nothing matches. Throws what the filter, the colour settings, the
-  /// status and date readers and the undo.data line reader throw, leaving output as it was.
+  /// Replaces output with the tables of every matching task, or leaves them to
+  /// `Context::streamedOutput` where the context allows it and no task can fail to draw;
+  /// returns 0, or 1 with the footnote "No matches." when nothing matches. Throws what the
+  /// filter, the colour settings, the status and date readers and the undo.data line reader
+  /// throw, leaving output as it was.
   int execute(std::string& output) override;
   /// Adds one breakdown row unless the product measure × coefficient is exactly 0.
   static void urgencyTerm(ViewText& view, const std::string& label, float measure,
