@@ -36,7 +36,7 @@ class Composer {
     const std::size_t wave = parallel::wave();
     std::vector<std::string> parts;
     for (std::size_t first = 0; first < _count;) {
-      const std::size_t last = _pooled ? std::min(_count, first + wave) : _count;
+      const std::size_t last = std::min(_count, first + wave);
       const std::size_t chunks = _pooled ? parallel::chunksFor(last - first) : 1;
       parts.resize(chunks);
       for (auto& part : parts) part.clear();
