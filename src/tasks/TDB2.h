@@ -73,8 +73,9 @@ struct FileStamp {
 };
 
 /// Ignores the signals that would cut the writing of the data files short (hang-up, interrupt,
-/// broken pipe, terminate, the two user signals) while it lives, then sets them back to their
-/// default action, however the writing ends.
+/// broken pipe, terminate, the two user signals, a file-size limit reached) while it lives, then
+/// sets them back to their default action, however the writing ends. Past a size limit the write
+/// then fails with its error and is cut back like any other failed write.
 class SignalsIgnored {
  public:
   SignalsIgnored() {
@@ -87,7 +88,7 @@ class SignalsIgnored {
   SignalsIgnored& operator=(const SignalsIgnored&) = delete;
 
  private:
-  static constexpr int kSignals[] = {SIGHUP, SIGINT, SIGPIPE, SIGTERM, SIGUSR1, SIGUSR2};
+  static constexpr int kSignals[] = {SIGHUP, SIGINT, SIGPIPE, SIGTERM, SIGUSR1, SIGUSR2, SIGXFSZ};
 };
 
 /// Working ids to uuids and uuids to working ids, as loading and additions recorded them; a
