@@ -111,6 +111,25 @@ bool revertCompletedLines(std::vector<std::string>& pendingLines,
   return true;
 }
 
+// A data file's place must hold a regular file (or a link to one), or nothing, which the undo
+// creates: a folder, a FIFO or a dangling link there cannot take the undo, which is refused
+// before anything is read or written, as a commit refuses it.
+void refuseUnwritable(const std::string& path) {
+  struct stat status;
+  if (::lstat(path.c_str(), &status) != 0) return;
+  int error = 0;
+  if (::stat(path.c_str(), &status) != 0)
+    error = errno;
+  else if (S_ISDIR(status.st_mode))
+    error = EISDIR;
+  else if (!S_ISREG(status.st_mode))
+    error = EINVAL;
+  else if (::access(path.c_str(), R_OK | W_OK) != 0)
+    error = EACCES;
+  if (error != 0)
+    throw format("Could not write '{1}': {2}. The file is unchanged.", path, std::strerror(error));
+}
+
 // Refuses a last transaction that is not "time", an optional "old", "new" and "---".
 [[noreturn]] void refuseDamaged() {
   throw std::string("Cannot undo because the last transaction in undo.data is incomplete.");
@@ -202,6 +221,10 @@ void TDB2::revert() {
   // One lock from the first read to the last write, so that no other run commits in between
   // and has its change overwritten by these copies.
   DataLock lock = lock_data();
+  for (const TF2* file : {&pending, &completed, &backlog, &undo})
+    refuseUnwritable(file->file.expanded);
+  // Copies that killed rewrites left go, as at every commit.
+  if (lock.held()) removeLeftovers();
 
   // Lines read earlier in this run, outside the lock, may be out of date by now; a file with
   // queued changes keeps them, as the commit that follows would.
@@ -249,13 +272,6 @@ void TDB2::revert() {
   if (pendingLines.size() != pendingCount) pendingChanged = true;
   std::vector<std::string> backlogLines = copyOf(backlog);
   revert_backlog(backlogLines, uuid, current, prior);
-
-  // A rename would replace a read-only file that a plain write could not; refuse before any
-  // file changes.
-  for (const TF2* file : {&pending, &completed, &backlog, &undo})
-    if (file->file.exists() && !file->file.writable())
-      throw format("Could not write '{1}': {2}. The file is unchanged.", file->file.expanded,
-                   std::strerror(EACCES));
 
   {
     // pending.data first, as it receives a task that leaves completed.data; undo.data last, so
