@@ -250,6 +250,10 @@ void TDB2::commitFiles() {
     file->_written = false;
     file->_appendedAt = -1;
   }
+  // A rewrite onto what another run stored meanwhile merges first, and the journals tell it.
+  pending.mergeBeforeJournals();
+  completed.mergeBeforeJournals();
+  if (!pending._merged.empty() || !completed._merged.empty()) journalMerges();
   std::vector<TF2*> first;
   std::vector<TF2*> last;
   for (TF2* file : {&undo, &backlog})

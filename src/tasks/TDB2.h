@@ -463,6 +463,11 @@ class TF2 {
                         const std::vector<char>* statuses = nullptr);
   void replaceTasks(std::vector<Task>&& list);
   void reapplyOntoCurrent();
+  // Under the lock, before the journals are written: a rewrite that finds the file changed by
+  // another run merges this run's changes into it now, so that the journals can record what is
+  // stored. The stored tasks that took a merge, as this run read them and as they were stored.
+  void mergeBeforeJournals();
+  std::vector<std::pair<Task, Task>> _merged;
   void writeRewrite();
   bool writesAsRead(std::size_t position, std::string_view line) const;
   std::string appendText() const;
@@ -720,6 +725,9 @@ class TDB2 {
   // Moves the tasks into their new lists and renumbers pending.data when it changed.
   void rebuild(GcPlan& plan);
   void commitFiles();
+  // Makes this run's journal lines of the tasks a merge changed tell what is stored: the state
+  // before the commit as "old", the merged states as "new" and in the backlog.
+  void journalMerges();
   void commitTaskFiles();
   // The journal appends, written and synced on a thread while a task file's new copy is
   // written; set only while the task files commit.
