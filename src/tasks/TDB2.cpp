@@ -134,6 +134,8 @@ void TDB2::commit() {
     // One lock over the whole commit: every re-read and every write of the four files.
     DataLock lock(pending.folder(), context.config.getBoolean("locking"));
     if (lock.held() && changing()) removeLeftovers();
+    // New journal lines must not follow a record of a change that never happened.
+    if (changing()) settleJournals();
     commitFiles();
   } catch (...) {
     _afterCommit.clear();

@@ -642,6 +642,11 @@ class TDB2 {
 
   /// The undo command: reverts the last transaction of undo.data and rewrites the files.
   void revert();
+  /// Under the lock, drops the last transactions of undo.data that never reached the task files
+  /// (a run killed between its journals and its task files), with their backlog.data lines:
+  /// those whose task the files hold as it was before them, or not at all for an addition.
+  /// Reads only the journal's tail unless its last transaction is such a leftover.
+  void settleJournals();
   /// Takes the last transaction off the undo lines, giving its uuid, time, new and old lines.
   void revert_undo(std::vector<std::string>& lines, std::string& uuid, std::string& when,
                    std::string& current, std::string& prior);
