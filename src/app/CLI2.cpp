@@ -59,6 +59,15 @@ std::string maskedArgument(const std::string& raw) {
 
 }  // namespace
 
+std::string CLI2::maskedArgs() const {
+  std::string args;
+  for (const auto& arg : _original_args) {
+    if (!args.empty()) args += ' ';
+    args += maskedArgument(arg.attribute("raw"));
+  }
+  return args;
+}
+
 // ---------------------------------------------------------------------------------------------
 // A2
 

@@ -1,5 +1,6 @@
 #include "app/Config.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -88,6 +89,22 @@ std::string folderOf(const std::string& file) {
   return expanded.substr(0, slash == 0 ? 1 : slash);
 }
 
+// A settings file is small text: a device would be read without end and a FIFO would wait for
+// a writer, so only a regular file (or a link to one) of a sane size is included.
+constexpr off_t kLargestInclude = 1 << 20;
+
+void checkIncludable(const std::string& path) {
+  const int descriptor = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (descriptor < 0) throw format("Could not read include file '{1}'.", path);
+  struct stat status;
+  const bool known = ::fstat(descriptor, &status) == 0;
+  ::close(descriptor);
+  if (!known || !S_ISREG(status.st_mode))
+    throw format("Could not read include file '{1}': it is not a regular file.", path);
+  if (status.st_size > kLargestInclude)
+    throw format("Could not read include file '{1}': it is larger than 1 MiB.", path);
+}
+
 }  // namespace
 
 void Config::clear() { std::map<std::string, std::string>::clear(); }
@@ -153,6 +170,7 @@ void Config::parseIn(const std::string& input, int nest, const std::string& fold
     if (!included.is_absolute())
       throw format("Can only include files with absolute paths, not '{1}'", included.expanded);
     if (!included.readable()) throw format("Could not read include file '{1}'.", included.expanded);
+    checkIncludable(included.expanded);
     load(included.expanded, nest + 1);
   }
 }

@@ -269,7 +269,10 @@ int Hooks::callHookScript(const std::string& script, const std::vector<std::stri
   buildHookScriptArgs(args);
   if (debugLevel > 1) {
     context.debug("Hooks: args");
-    for (const auto& arg : args) context.debug("  " + arg);
+    // The script gets the arguments as typed; the debug output masks the secrets among them.
+    for (const auto& arg : args)
+      context.debug("  " +
+                    (arg.compare(0, 5, "args:") == 0 ? "args:" + context.cli2.maskedArgs() : arg));
   }
 
   std::string outputText;

@@ -20,6 +20,13 @@ void dropEmptyAttributes(Task& task) {
   for (const auto& name : empty) task.remove(name);
 }
 
+// The project's progress, told once the task is stored.
+void noteProjectAfterCommit(Task& task) {
+  if (!context.verbose("project")) return;
+  const std::string message = onProjectChange(task, true);
+  context.tdb2.after_commit([message]() { context.footnote(message); });
+}
+
 }  // namespace
 
 CmdAdd::CmdAdd() : Command("add") {}
@@ -41,7 +48,7 @@ int CmdAdd::execute(std::string& output) {
     context.tdb2.after_commit(
         [&output, uuid]() { output += format("Created task {1}.", uuid) + "\n"; });
 
-  if (context.verbose("project")) context.footnote(onProjectChange(task, true));
+  noteProjectAfterCommit(task);
   return 0;
 }
 
@@ -59,7 +66,11 @@ int CmdLog::execute(std::string& output) {
 
   context.tdb2.add(task, true);
 
-  if (context.verbose("project")) context.footnote(onProjectChange(task, true));
-  if (context.verbose("new-uuid")) output = format("Logged task {1}.", task.get("uuid")) + "\n";
+  noteProjectAfterCommit(task);
+  if (context.verbose("new-uuid")) {
+    const std::string uuid = task.get("uuid");
+    context.tdb2.after_commit(
+        [&output, uuid]() { output = format("Logged task {1}.", uuid) + "\n"; });
+  }
   return 0;
 }

@@ -1,5 +1,6 @@
 #include "commands/CmdConfig.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,6 +9,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -57,6 +59,35 @@ std::vector<std::string> readLines(const std::string& path) {
   return lines;
 }
 
+// Holds a write lock on the open copy for as long as the writing process lives: a copy nobody
+// holds locked was left by a run that died before its rename.
+bool lockCopy(int descriptor) {
+  struct flock lock {};
+  lock.l_type = F_WRLCK;
+  lock.l_whence = SEEK_SET;
+  return ::fcntl(descriptor, F_SETLK, &lock) == 0;
+}
+
+// Removes the copies ".BASE.XXXXXX" in the folder that killed rewrites left behind; one that a
+// running rewrite holds stays.
+void removeStaleCopies(const std::string& folder, const std::string& base) {
+  DIR* stream = ::opendir(folder.c_str());
+  if (!stream) return;
+  const std::string prefix = "." + base + ".";
+  while (const dirent* entry = ::readdir(stream)) {
+    const std::string_view name = entry->d_name;
+    if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0) continue;
+    const int copy =
+        ::openat(::dirfd(stream), entry->d_name, O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (copy < 0) continue;
+    struct stat status;
+    if (::fstat(copy, &status) == 0 && S_ISREG(status.st_mode) && lockCopy(copy))
+      ::unlinkat(::dirfd(stream), entry->d_name, 0);
+    ::close(copy);
+  }
+  ::closedir(stream);
+}
+
 // The file may hold sync credentials and users keep it under version control through links,
 // so it is replaced the way the data files are: a complete, synced copy renamed over the file
 // a link names, with the old permissions (owner-only for a new file). Until the rename the
@@ -84,8 +115,10 @@ void writeLines(const std::string& path, const std::vector<std::string>& lines) 
   auto fail = [&](int error) {
     return format("Could not write the configuration file '{1}': {2}.", path, reason(error));
   };
+  removeStaleCopies(folder, base);
   const int descriptor = ::mkostemp(name.data(), O_CLOEXEC);
   if (descriptor < 0) throw fail(errno);
+  lockCopy(descriptor);
 
   int error = 0;
   if (::fchmod(descriptor, existed ? (old.st_mode & 07777) : (S_IRUSR | S_IWUSR)) != 0 ||

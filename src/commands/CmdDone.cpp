@@ -74,10 +74,13 @@ int runLifecycle(Command& command, const LifecycleSteps& steps) {
     }
   }
 
-  for (const auto& [project, message] : projectChanges)
-    if (!project.empty()) context.footnote(message);
-
-  feedback_affected(count == 1 ? steps.countOne : steps.countMany, count);
+  // Said only of a stored change: a commit that fails reports its error alone.
+  context.tdb2.after_commit(
+      [projectChanges, count, one = steps.countOne, many = steps.countMany]() {
+        for (const auto& [project, message] : projectChanges)
+          if (!project.empty()) context.footnote(message);
+        feedback_affected(count == 1 ? one : many, count);
+      });
   return rc;
 }
 

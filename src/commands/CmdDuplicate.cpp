@@ -60,17 +60,23 @@ int CmdDuplicate::execute(std::string&) {
     context.tdb2.add(copy, true);
     ++count;
     feedback_affected("Duplicated task {1} '{2}'.", source);
-    if (context.verbose("new-id"))
-      std::cout << format("Created task {1}.", copy.id) << "\n";
+    // Other runs may commit first: the id is the one the copy has in the file as written.
+    const std::string uuid = copy.get("uuid");
+    if (context.verbose("new-id") && copy.id != 0)
+      context.tdb2.after_commit([uuid]() {
+        std::cout << format("Created task {1}.", context.tdb2.pending.id(uuid)) << "\n";
+      });
     else if (context.verbose("new-uuid"))
-      std::cout << format("Created task {1}.", copy.get("uuid")) << "\n";
+      context.tdb2.after_commit(
+          [uuid]() { std::cout << format("Created task {1}.", uuid) << "\n"; });
     if (context.verbose("project"))
       projectChanges[source.get("project")] = onProjectChange(source, true);
   }
 
-  for (const auto& [project, message] : projectChanges)
-    if (!project.empty()) context.footnote(message);
-
-  feedback_affected(count == 1 ? "Duplicated {1} task." : "Duplicated {1} tasks.", count);
+  context.tdb2.after_commit([projectChanges, count]() {
+    for (const auto& [project, message] : projectChanges)
+      if (!project.empty()) context.footnote(message);
+    feedback_affected(count == 1 ? "Duplicated {1} task." : "Duplicated {1} tasks.", count);
+  });
   return rc;
 }

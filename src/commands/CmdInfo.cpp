@@ -592,8 +592,11 @@ int CmdInfo::execute(std::string& output) {
 
   // The history is read once, and only when the journal is shown; it is indexed by uuid so
   // that each task finds its own transactions without walking all of them.
-  if (context.config.getBoolean("journal.info"))
+  // A change a killed run recorded but never stored is no part of a task's history.
+  if (context.config.getBoolean("journal.info")) {
+    context.tdb2.settleJournals();
     drawing->journal = std::make_unique<Journal>(context.tdb2.undo.get_lines());
+  }
 
   drawing->dateFormat = context.config.get("dateformat.info");
   if (drawing->dateFormat.empty()) drawing->dateFormat = context.config.get("dateformat");

@@ -62,10 +62,12 @@ int CmdModify::execute(std::string&) {
     }
   }
 
-  for (const auto& [project, message] : projectChanges)
-    if (!project.empty()) context.footnote(message);
-
-  feedback_affected(count == 1 ? "Modified {1} task." : "Modified {1} tasks.", count);
+  // Said only of a stored change: a commit that fails reports its error alone.
+  context.tdb2.after_commit([projectChanges, count]() {
+    for (const auto& [project, message] : projectChanges)
+      if (!project.empty()) context.footnote(message);
+    feedback_affected(count == 1 ? "Modified {1} task." : "Modified {1} tasks.", count);
+  });
   return rc;
 }
 

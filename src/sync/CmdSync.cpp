@@ -150,6 +150,8 @@ int CmdSync::execute(std::string& output) {
                  "hostname), so its identity is not fully verified.\n";
 
   // The backlog as read now: after a successful exchange these lines give way to the new key.
+  // A change a killed run recorded but never stored is not to be sent.
+  context.tdb2.settleJournals();
   const std::vector<std::string> backlogRead = context.tdb2.backlog.get_lines();
   std::string payload;
   int uploads = 0;

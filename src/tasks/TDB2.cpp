@@ -134,6 +134,8 @@ void TDB2::commit() {
     // One lock over the whole commit: every re-read and every write of the four files.
     DataLock lock(pending.folder(), context.config.getBoolean("locking"));
     if (lock.held() && changing()) removeLeftovers();
+    // New journal lines must not follow a record of a change that never happened.
+    if (changing()) settleJournals();
     commitFiles();
   } catch (...) {
     _afterCommit.clear();
@@ -250,6 +252,10 @@ void TDB2::commitFiles() {
     file->_written = false;
     file->_appendedAt = -1;
   }
+  // A rewrite onto what another run stored meanwhile merges first, and the journals tell it.
+  pending.mergeBeforeJournals();
+  completed.mergeBeforeJournals();
+  if (!pending._merged.empty() || !completed._merged.empty()) journalMerges();
   std::vector<TF2*> first;
   std::vector<TF2*> last;
   for (TF2* file : {&undo, &backlog})

@@ -73,8 +73,9 @@ struct FileStamp {
 };
 
 /// Ignores the signals that would cut the writing of the data files short (hang-up, interrupt,
-/// broken pipe, terminate, the two user signals) while it lives, then sets them back to their
-/// default action, however the writing ends.
+/// broken pipe, terminate, the two user signals, a file-size limit reached) while it lives, then
+/// sets them back to their default action, however the writing ends. Past a size limit the write
+/// then fails with its error and is cut back like any other failed write.
 class SignalsIgnored {
  public:
   SignalsIgnored() {
@@ -87,7 +88,7 @@ class SignalsIgnored {
   SignalsIgnored& operator=(const SignalsIgnored&) = delete;
 
  private:
-  static constexpr int kSignals[] = {SIGHUP, SIGINT, SIGPIPE, SIGTERM, SIGUSR1, SIGUSR2};
+  static constexpr int kSignals[] = {SIGHUP, SIGINT, SIGPIPE, SIGTERM, SIGUSR1, SIGUSR2, SIGXFSZ};
 };
 
 /// Working ids to uuids and uuids to working ids, as loading and additions recorded them; a
@@ -462,6 +463,11 @@ class TF2 {
                         const std::vector<char>* statuses = nullptr);
   void replaceTasks(std::vector<Task>&& list);
   void reapplyOntoCurrent();
+  // Under the lock, before the journals are written: a rewrite that finds the file changed by
+  // another run merges this run's changes into it now, so that the journals can record what is
+  // stored. The stored tasks that took a merge, as this run read them and as they were stored.
+  void mergeBeforeJournals();
+  std::vector<std::pair<Task, Task>> _merged;
   void writeRewrite();
   bool writesAsRead(std::size_t position, std::string_view line) const;
   std::string appendText() const;
@@ -636,6 +642,11 @@ class TDB2 {
 
   /// The undo command: reverts the last transaction of undo.data and rewrites the files.
   void revert();
+  /// Under the lock, drops the last transactions of undo.data that never reached the task files
+  /// (a run killed between its journals and its task files), with their backlog.data lines:
+  /// those whose task the files hold as it was before them, or not at all for an addition.
+  /// Reads only the journal's tail unless its last transaction is such a leftover.
+  void settleJournals();
   /// Takes the last transaction off the undo lines, giving its uuid, time, new and old lines.
   void revert_undo(std::vector<std::string>& lines, std::string& uuid, std::string& when,
                    std::string& current, std::string& prior);
@@ -719,6 +730,9 @@ class TDB2 {
   // Moves the tasks into their new lists and renumbers pending.data when it changed.
   void rebuild(GcPlan& plan);
   void commitFiles();
+  // Makes this run's journal lines of the tasks a merge changed tell what is stored: the state
+  // before the commit as "old", the merged states as "new" and in the backlog.
+  void journalMerges();
   void commitTaskFiles();
   // The journal appends, written and synced on a thread while a task file's new copy is
   // written; set only while the task files commit.

@@ -646,6 +646,77 @@ void mergeChange(const Task& was, const Task& now, Task& stored) {
 
 }  // namespace
 
+void TF2::mergeBeforeJournals() {
+  _merged.clear();
+  if (!dirty || _rewrite || appends() || !tasksLoaded || !linesLoaded ||
+      FileStamp::of(file.expanded) == _stamp)
+    return;
+  reapplyOntoCurrent();
+  renumberAdded(0, tasks);
+  // What the merge read is the file as it stands under the lock.
+  _stamp = FileStamp::of(file.expanded);
+}
+
+namespace {
+
+std::string uuidOf(std::string_view line) {
+  std::string_view uuid;
+  const auto open = line.find('[');
+  if (open == std::string_view::npos ||
+      !TF2::fieldValue(std::string(line.substr(open)), "uuid", uuid))
+    return "";
+  return std::string(uuid);
+}
+
+}  // namespace
+
+void TDB2::journalMerges() {
+  for (TF2* file : {&pending, &completed}) {
+    for (const auto& [read, current] : file->_merged) {
+      const std::string uuid(read.get_ref("uuid"));
+      const std::size_t position = file->findExact(uuid);
+      if (position == TF2::kNone) continue;
+      const Task& written = file->tasks[position];
+      // Each state this run gave the task, merged as the stored one was.
+      std::vector<std::size_t> news;
+      for (std::size_t i = 0; i < undo.addedLines.size(); ++i) {
+        const std::string& line = undo.addedLines[i];
+        if ((line.compare(0, 4, "new ") == 0 || line.compare(0, 4, "old ") == 0) &&
+            line.find(uuid) != std::string::npos && uuidOf(line) == uuid)
+          news.push_back(i);
+      }
+      std::vector<Task> merged;
+      std::string before = current.composeF4();
+      for (const std::size_t i : news) {
+        std::string& line = undo.addedLines[i];
+        if (line.compare(0, 4, "old ") == 0) {
+          line = "old " + before + "\n";
+          continue;
+        }
+        Task state(line.substr(4, line.size() - 5));
+        Task result = current;
+        mergeChange(read, state, result);
+        merged.push_back(std::move(result));
+        before = merged.back().composeF4();
+        line = "new " + before + "\n";
+      }
+      if (merged.empty()) continue;
+      // The last state is the one written.
+      merged.back() = written;
+      undo.addedLines[news.back()] = "new " + written.composeF4() + "\n";
+      const std::string needle = "\"uuid\":\"" + uuid + "\"";
+      std::vector<std::size_t> lines;
+      for (std::size_t i = 0; i < backlog.addedLines.size(); ++i)
+        if (backlog.addedLines[i].find(needle) != std::string::npos) lines.push_back(i);
+      for (std::size_t k = 0; k < lines.size(); ++k) {
+        const Task& state = lines.size() == merged.size() ? merged[k] : merged.back();
+        backlog.addedLines[lines[k]] = state.composeJSON(false) + "\n";
+      }
+    }
+    file->_merged.clear();
+  }
+}
+
 void TF2::reapplyOntoCurrent() {
   holdLines();
   // What this run read, by uuid (first occurrence).
@@ -687,10 +758,13 @@ void TF2::reapplyOntoCurrent() {
     if (!placed.insert(mine->first).second) continue;
     if (changedHere(*mine->second)) {
       auto old = before.find(uuid);
-      if (old == before.end())
+      if (old == before.end()) {
         task = *mine->second;
-      else
+      } else {
+        // Another run changed it too: the journals must record the merge, not this run's copy.
+        if (!(task == *old->second)) _merged.emplace_back(*old->second, task);
         mergeChange(*old->second, *mine->second, task);
+      }
     }
     merged.push_back(std::move(task));
   }

@@ -171,6 +171,8 @@ TEST_F(UndoTest, CompletionThatGcMovedReturnsToTheEndOfPending) {
 }
 
 TEST_F(UndoTest, ChangeToACompletedTaskIsRevertedInPlace) {
+  // The history's first task is stored, as the history says.
+  writeFile(path("pending.data"), lines({newTask(1).composeF4()}));
   writeFile(path("completed.data"),
             lines({newTask(5, "completed").composeF4(), newTask(6, "deleted").composeF4()}));
   writeFile(path("undo.data"), earlier());
@@ -233,15 +235,19 @@ TEST_F(UndoTest, FailedWriteKeepsTheTransactionAndPrintsNoResult) {
 TEST_F(UndoTest, FilesTheUndoLeavesAsTheyAreAreNotWritten) {
   writeStart();
   change(2, [](Task& task) { task.setRaw("description", "changed"); });
-  // completed.data cannot be replaced: an undo that needs no change to it must not try.
-  unlink(path("completed.data").c_str());
-  ASSERT_EQ(mkdir(path("completed.data").c_str(), 0755), 0);
+  // An undo that needs no change to completed.data leaves the very file in place.
+  writeFile(path("completed.data"), "");
+  struct stat was;
+  ASSERT_EQ(stat(path("completed.data").c_str(), &was), 0);
 
   nextRun();
   testing::internal::CaptureStdout();
   EXPECT_EQ(thrown([&] { db.revert(); }), "");
   testing::internal::GetCapturedStdout();
   EXPECT_EQ(read("undo.data"), earlier());
+  struct stat is;
+  ASSERT_EQ(stat(path("completed.data").c_str(), &is), 0);
+  EXPECT_EQ(is.st_ino, was.st_ino);
 }
 
 // Makes a file unwritable for as long as it lives: by its mode for an ordinary user, by the

@@ -58,10 +58,10 @@ $ orv 4-6 duplicate
 < no
 < no
 Duplicate task 4 'Paint'? (yes/no/all/quit) Duplicated task 4 'Paint'.
-Created task 10.
 Duplicate task 5 'Water'? (yes/no/all/quit) Task not duplicated.
 Note: task 6 was a parent recurring task.  The duplicated task is too.
 Duplicate task 6 'Water'? (yes/no/all/quit) Task not duplicated.
+Created task 10.
 Duplicated 1 task.
 ! The project 'Home' has changed.  Project 'Home' is 0% complete (5 of 5 tasks remaining).
 [exit 1]
