@@ -169,12 +169,15 @@ void CLI2::add(const std::string& argument) {
   _args.clear();
 }
 
-void CLI2::add(const std::vector<std::string>& arguments) {
+void CLI2::add(const std::vector<std::string>& arguments, const std::string& tag) {
   std::vector<A2> replacement;
   replacement.reserve(_original_args.size() + arguments.size());
   auto rest = _original_args.begin();
   if (rest != _original_args.end()) replacement.push_back(*rest++);
-  for (const auto& word : arguments) replacement.emplace_back(word, Lexer::Type::word);
+  for (const auto& word : arguments) {
+    replacement.emplace_back(word, Lexer::Type::word);
+    if (!tag.empty()) replacement.back().tag(tag);
+  }
   replacement.insert(replacement.end(), rest, _original_args.end());
   _original_args = std::move(replacement);
   _args.clear();
@@ -400,6 +403,7 @@ void CLI2::lexArguments() {
       if (terminated) arg.tag("TERMINATED");
       if (quoted) arg.tag("QUOTED");
       if (original.hasTag("ORIGINAL")) arg.tag("ORIGINAL");
+      if (original.hasTag("CONTEXT")) arg.tag("CONTEXT");
       _args.push_back(std::move(arg));
       continue;
     }
@@ -415,6 +419,7 @@ void CLI2::lexArguments() {
     if (!read) arg.tag("UNKNOWN");
     if (quoted) arg.tag("QUOTED");
     if (original.hasTag("ORIGINAL")) arg.tag("ORIGINAL");
+    if (original.hasTag("CONTEXT")) arg.tag("CONTEXT");
     _args.push_back(std::move(arg));
   }
   trace("CLI2::analyze lexArguments");

@@ -67,17 +67,20 @@ class CLI2 {
 
   /// Appends one program argument, trimmed of spaces, as an ORIGINAL word; empties `_args`.
   void add(const std::string& argument);
-  /// Inserts untagged words right after the program name; empties `_args`.
-  void add(const std::vector<std::string>& arguments);
+  /// Inserts words right after the program name, with the tag when one is given (it stays on
+  /// the words analysis makes of them); empties `_args`.
+  void add(const std::vector<std::string>& arguments, const std::string& tag = std::string());
 
   /// Rebuilds `_args` from `_original_args`. Throws when no command can be found, when a
   /// command refuses a word, and what the lexer throws.
   void analyze();
 
-  /// Puts the lexed filter text, in parentheses, in front of the user's words and analyses
-  /// again; an empty text does nothing. Throws what analyze throws.
-  void addFilter(const std::string& text);
-  /// Adds the active context's filter once, unless ids or uuids are given.
+  /// Puts the lexed filter text, in parentheses, in front of the user's words, with the tag
+  /// when one is given, and analyses again; an empty text does nothing. Throws what analyze
+  /// throws.
+  void addFilter(const std::string& text, const std::string& tag = std::string());
+  /// Adds the active context's filter once, unless ids or uuids are given; its words are
+  /// tagged CONTEXT.
   void addContextFilter();
   /// Rewrites the FILTER arguments into one infix expression and fills `_id_ranges` and
   /// `_uuid_list`. Throws "Error: unrecognized attribute modifier '{1}'.".

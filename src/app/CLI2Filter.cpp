@@ -14,7 +14,7 @@
 // ---------------------------------------------------------------------------------------------
 // Filter text added to the command line
 
-void CLI2::addFilter(const std::string& text) {
+void CLI2::addFilter(const std::string& text, const std::string& tag) {
   if (text.empty()) return;
 
   std::vector<std::string> words{"("};
@@ -24,7 +24,7 @@ void CLI2::addFilter(const std::string& text) {
   while (lexer.token(token, type)) words.push_back(token);
   words.push_back(")");
 
-  add(words);
+  add(words, tag);
   analyze();
 }
 
@@ -54,7 +54,7 @@ void CLI2::addContextFilter() {
   }
 
   _context_filter_added = true;
-  addFilter(filter);
+  addFilter(filter, "CONTEXT");
   if (context.verbose("context"))
     context.footnote(format("Context '{1}' set. Use 'orv context none' to remove.", name));
 }

@@ -3,8 +3,10 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <limits>
 
 #include "app/CLI2.h"
 #include "app/Config.h"
@@ -51,6 +53,14 @@ bool knownToken(const std::string& token) {
   for (const char* known : kVerbosityTokens)
     if (token == known) return true;
   return false;
+}
+
+// A row limit read as a count: a negative one, like 0, limits nothing (as negative indents and
+// paddings count as 0), and one past the largest count is as good as none.
+int rowLimit(const std::string& text) {
+  const long long rows = std::strtoll(text.c_str(), nullptr, 10);
+  if (rows <= 0) return 0;
+  return static_cast<int>(std::min<long long>(rows, std::numeric_limits<int>::max()));
 }
 
 void queueUnique(std::vector<std::string>& queue, std::unordered_set<std::string>& seen,
@@ -216,7 +226,7 @@ void Context::getLimits(int& rows, int& lines) {
   if (limit == "page")
     lines = getHeight();
   else
-    rows = static_cast<int>(std::strtol(limit.c_str(), nullptr, 10));
+    rows = rowLimit(limit);
 }
 
 void Context::decomposeSortField(const std::string& field, std::string& key, bool& ascending,

@@ -12,11 +12,12 @@
 namespace {
 
 // A new task has nothing to clear, so an empty value sets nothing: "re:" must not leave a
-// present but empty recur that would make the task recurring.
+// present but empty recur that would make the task recurring. An emptied description stays, so
+// that validation names it blank.
 void dropEmptyAttributes(Task& task) {
   std::vector<std::string> empty;
   for (const auto& [name, value] : task.data)
-    if (value.empty()) empty.push_back(name);
+    if (value.empty() && name != "description") empty.push_back(name);
   for (const auto& name : empty) task.remove(name);
 }
 

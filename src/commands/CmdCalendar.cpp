@@ -33,11 +33,12 @@ struct Request {
   bool due{false};
 };
 
-// The user's own words only: a context filter inserts words that are not calendar arguments.
-std::vector<std::string> userWords() {
+// Every word of the command as analysed, an alias's and the default command's included, but
+// not a context's filter: its words are no calendar arguments.
+std::vector<std::string> calendarWords() {
   std::vector<std::string> words;
   for (const auto& arg : context.cli2._args)
-    if (arg.hasTag("MISCELLANEOUS") && arg.hasTag("ORIGINAL"))
+    if (arg.hasTag("MISCELLANEOUS") && !arg.hasTag("CONTEXT"))
       words.push_back(arg.attribute("raw"));
   return words;
 }
@@ -58,7 +59,7 @@ Request readArguments() {
     monthNames.push_back(lowerCase(ISO8601d::monthName(month)));
 
   Request request;
-  for (const auto& word : userWords()) {
+  for (const auto& word : calendarWords()) {
     const std::string lower = lowerCase(word);
     std::vector<std::string> matches;
     if (abbreviates(lower, "calendar")) continue;
@@ -146,10 +147,10 @@ std::string runningProgram() {
 
 std::string detailsReport(const std::string& lower, const std::string& upper) {
   const std::string report = context.config.get("calendar.details.report");
-  // Only a read-only command may run here: the calendar must never change the user's tasks,
-  // and running itself again would never end.
-  const auto command = context.commands.find(report);
-  if (command == context.commands.end() || !command->second->read_only() || report == "calendar")
+  // Only a configured report may run here: other commands, read-only ones included, may write
+  // the rc file, run a shell or run the calendar itself again.
+  if (context.commands.find(report) == context.commands.end() ||
+      context.config.find("report." + report + ".columns") == context.config.end())
     throw std::string("The setting 'calendar.details.report' must contain a single report name.");
 
   const std::vector<std::string> args = {

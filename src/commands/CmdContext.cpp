@@ -53,6 +53,12 @@ std::size_t countMatches(const std::string& definition) {
   try {
     ProbeLine probe(definition);
     Filter filter;
+    // With no task the filter would never be evaluated, and a broken one would be stored and
+    // break every report once active: a blank task puts it to the test, matching or not.
+    if (pending.empty()) {
+      filter.subset(std::vector<Task>(1), matching);
+      return 0;
+    }
     filter.subset(pending, matching);
   } catch (const std::string& error) {
     throw format("Filter validation failed: {1}", error);

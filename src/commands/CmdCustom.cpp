@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <memory>
 
 #include "app/Context.h"
 #include "app/legacy.h"
@@ -33,15 +34,17 @@ int headerLineCount() {
   return context.color() && context.config.getBoolean("fontunderline") ? 1 : 2;
 }
 
-// The most task rows the limits let the table draw (each takes a line at least, and the line
-// budget never goes under a header and one row); 0 without a limit. A page of a long report
-// only needs its first rows sorted.
+// The most task rows the limits let the table draw, as long as each row takes a line; 0 without
+// a limit. A page of a long report only needs its first rows sorted. The budget is counted
+// here as well as the height, as a negative reserved.lines raises it; footnotes queued later
+// only lower it.
 std::size_t drawnRows() {
   int maxrows = 0;
   int maxlines = 0;
   context.getLimits(maxrows, maxlines);
   if (maxrows > 0) return static_cast<std::size_t>(maxrows);
-  if (maxlines > 0) return static_cast<std::size_t>(std::max(maxlines, headerLineCount() + 1));
+  if (maxlines > 0)
+    return static_cast<std::size_t>(std::max(maxlines, lineBudget(maxlines, headerLineCount())));
   return 0;
 }
 
@@ -94,9 +97,10 @@ CmdCustom::CmdCustom(const std::string& keyword, const std::string& usage,
 int CmdCustom::execute(std::string& output) {
   Settings settings = readSettings();
   std::vector<Task*> filtered = select(settings);
-  const std::vector<int> sequence = order(settings, filtered);
+  std::size_t sorted = 0;
+  std::vector<int> sequence = order(settings, filtered, sorted);
   std::string table;
-  const int rc = renderView(settings, filtered, sequence, table);
+  const int rc = renderView(settings, filtered, sequence, sorted, table);
   feedback_backlog();
   // A long report's text is handed over, not copied.
   output.swap(table);
@@ -134,24 +138,32 @@ std::vector<Task*> CmdCustom::select(const Settings& settings) {
   return filtered;
 }
 
-std::vector<int> CmdCustom::order(Settings& settings, std::vector<Task*>& filtered) {
-  std::vector<int> sequence;
+std::vector<int> CmdCustom::order(Settings& settings, std::vector<Task*>& filtered,
+                                  std::size_t& sorted) {
   if (!settings.sortOrder.empty() && settings.sortOrder[0] == "none") {
     settings.sortOrder.clear();
-    sequence = orderByTypedUuids(filtered);
-  } else {
-    for (std::size_t i = 0; i < filtered.size(); ++i) sequence.push_back(static_cast<int>(i));
-    // The fields as mapped from their legacy names, not as the setting spells them.
-    std::string mappedSort;
-    join(mappedSort, ",", settings.sortOrder);
-    if (!settings.sortOrder.empty()) sort_tasks(filtered, sequence, mappedSort, drawnRows());
+    std::vector<int> sequence = orderByTypedUuids(filtered);
+    sorted = sequence.size();
+    return sequence;
   }
+  return sortedOrder(settings, filtered, drawnRows(), sorted);
+}
+
+std::vector<int> CmdCustom::sortedOrder(const Settings& settings, std::vector<Task*>& filtered,
+                                        std::size_t rows, std::size_t& sorted) {
+  std::vector<int> sequence(filtered.size());
+  for (std::size_t i = 0; i < filtered.size(); ++i) sequence[i] = static_cast<int>(i);
+  sorted = sequence.size();
+  if (settings.sortOrder.empty()) return sequence;
+  // The fields as mapped from their legacy names, not as the setting spells them.
+  std::string mappedSort;
+  join(mappedSort, ",", settings.sortOrder);
+  sort_tasks(filtered, sequence, mappedSort, rows);
+  if (rows > 0) sorted = std::min(rows, sequence.size());
   return sequence;
 }
 
-int CmdCustom::renderView(const Settings& settings, std::vector<Task*>& filtered,
-                          const std::vector<int>& sequence, std::string& output) {
-  ViewTask view;
+void CmdCustom::setUpView(const Settings& settings, ViewTask& view) const {
   view.setWidth(context.getWidth());
   view.setIndent(context.config.getInteger("indent.report"));
   view.setRowPadding(context.config.getInteger("row.padding"));
@@ -177,6 +189,12 @@ int CmdCustom::renderView(const Settings& settings, std::vector<Task*>& filtered
         std::find(sortColumns.begin(), sortColumns.end(), attribute) != sortColumns.end();
     view.addColumn(column, sorted);
   }
+}
+
+int CmdCustom::renderView(const Settings& settings, std::vector<Task*>& filtered,
+                          std::vector<int>& sequence, std::size_t sorted, std::string& output) {
+  auto view = std::make_unique<ViewTask>();
+  setUpView(settings, *view);
 
   const int headerLines = headerLineCount();
   int maxrows = 0;
@@ -189,9 +207,23 @@ int CmdCustom::renderView(const Settings& settings, std::vector<Task*>& filtered
     output.clear();
     return 1;
   }
-  view.setRowLimit(maxrows);
-  view.setLineLimit(maxlines);
-  output = optionalBlankLine() + view.render(filtered, sequence) + optionalBlankLine();
+  view->setRowLimit(maxrows);
+  view->setLineLimit(maxlines);
+  std::string table = view->render(filtered, sequence);
+  // A row that draws nothing takes no line, so a page can reach past the rows sorted (a row
+  // limit counts such rows, a line limit does not): then all are sorted and the page is drawn
+  // again, on a new table as drawing drops empty columns. The row the line limit cut is not
+  // counted as drawn, hence the reach when as many as were sorted were drawn.
+  if (maxrows <= 0 && sorted < sequence.size() &&
+      static_cast<std::size_t>(view->rowsDrawn()) >= sorted) {
+    sequence = sortedOrder(settings, filtered, 0, sorted);
+    view = std::make_unique<ViewTask>();
+    setUpView(settings, *view);
+    view->setRowLimit(maxrows);
+    view->setLineLimit(maxlines);
+    table = view->render(filtered, sequence);
+  }
+  output = optionalBlankLine() + table + optionalBlankLine();
   if (context.verbose("affected"))
     output += countLine(filtered.size(), maxrows, maxlines, headerLines);
   return 0;

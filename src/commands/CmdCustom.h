@@ -2,12 +2,14 @@
 // that match the report's filter as a table of its columns, sorted by its sort fields.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
 #include "commands/Command.h"
 
 class Task;
+class ViewTask;
 
 /// A configured report: report.NAME.columns, .labels, .sort and .filter decide what it shows.
 class CmdCustom : public Command {
@@ -40,10 +42,18 @@ class CmdCustom : public Command {
   Settings readSettings();
   /// The tasks the report's and the command line's filters select, recurrences made first.
   std::vector<Task*> select(const Settings& settings);
-  /// The order to show the tasks in; the sort "none" keeps the stored order and clears the sort
-  /// fields, so that no column is marked sorted.
-  std::vector<int> order(Settings& settings, std::vector<Task*>& filtered);
-  /// Renders the table and the count line into output; returns 0, or 1 with "No matches."
-  int renderView(const Settings& settings, std::vector<Task*>& filtered,
-                 const std::vector<int>& sequence, std::string& output);
+  /// The order to show the tasks in, its first `sorted` rows in their final places; the sort
+  /// "none" keeps the typed uuids' order and clears the sort fields, so that no column is
+  /// marked sorted.
+  std::vector<int> order(Settings& settings, std::vector<Task*>& filtered, std::size_t& sorted);
+  /// The selection's order by the sort fields; with `rows` above 0 only that many rows are
+  /// sure to be placed, which `sorted` tells.
+  std::vector<int> sortedOrder(const Settings& settings, std::vector<Task*>& filtered,
+                               std::size_t rows, std::size_t& sorted);
+  /// Gives the table its layout settings, colours, breaks and columns.
+  void setUpView(const Settings& settings, ViewTask& view) const;
+  /// Renders the table and the count line into output, sorting the rest of `sequence` when
+  /// the drawing reaches past its `sorted` rows; returns 0, or 1 with "No matches."
+  int renderView(const Settings& settings, std::vector<Task*>& filtered, std::vector<int>& sequence,
+                 std::size_t sorted, std::string& output);
 };

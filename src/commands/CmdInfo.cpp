@@ -602,7 +602,9 @@ int CmdInfo::execute(std::string& output) {
   if (drawing->dateFormat.empty()) drawing->dateFormat = context.config.get("dateformat");
   drawing->annotationFormat = context.config.get("dateformat.annotation");
   if (drawing->annotationFormat.empty()) drawing->annotationFormat = drawing->dateFormat;
-  drawing->annotationIndent = context.config.getInteger("indent.annotation");
+  // A negative indent would ask for a negative number of blanks, a huge one for all memory.
+  drawing->annotationIndent = std::clamp(context.config.getInteger("indent.annotation"), 0,
+                                         std::max(context.getWidth(), 0));
 
   // What the drawing reads that is filled on first use is filled here first: the colours, the
   // urgencies and the dependency index. The debug notes of a run with debug on keep their

@@ -35,16 +35,9 @@ int64_t weekIndex(int64_t date, int64_t start) {
   return (start - date + kWeek - 1) / kWeek;
 }
 
-// How many weeks the stored tasks reach back: a week asked for beyond that is empty anyway, and
-// a huge number would only make the output endless.
-int64_t span(const std::vector<std::vector<Task>*>& files, int64_t start) {
-  int64_t weeks = 1;
-  for (const auto* file : files)
-    for (const Task& task : *file)
-      for (const char* name : {"entry", "start", "end"})
-        if (task.has(name)) weeks = std::max(weeks, weekIndex(task.get_date(name), start) + 1);
-  return weeks;
-}
+// The most weeks worth drawing: back to the week that holds the start of 1970. A count beyond
+// that is no one's request, and drawing it would only make the output endless.
+int64_t weeksSince1970(int64_t start) { return start < 0 ? 1 : weekIndex(0, start) + 1; }
 
 std::string dateFormat(const char* name) { return context.config.get(name); }
 
@@ -57,7 +50,10 @@ struct RowSettings {
 
   RowSettings() {
     if (dueFormat.empty()) dueFormat = annotationFormat;
-    indent.assign(std::max(0, context.config.getInteger("indent.annotation")), ' ');
+    // Bounded by the width: a huge indent would only exhaust memory.
+    indent.assign(std::clamp(context.config.getInteger("indent.annotation"), 0,
+                             std::max(context.getWidth(), 0)),
+                  ' ');
   }
 };
 
@@ -120,7 +116,7 @@ int CmdTimesheet::execute(std::string& output) {
   int64_t weeks = 1;
   const std::vector<std::string> words = context.cli2.getWords();
   if (words.size() == 1) weeks = std::strtoll(words[0].c_str(), nullptr, 10);
-  weeks = std::min(weeks, span(files, weekStart));
+  weeks = std::min(weeks, weeksSince1970(weekStart));
 
   std::vector<Week> byWeek(static_cast<std::size_t>(std::max<int64_t>(0, weeks)));
   for (auto* file : files) {

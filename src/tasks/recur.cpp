@@ -118,6 +118,10 @@ bool createInstances(const Task& templ, const std::vector<ISO8601d>& dates) {
 
   for (std::string::size_type i = mask.size(); i < dates.size(); ++i) {
     Task instance = templ;
+    // Nothing depends on the new uuid yet, whatever depends on the template; the instance's
+    // own depends are the template's, so being blocked is shared.
+    instance.blocking = false;
+    instance.urgencyStale = true;
     instance.id = context.tdb2.next_id();
     instance.setRaw("uuid", uuid());
     instance.setRaw("parent", templ.get_ref("uuid"));

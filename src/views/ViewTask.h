@@ -63,6 +63,8 @@ class ViewTask {
   std::string render(std::vector<Task>& data, const std::vector<int>& sequence);
   /// As above, over tasks held elsewhere.
   std::string render(const std::vector<Task*>& data, const std::vector<int>& sequence);
+  /// The task rows the last render drew in full; a row cut by the line limit is not counted.
+  int rowsDrawn() const { return _rowsProduced; }
 
  private:
   // How many of that many rows the line and row limits could ever let through: no more tasks are

@@ -112,7 +112,16 @@ TEST_F(ContextTest, LimitsFromTheSetting) {
     int rows;
     int lines;
   };
-  const Case cases[] = {{"", 0, 0}, {"page", 0, 40}, {"25", 25, 0}, {"abc", 0, 0}, {" 7x", 7, 0}};
+  // A row limit is a count: negative ones limit nothing, and none wraps past the largest.
+  const Case cases[] = {{"", 0, 0},
+                        {"page", 0, 40},
+                        {"25", 25, 0},
+                        {"abc", 0, 0},
+                        {" 7x", 7, 0},
+                        {"-1", 0, 0},
+                        {"4294967298", 2147483647, 0},
+                        {"-4294967298", 0, 0},
+                        {"99999999999999999999", 2147483647, 0}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.limit);
     context.config.set("limit", c.limit);

@@ -18,3 +18,15 @@ data/completed.data:0
 1
 $ orv count
 3
+# An emptied description is a blank task, for add and log alike; one never given is missing.
+$ orv add +x description:
+! Cannot add a task that is blank.
+[exit 2]
+$ orv log description:
+! Cannot add a task that is blank.
+[exit 2]
+$ orv add +x
+! A task must have a description.
+[exit 2]
+$ orv count
+3

@@ -349,7 +349,8 @@ $ orv rc.context=home rc.context.home=project:Home rc.calendar.details=full cale
 ! Configuration override rc.context:home
 ! Configuration override rc.context.home:project:Home
 ! Configuration override rc.calendar.details:full
-# Only a read-only command may be the details report.
+# Only a configured report may be the details report: read-only commands that write the rc file
+# or run a shell are refused before anything runs.
 $ orv rc.calendar.details=full rc.calendar.details.report=done calendar
 ! ORVRC override: {{.*}}/orvrc
 ! ORVDATA override: {{.*}}/data
@@ -371,8 +372,37 @@ $ orv rc.calendar.details=full rc.calendar.details.report=calendar calendar
 ! Configuration override rc.calendar.details.report:calendar
 ! The setting 'calendar.details.report' must contain a single report name.
 [exit 2]
+$ for r in config context execute; do orv rc.verbose=nothing rc.calendar.details=full rc.calendar.details.report=$r calendar 2>&1; echo "exit $?"; done
+The setting 'calendar.details.report' must contain a single report name.
+exit 2
+The setting 'calendar.details.report' must contain a single report name.
+exit 2
+The setting 'calendar.details.report' must contain a single report name.
+exit 2
+$ cat orvrc
+confirmation=off\nverbose=blank,footnote,label\n
 $ cat data/pending.data | wc -l
 3
+# The words of an alias and of default.command are calendar arguments; a context's are not.
+$ orv rc.alias.cy="calendar y" rc.context=home rc.context.home=project:Home cy | grep -cE '(June|September|December|March) 20'
+4
+! ORVRC override: {{.*}}/orvrc
+! ORVDATA override: {{.*}}/data
+! Configuration override rc.alias.cy:calendar y
+! Configuration override rc.context:home
+! Configuration override rc.context.home:project:Home
+$ orv rc.alias.c27="calendar 2027" c27 | grep -c '2027  '
+4
+! ORVRC override: {{.*}}/orvrc
+! ORVDATA override: {{.*}}/data
+! Configuration override rc.alias.c27:calendar 2027
+$ orv rc.default.command="calendar 3 2025" | head -2 | tr -s ' '
+\
+ March 2025 April 2025 May 2025 
+! ORVRC override: {{.*}}/orvrc
+! ORVDATA override: {{.*}}/data
+! [orv calendar 3 2025 rc.default.command=calendar 3 2025]
+! Configuration override rc.default.command:calendar 3 2025
 # Colours: weekend, today, due and overdue days, and the legend.
 $ orv rc._forcecolor=on rc.verbose=nothing calendar | cat -v
 

@@ -7,6 +7,22 @@ $ orv timesheet
   Started (0 tasks)
 ! ORVRC override: {{.*}}/orvrc
 ! ORVDATA override: {{.*}}/data
+# With no task stored the weeks asked for are shown all the same.
+$ orv timesheet 3
+
+2026-06-14 - 2026-06-20
+  Completed (0 tasks)
+  Started (0 tasks)
+
+2026-06-07 - 2026-06-13
+  Completed (0 tasks)
+  Started (0 tasks)
+
+2026-05-31 - 2026-06-06
+  Completed (0 tasks)
+  Started (0 tasks)
+! ORVRC override: {{.*}}/orvrc
+! ORVDATA override: {{.*}}/data
 $ printf '[description:"at this week start" end:"1781395200" entry:"1780099200" project:"Home" status:"completed" uuid:"00000000-0000-4000-8000-000000000001"]\n[description:"one second before" end:"1781395199" entry:"1780099200" status:"completed" uuid:"00000000-0000-4000-8000-000000000002"]\n[description:"at an older week start" end:"1780185600" entry:"1780099200" due:"1780617600" status:"completed" uuid:"00000000-0000-4000-8000-000000000003"]\n[description:"deleted" end:"1781395200" entry:"1780099200" status:"deleted" uuid:"00000000-0000-4000-8000-000000000004"]\n' > data/completed.data
 $ printf '[annotation_1780794000:"first note" description:"started" entry:"1780099200" start:"1780876800" status:"pending" uuid:"00000000-0000-4000-8000-000000000005"]\n[description:"waiting" entry:"1780099200" start:"1780876800" status:"waiting" wait:"1790000000" uuid:"00000000-0000-4000-8000-000000000006"]\n' > data/pending.data
 $ orv timesheet 3
@@ -85,13 +101,20 @@ $ orv timesheet 2 3 | grep -c Completed
 1
 ! ORVRC override: {{.*}}/orvrc
 ! ORVDATA override: {{.*}}/data
-# A huge or overflowing count stops at the oldest week the data reaches.
-$ orv timesheet 99999999999999999999999 | grep -c Completed
-4
+# The weeks asked for are shown whatever the data reaches; a huge or overflowing count stops at
+# the week that holds the start of 1970.
+$ orv timesheet 6 | grep -c Completed
+6
 ! ORVRC override: {{.*}}/orvrc
 ! ORVDATA override: {{.*}}/data
-$ orv timesheet 1000000 | grep -c Completed
-4
+$ orv timesheet 99999999999999999999999 | grep -c Completed
+2947
+! ORVRC override: {{.*}}/orvrc
+! ORVDATA override: {{.*}}/data
+$ orv timesheet 1000000 | grep -A2 '^1969'
+1969-12-28 - 1970-01-03
+  Completed (0 tasks)
+  Started (0 tasks)
 ! ORVRC override: {{.*}}/orvrc
 ! ORVDATA override: {{.*}}/data
 $ orv rc._forcecolor=on timesheet | head -2 | cat -v
