@@ -222,10 +222,8 @@ bool generateDueDates(Task& parent, std::vector<ISO8601d>& allDue) {
   ISO8601d date(parent.get_date("due"));
   if (date.toEpoch() == 0) return false;
 
-  const std::string untilText = parent.get("until");
-  const bool hasEnd = !untilText.empty();
-  ISO8601d end(time_t{0});
-  if (hasEnd) end = ISO8601d(untilText, "");
+  const bool hasEnd = !parent.get_ref("until").empty();
+  const ISO8601d end(parent.get_date("until"));
 
   const int limit = context.config.getInteger("recurrence.limit");
   const ISO8601d current;
