@@ -230,6 +230,9 @@ bool generateDueDates(Task& parent, std::vector<ISO8601d>& allDue) {
   const std::string recur = parent.get("recur");
   const std::string_view mask = parent.get_ref("mask");
   int future = 0;
+  // The period is tried even when the first date is the only one: a template whose period is
+  // no period must be refused here, before instances are made that carry it.
+  getNextRecurrence(date, recur);
 
   while (true) {
     allDue.push_back(date);
@@ -257,7 +260,12 @@ ISO8601d getNextRecurrence(const ISO8601d& current, const std::string& period) {
 
   if (startsWithDigit(period) && period.back() == 'm')
     return addMonths(current, leadingNumber(period), 1, period);
-  if (isMonthsDesignator(period)) return addMonths(current, leadingNumber(period, 1), 1, period);
+  if (isMonthsDesignator(period)) {
+    const long long months = leadingNumber(period, 1);
+    // P0M is no duration, as P0D is not: a step that stays in place is no period.
+    if (months == 0) throw format("The recurrence value '{1}' is not valid.", period);
+    return addMonths(current, months, 1, period);
+  }
   if (period == "quarterly" || period == "P3M") return addMonths(current, 3, 1, period);
   if (startsWithDigit(period) && period.back() == 'q')
     return addMonths(current, leadingNumber(period), 3, period);

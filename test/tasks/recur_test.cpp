@@ -317,7 +317,7 @@ TEST_F(RecurTest, TemplateWithoutDueIsExpired) {
 }
 
 TEST_F(RecurTest, PeriodThatDoesNotMoveStopsTheList) {
-  for (const char* period : {"0d", "-1d", "0m", "P0M"}) {
+  for (const char* period : {"0d", "-1d", "0m"}) {
     SCOPED_TRACE(period);
     Task templ = makeTemplate(1, kLastMonday - 10 * kWeek, period);
     std::vector<ISO8601d> dates;
@@ -329,6 +329,17 @@ TEST_F(RecurTest, PeriodThatDoesNotMoveStopsTheList) {
 TEST_F(RecurTest, InvalidPeriodThrows) {
   EXPECT_EQ(thrown([] { getNextRecurrence(ISO8601d(kNow), "fortnightly-ish"); }),
             "The recurrence value 'fortnightly-ish' is not valid.");
+
+  // P0M is no period, as P0D is not; the period is tried even when the first date is far
+  // ahead and would be the only one.
+  for (const char* period : {"P0M", "P0D", "xyz"})
+    for (const time_t due : {kLastMonday - 10 * kWeek, kNow + 1000 * kWeek}) {
+      SCOPED_TRACE(period);
+      Task templ = makeTemplate(1, due, period);
+      std::vector<ISO8601d> dates;
+      EXPECT_EQ(thrown([&] { generateDueDates(templ, dates); }),
+                std::string("The recurrence value '") + period + "' is not valid.");
+    }
 }
 
 TEST_F(RecurTest, UntilBeyond2038BoundsTheList) {
