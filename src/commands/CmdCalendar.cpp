@@ -100,7 +100,7 @@ void earliestDue(const std::vector<Task>& tasks, int& month, int& year) {
   ISO8601d earliest(12, 31, 2037);
   for (const Task& task : tasks) {
     if (task.getStatus() != Task::pending || !task.has("due") || task.hasTag("nocal")) continue;
-    const ISO8601d due(task.get("due"), "");
+    const ISO8601d due(task.get_date("due"));
     if (due < earliest) earliest = due;
   }
   month = earliest.month();

@@ -361,7 +361,7 @@ std::string CmdEdit::formatDate(const Task& task, const std::string& attribute,
                                 const std::string& dateformat) {
   const std::string_view value = task.get_ref(attribute);
   if (value.empty()) return "";
-  return ISO8601d(std::string(value), "").toString(dateformat);
+  return ISO8601d(Task::storedDate(value)).toString(dateformat);
 }
 
 std::string CmdEdit::formatDuration(const Task& task, const std::string& attribute) {
@@ -411,7 +411,7 @@ std::string CmdEdit::formatTask(Task task, const std::string& dateformat) {
   std::map<std::string, std::string> annotations;
   task.getAnnotations(annotations);
   for (const auto& [name, text] : annotations) {
-    const time_t when = static_cast<time_t>(std::strtoll(name.c_str() + 11, nullptr, 10));
+    const time_t when = Task::storedDate(std::string_view(name).substr(11));
     field(out, "  Annotation:", ISO8601d(when).toString(dateformat) + " -- " + json::encode(text));
   }
   field(out, "  Annotation:", ISO8601d().toString(dateformat) + " -- ");

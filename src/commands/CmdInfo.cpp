@@ -23,7 +23,6 @@
 #include "expressions/ISO8601.h"
 #include "expressions/Variant.h"
 #include "foundation/Parallel.h"
-#include "foundation/bytescan.h"
 #include "foundation/clock.h"
 #include "foundation/text.h"
 #include "foundation/util.h"
@@ -95,9 +94,7 @@ const AttributeValue* valueOf(const Task& task, const char* name) {
 }
 
 // The epoch seconds of a stored date as the task's date reader takes them; 0 when absent.
-time_t epochOf(const AttributeValue* value) {
-  return value ? static_cast<time_t>(decimalPrefix(value->c_str(), value->size())) : 0;
-}
+time_t epochOf(const AttributeValue* value) { return value ? Task::storedDate(value->view()) : 0; }
 
 // Working id and description of each listed pending.data task, one line each.
 std::string taskLines(const std::vector<std::size_t>& positions) {
@@ -113,7 +110,7 @@ std::string taskLines(const std::vector<std::size_t>& positions) {
 
 std::string udaValue(const Column& column, const std::string& value,
                      const std::string& dateFormat) {
-  if (column.type() == "date") return ISO8601d(value, "").toString(dateFormat);
+  if (column.type() == "date") return ISO8601d(Task::storedDate(value)).toString(dateFormat);
   if (column.type() == "duration") {
     ISO8601p duration;
     std::string::size_type position = 0;
@@ -146,7 +143,9 @@ void informationTable(ViewText& view, Task& task, const std::string& dateFormat,
   const std::string indent(static_cast<std::size_t>(annotationIndent), ' ');
   for (const auto& [name, text] : annotations)
     description +=
-        "\n" + indent + ISO8601d(name.substr(11), "").toString(annotationFormat) + " " + text;
+        "\n" + indent +
+        ISO8601d(Task::storedDate(std::string_view(name).substr(11))).toString(annotationFormat) +
+        " " + text;
   Color ruleColor;
   autoColorize(task, ruleColor);
   addRow(view, "Description", description, ruleColor);
@@ -508,23 +507,12 @@ struct Share {
   std::size_t shown{0};
 };
 
-// True when drawing the task could fail on what it stores: a status that does not read, an
-// annotation time or a date-typed value that does not parse, or a line of its journal that does
-// not read as a task. The calls the drawing makes look for them.
+// True when drawing the task could fail on what it stores: a status that does not read, or a
+// line of its journal that does not read as a task. The calls the drawing makes look for them.
+// Stored dates are read as epoch seconds and cannot fail.
 bool mayFail(const Task& task, const Journal* journal, std::vector<std::size_t>& found) {
   try {
     task.getStatus();
-    for (const auto& [name, value] : task.data) {
-      const std::string& text = name;
-      if (text.compare(0, 11, "annotation_") == 0) {
-        ISO8601d(text.substr(11), "");
-        continue;
-      }
-      const auto column = context.columns.find(text);
-      if (column != context.columns.end() && column->second->is_uda() &&
-          column->second->type() == "date" && !value.empty())
-        ISO8601d(value.str(), "");
-    }
     if (!journal) return false;
     journal->find(task.get("uuid"), found);
     for (std::size_t position : found) {

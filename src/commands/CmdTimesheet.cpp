@@ -72,7 +72,7 @@ void addRow(ViewText& view, Task& task, const RowSettings& settings) {
   task.getAnnotations(annotations);
   for (const auto& [name, text] : annotations)
     description += "\n" + settings.indent +
-                   ISO8601d(static_cast<time_t>(std::strtoll(name.c_str() + 11, nullptr, 10)))
+                   ISO8601d(Task::storedDate(std::string_view(name).substr(11)))
                        .toString(settings.annotationFormat) +
                    " " + text;
   view.set(row, 3, description, color);

@@ -118,11 +118,13 @@ bool annotationValue(const Task& task, const Elements& elements, std::size_t fir
   const auto found = annotation(task, position(elements.part[first + 1]));
   if (found == task.data.end()) return false;
   const std::string_view field = elements.part[first + 2];
-  const char* digits = found->first.c_str() + kAnnotationPrefix.size();
+  // The name's digits are the entry time's epoch seconds, whatever its year.
+  const time_t entry = static_cast<time_t>(
+      std::strtoll(found->first.c_str() + kAnnotationPrefix.size(), nullptr, 10));
 
   if (count == 3) {
     if (field == "entry") {
-      value = Variant(static_cast<long>(std::strtoll(digits, nullptr, 10)), Variant::type_date);
+      value = Variant(static_cast<long>(entry), Variant::type_date);
       return true;
     }
     if (field == "description") {
@@ -132,8 +134,7 @@ bool annotationValue(const Task& task, const Elements& elements, std::size_t fir
     return false;
   }
   if (field != "entry") return false;
-  const ISO8601d entry(std::string(digits), Variant::dateFormat);
-  return datePart(elements.part[first + 3], static_cast<time_t>(entry), value);
+  return datePart(elements.part[first + 3], entry, value);
 }
 
 // A duration from the start of the text, else what the text constructor makes of it.

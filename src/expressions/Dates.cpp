@@ -334,6 +334,8 @@ void easter(struct tm* t) {
 
 void midsommar(struct tm* t) { setMidnight(t, 5, 20 + 6 - juneWeekday(t, 20)); }
 
-void midsommarafton(struct tm* t) { setMidnight(t, 5, 19 + 5 - juneWeekday(t, 19)); }
+// The Friday from 19 to 25 June: when 19 June is a Saturday that is six days on, not the day
+// before.
+void midsommarafton(struct tm* t) { setMidnight(t, 5, 19 + (12 - juneWeekday(t, 19)) % 7); }
 
 std::size_t namedDatesLongestWord() { return kLongestName; }

@@ -125,7 +125,7 @@ float Task::get_float(std::string_view name) const {
 time_t Task::get_date(std::string_view name) const {
   auto found = data.find(name);
   if (found == data.end()) return 0;
-  return static_cast<time_t>(decimalPrefix(found->second.c_str(), found->second.size()));
+  return storedDate(found->second.view());
 }
 
 bool Task::has(std::string_view name) const { return data.find(name) != data.end(); }

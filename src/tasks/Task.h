@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "foundation/bytescan.h"
 #include "tasks/AttributeMap.h"
 
 namespace json {
@@ -76,6 +77,13 @@ class Task {
   float get_float(std::string_view name) const;
   /// The value's leading decimal digits as epoch seconds; 0 when absent.
   time_t get_date(std::string_view name) const;
+  /// A stored date's text (a value, or the digits of an annotation's name) read as get_date
+  /// reads it. Stored dates are read this way, never through the date parser, which takes
+  /// only the epoch numbers a user might type. The text must be followed by a zero byte, as
+  /// every stored value and string is.
+  static time_t storedDate(std::string_view text) {
+    return static_cast<time_t>(decimalPrefix(text.data(), text.size()));
+  }
   /// True when the attribute is present, even with an empty value.
   bool has(std::string_view name) const;
   /// Stores the text after undoing its JSON escapes (`json::decode`): for fresh outside text.

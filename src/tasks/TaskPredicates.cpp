@@ -205,22 +205,20 @@ const VirtualTag* findVirtualTag(const std::string& tag) {
 }  // namespace
 
 Task::dateState Task::getDateState(const std::string& name) const {
-  // The parser takes a string; a stored date fits in one without a heap block.
-  const std::string value(get_ref(name));
+  const std::string_view value = get_ref(name);
   if (value.empty()) return notDue;
 
-  const ISO8601d date(value, "");
+  const time_t date = storedDate(value);
   const time_t current = now();
   const NamedBounds& bounds = namedBounds();
   const time_t today = bounds.today;
-  if (date.toEpoch() < today) return dueBeforeToday;
+  if (date < today) return dueBeforeToday;
   // From the start of today to that of tomorrow is the day of now.
-  if (date.toEpoch() < bounds.tomorrow)
-    return date.toEpoch() < current ? dueEarlierToday : dueLaterToday;
+  if (date < bounds.tomorrow) return date < current ? dueEarlierToday : dueLaterToday;
 
   const int window = context.config.getInteger("due");
   if (window == 0) return dueSoon;
-  return date.toEpoch() < today + window * kDay ? dueSoon : notDue;
+  return date < today + window * kDay ? dueSoon : notDue;
 }
 
 void Task::validate_before(const std::string& left, const std::string& right) const {

@@ -43,10 +43,7 @@ const AttributeValue* attributeOf(const Task& task, std::string_view name) {
   return found == task.data.end() ? nullptr : &found->second;
 }
 
-// A date attribute's text read as Task::get_date reads it.
-time_t epochOf(const AttributeValue& text) {
-  return static_cast<time_t>(decimalPrefix(text.c_str(), text.size()));
-}
+time_t epochOf(const AttributeValue& text) { return Task::storedDate(text.view()); }
 
 // One of the user's coefficients with its setting name taken apart. Parsing the names is
 // done once per change of Task::coefficients instead of once per task and name.

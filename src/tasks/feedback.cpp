@@ -56,6 +56,6 @@ std::string renderAttribute(const std::string& name, const std::string& value,
   const Attribute* attribute = attributeCatalogue().find(name);
   // The value is shown, in questions and change lists: task text is made safe for a terminal.
   if (!attribute || attribute->type() != "date" || value.empty()) return visibleControls(value);
-  ISO8601d date(static_cast<time_t>(std::strtoll(value.c_str(), nullptr, 10)));
+  const ISO8601d date(Task::storedDate(value));
   return date.toString(dateFormat.empty() ? context.config.get("dateformat") : dateFormat);
 }

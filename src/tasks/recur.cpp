@@ -226,16 +226,17 @@ bool generateDueDates(Task& parent, std::vector<ISO8601d>& allDue) {
   ISO8601d date(parent.get_date("due"));
   if (date.toEpoch() == 0) return false;
 
-  const std::string untilText = parent.get("until");
-  const bool hasEnd = !untilText.empty();
-  ISO8601d end(time_t{0});
-  if (hasEnd) end = ISO8601d(untilText, "");
+  const bool hasEnd = !parent.get_ref("until").empty();
+  const ISO8601d end(parent.get_date("until"));
 
   const int limit = context.config.getInteger("recurrence.limit");
   const ISO8601d current;
   const std::string recur = parent.get("recur");
   const std::string_view mask = parent.get_ref("mask");
   int future = 0;
+  // The period is tried even when the first date is the only one: a template whose period is
+  // no period must be refused here, before instances are made that carry it.
+  getNextRecurrence(date, recur);
 
   while (true) {
     allDue.push_back(date);
@@ -263,7 +264,12 @@ ISO8601d getNextRecurrence(const ISO8601d& current, const std::string& period) {
 
   if (startsWithDigit(period) && period.back() == 'm')
     return addMonths(current, leadingNumber(period), 1, period);
-  if (isMonthsDesignator(period)) return addMonths(current, leadingNumber(period, 1), 1, period);
+  if (isMonthsDesignator(period)) {
+    const long long months = leadingNumber(period, 1);
+    // P0M is no duration, as P0D is not: a step that stays in place is no period.
+    if (months == 0) throw format("The recurrence value '{1}' is not valid.", period);
+    return addMonths(current, months, 1, period);
+  }
   if (period == "quarterly" || period == "P3M") return addMonths(current, 3, 1, period);
   if (startsWithDigit(period) && period.back() == 'q')
     return addMonths(current, leadingNumber(period), 3, period);

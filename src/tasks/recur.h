@@ -20,11 +20,12 @@ void handleRecurrence();
 /// Replaces the list by the due dates of the template's instances: every date up to now plus
 /// recurrence.limit dates after it, or up to the first date after until. Returns false when the
 /// template has run out (no due date, or every date up to until is done); true otherwise.
+/// Throws what getNextRecurrence throws for the template's period, however many dates there are.
 bool generateDueDates(Task& parent, std::vector<ISO8601d>& allDue);
 
 /// The date one period after the given one; calendar periods give local midnight. Throws
 /// "The recurrence value '{1}' is not valid." for a period that is neither a known word nor a
-/// duration.
+/// duration, P0M among them.
 ISO8601d getNextRecurrence(const ISO8601d& current, const std::string& period);
 
 /// Records the instance's status in its template's mask and stores the template; does nothing

@@ -353,6 +353,9 @@ TEST(DatesHoliday, EasterSunday) {
 TEST(DatesHoliday, MidsummerDayAndEve) {
   expectHoliday(midsommar, {{2015, 6, 20}, {2016, 6, 25}, {2017, 6, 24}, {2020, 6, 20}});
   expectHoliday(midsommarafton, {{2015, 6, 19}, {2016, 6, 24}, {2017, 6, 23}, {2020, 6, 19}});
+  // 19 June is a Saturday in these years: the eve is the Friday after it, never 18 June.
+  expectHoliday(midsommarafton, {{2027, 6, 25}, {2032, 6, 25}, {2038, 6, 25}});
+  expectHoliday(midsommar, {{2027, 6, 26}, {2032, 6, 26}});
 }
 
 }  // namespace

@@ -101,11 +101,32 @@ TEST_F(TaskPredicates, WindowOfZeroMakesEveryLaterDateSoon) {
   EXPECT_EQ(task.getDateState("due"), Task::dueBeforeToday);
 }
 
-TEST_F(TaskPredicates, DateStateRefusesANonDate) {
-  Task task;
-  task.setRaw("due", "banana");
-  EXPECT_EQ(thrown([&] { task.getDateState("due"); }),
-            "'banana' is not a valid date in the '' format.");
+// The stored number is the instant, whatever its year; the date parser, which takes only the
+// epoch numbers a user might type, is never asked. Text that is no number reads as get_date
+// reads it, as the list's date column and urgency do.
+TEST_F(TaskPredicates, DateStateReadsStoredSecondsOfAnyYear) {
+  context.config.set("due", 0);
+  const struct {
+    const char* value;
+    Task::dateState expected;
+  } cases[] = {
+      {"157766400", Task::dueBeforeToday},  // 1975-01-01
+      {"315532799", Task::dueBeforeToday},  // 1979-12-31 23:59:59
+      {"2145830400", Task::dueSoon},        // 2037-12-31
+      {"2177452800", Task::dueSoon},        // 2039-01-01
+      {"4103654400", Task::dueSoon},        // 2100-01-15
+      {"20270115", Task::dueBeforeToday},   // seconds in 1970, not 15 January 2027
+      {"banana", Task::dueBeforeToday},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.value);
+    Task task;
+    task.setRaw("status", "pending");
+    task.setRaw("due", c.value);
+    EXPECT_EQ(task.getDateState("due"), c.expected);
+    EXPECT_EQ(task.is_overdue(), c.expected == Task::dueBeforeToday);
+    EXPECT_EQ(task.is_due(), c.expected == Task::dueSoon);
+  }
 }
 
 TEST_F(TaskPredicates, DuePredicatesByStatus) {

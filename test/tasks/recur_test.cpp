@@ -317,7 +317,7 @@ TEST_F(RecurTest, TemplateWithoutDueIsExpired) {
 }
 
 TEST_F(RecurTest, PeriodThatDoesNotMoveStopsTheList) {
-  for (const char* period : {"0d", "-1d", "0m", "P0M"}) {
+  for (const char* period : {"0d", "-1d", "0m"}) {
     SCOPED_TRACE(period);
     Task templ = makeTemplate(1, kLastMonday - 10 * kWeek, period);
     std::vector<ISO8601d> dates;
@@ -326,15 +326,32 @@ TEST_F(RecurTest, PeriodThatDoesNotMoveStopsTheList) {
   }
 }
 
-TEST_F(RecurTest, InvalidPeriodAndUntilThrow) {
+TEST_F(RecurTest, InvalidPeriodThrows) {
   EXPECT_EQ(thrown([] { getNextRecurrence(ISO8601d(kNow), "fortnightly-ish"); }),
             "The recurrence value 'fortnightly-ish' is not valid.");
 
-  Task templ = makeTemplate(1, kLastMonday, "weekly");
-  templ.setRaw("until", "nonsense");
+  // P0M is no period, as P0D is not; the period is tried even when the first date is far
+  // ahead and would be the only one.
+  for (const char* period : {"P0M", "P0D", "xyz"})
+    for (const time_t due : {kLastMonday - 10 * kWeek, kNow + 1000 * kWeek}) {
+      SCOPED_TRACE(period);
+      Task templ = makeTemplate(1, due, period);
+      std::vector<ISO8601d> dates;
+      EXPECT_EQ(thrown([&] { generateDueDates(templ, dates); }),
+                std::string("The recurrence value '") + period + "' is not valid.");
+    }
+}
+
+TEST_F(RecurTest, UntilBeyond2038BoundsTheList) {
+  context.config.set("recurrence.limit", "10");
+  // Monthly from 2099-01-15 until 2099-03-01: January, February, then the first date after
+  // until, 15 March.
+  Task templ = makeTemplate(1, 4072118400, "monthly");
+  templ.setRaw("until", "4076006400");
   std::vector<ISO8601d> dates;
-  EXPECT_EQ(thrown([&] { generateDueDates(templ, dates); }),
-            "'nonsense' is not a valid date in the '' format.");
+  EXPECT_TRUE(generateDueDates(templ, dates));
+  ASSERT_EQ(dates.size(), 3u);
+  EXPECT_EQ(dates.back().toEpoch(), 4077216000);
 }
 
 struct Step {

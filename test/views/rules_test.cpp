@@ -267,7 +267,7 @@ TEST_F(ColorRules, BadColourIsQueuedAndStopsRowColours) {
 }
 
 // A row whose status or due date cannot be read loses only the rules that need them.
-TEST_F(ColorRules, UnreadableStatusOrDateDoesNotAbortColouring) {
+TEST_F(ColorRules, UnreadableStatusDoesNotAbortColouring) {
   build({{"color.tagged", "rgb031"},
          {"color.tag.OVERDUE", "underline"},
          {"color.overdue", "color9"},
@@ -276,12 +276,29 @@ TEST_F(ColorRules, UnreadableStatusOrDateDoesNotAbortColouring) {
          {"rule.precedence.color", "completed,tag.,overdue,tagged"}});
   const Task badStatus =
       makeTask({{"status", "bogus"}, {"due", when(kToday - kDay)}, {"tags", "next"}});
-  const Task badDate = makeTask({{"status", "pending"}, {"due", "soon"}, {"tags", "next"}});
-  for (const Task& task : {badStatus, badDate}) {
-    SCOPED_TRACE(task.composeJSON());
-    std::string colour;
-    EXPECT_NO_THROW(colour = colourOf(task));
-    EXPECT_EQ(colour, "color184");
+  std::string colour;
+  EXPECT_NO_THROW(colour = colourOf(badStatus));
+  EXPECT_EQ(colour, "color184");
+}
+
+// A stored date is the stored seconds, whatever its year: the date parser, which reads only
+// the epoch numbers a user might type, never decides the colour.
+TEST_F(ColorRules, StoredDatesOfAnyYearAreColouredDueOrOverdue) {
+  build({{"color.overdue", "color9"},
+         {"color.due", "color1"},
+         {"due", "0"},
+         {"rule.precedence.color", "overdue,due"}});
+  const struct {
+    const char* due;
+    const char* colour;
+  } cases[] = {{"157766400", "color9"},   // 1975-01-01
+               {"2145830400", "color1"},  // 2037-12-31
+               {"2177452800", "color1"},  // 2039-01-01
+               {"4103654400", "color1"},  // 2100-01-15
+               {"soon", "color9"}};       // read as 0, as the date column reads it
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.due);
+    EXPECT_EQ(colourOf(makeTask({{"status", "pending"}, {"due", c.due}})), c.colour);
   }
 }
 

@@ -39,19 +39,6 @@ DateStyle styleOf(const std::string& style) {
   return DateStyle::unknown;
 }
 
-// The stored date as Task::get_date reads it; the plain digits of every stored date are read
-// here without the library's locale-aware conversion.
-time_t storedDate(const AttributeValue& value) {
-  bool digits = !value.empty() && value.size() <= 18;
-  unsigned long long date = 0;
-  for (std::size_t i = 0; digits && i < value.size(); ++i) {
-    digits = value[i] >= '0' && value[i] <= '9';
-    date = date * 10 + static_cast<unsigned long long>(value[i] - '0');
-  }
-  if (!digits) date = std::strtoull(value.c_str(), nullptr, 10);
-  return static_cast<time_t>(date);
-}
-
 std::string julian(const ISO8601d& date) { return format(date.toJulian(), 13, 12); }
 
 // How long ago the date was; empty when it is now or later.
@@ -132,7 +119,7 @@ void ColumnDate::measureCell(Task& task, std::string& text, unsigned int& minimu
 
   const DateStyle style = _dateStyle;
   if (style == DateStyle::unknown) throw unknownStyle();
-  text = dateText(storedDate(*value), style);
+  text = dateText(Task::storedDate(value->view()), style);
   // Every formatted date takes the format's full width, whatever this one prints.
   const std::size_t width =
       style == DateStyle::formatted ? static_cast<std::size_t>(_formatWidth) : text.length();

@@ -102,8 +102,9 @@ void ColumnDescription::setStyle(const std::string& style) {
 }
 
 std::string ColumnDescription::annotationDate(const std::string& attribute) const {
-  const char* digits = attribute.c_str() + std::min(attribute.size(), kAnnotationPrefix);
-  return ISO8601d(static_cast<time_t>(std::strtoll(digits, nullptr, 10))).toString(_dateformat);
+  const std::string_view digits =
+      std::string_view(attribute).substr(std::min(attribute.size(), kAnnotationPrefix));
+  return ISO8601d(Task::storedDate(digits)).toString(_dateformat);
 }
 
 void ColumnDescription::measure(Task& task, unsigned int& minimum, unsigned int& ideal) {

@@ -32,3 +32,15 @@ $ orv 1 modify due:"2027-02-01 x"
 [exit 2]
 $ orv _get 1.due
 2027-01-15T00:00:00
+# Midsummer Eve is the Friday from 19 to 25 June and Midsummer Day the Saturday after it. In
+# 2027 and 2032 19 June is a Saturday: the eve is then the 25th, not the day before the 19th.
+$ orv add Eve due:midsommarafton && orv add Day due:midsommar
+Created task 4.
+Created task 5.
+$ ORV_NOW=1782000000 orv add Eve due:midsommarafton && ORV_NOW=1782000000 orv add Day due:midsommar
+Created task 6.
+Created task 7.
+$ ORV_NOW=1971000000 orv add Eve due:midsommarafton
+Created task 8.
+$ orv _get 4.due 5.due 6.due 7.due 8.due
+2026-06-19T00:00:00 2026-06-20T00:00:00 2027-06-25T00:00:00 2027-06-26T00:00:00 2032-06-25T00:00:00

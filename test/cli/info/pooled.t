@@ -13,14 +13,16 @@ $ for t in 0 3; do ORV_PARALLEL_THRESHOLD=$t orv info > pooled.txt; ORV_PARALLEL
 $ ORV_PARALLEL_THRESHOLD=3 orv rc.debug=on info 2> /dev/null | cmp - alone.txt && echo same
 same
 # A task that cannot be drawn (here the sixth, in the second wave) leaves no table at all, as
-# when the tasks are drawn one by one: a status that does not read, an annotation time that does
-# not parse, a journal line that does not read as a task.
+# when the tasks are drawn one by one: a status that does not read, a journal line that does not
+# read as a task. An annotation time is stored seconds and always reads (a damaged one as 0).
 $ for bad in status annotation journal; do cp -r data $bad; done
 $ sed -i '6s/status:"pending"/status:"xyz"/' status/pending.data && sed -i '6s/^\[/[annotation_xyz:"hm" /' annotation/pending.data && sed -i 's/^new \[description:"task 6"/new {description:"task 6"/' journal/undo.data
 $ for bad in status annotation journal; do for t in 3 1000000; do ORV_PARALLEL_THRESHOLD=$t ORVDATA=$bad orv info > out.txt 2> err.txt; echo "$bad $? $(wc -c < out.txt) $(cat err.txt)"; done; done
 status 2 0 The status 'xyz' is not valid.
 status 2 0 The status 'xyz' is not valid.
-annotation 2 0 'xyz' is not a valid date in the '' format.
-annotation 2 0 'xyz' is not a valid date in the '' format.
+annotation 0 {{[0-9]+}} 
+annotation 0 {{[0-9]+}} 
 journal 2 0 Unrecognized Orvane file format.
 journal 2 0 Unrecognized Orvane file format.
+$ for t in 3 1000000; do ORV_PARALLEL_THRESHOLD=$t ORVDATA=annotation orv info > out$t.txt; done; cmp out3.txt out1000000.txt && grep -c '1970-01-01 00:00:00 hm' out3.txt
+1

@@ -16,3 +16,36 @@ $ orv rc.defaultwidth=60 ls
  2 Fine
 $ head -c 60 data/pending.data
 [description:"Broken" due:"1781438400" entry:"1700000000" re
+# A stored period that does not move the date is no period either: P0M as P0D and xyz, whether
+# the first due date has passed or lies ahead (and would be the only date).
+$ for period in P0M P0D xyz; do for due in 1781438400 4103654400; do echo "[description:\"Still\" due:\"$due\" entry:\"1700000000\" recur:\"$period\" status:\"recurring\" uuid:\"00000000-0000-4000-8000-000000000001\"]" > data/pending.data; cp data/pending.data before; orv count; orv export | grep -c description; orv ls; cmp before data/pending.data; done; done
+! Task 1 'Still' is left as it is: The recurrence value 'P0M' is not valid.
+0
+! Task 1 'Still' is left as it is: The recurrence value 'P0M' is not valid.
+1
+! Task 1 'Still' is left as it is: The recurrence value 'P0M' is not valid.
+! Task 1 'Still' is left as it is: The recurrence value 'P0M' is not valid.
+0
+! Task 1 'Still' is left as it is: The recurrence value 'P0M' is not valid.
+1
+! Task 1 'Still' is left as it is: The recurrence value 'P0M' is not valid.
+! Task 1 'Still' is left as it is: The recurrence value 'P0D' is not valid.
+0
+! Task 1 'Still' is left as it is: The recurrence value 'P0D' is not valid.
+1
+! Task 1 'Still' is left as it is: The recurrence value 'P0D' is not valid.
+! Task 1 'Still' is left as it is: The recurrence value 'P0D' is not valid.
+0
+! Task 1 'Still' is left as it is: The recurrence value 'P0D' is not valid.
+1
+! Task 1 'Still' is left as it is: The recurrence value 'P0D' is not valid.
+! Task 1 'Still' is left as it is: The recurrence value 'xyz' is not valid.
+0
+! Task 1 'Still' is left as it is: The recurrence value 'xyz' is not valid.
+1
+! Task 1 'Still' is left as it is: The recurrence value 'xyz' is not valid.
+! Task 1 'Still' is left as it is: The recurrence value 'xyz' is not valid.
+0
+! Task 1 'Still' is left as it is: The recurrence value 'xyz' is not valid.
+1
+! Task 1 'Still' is left as it is: The recurrence value 'xyz' is not valid.
