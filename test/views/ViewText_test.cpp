@@ -257,12 +257,11 @@ TEST_F(ViewTextTest, CellColoursAreIgnoredWithColourOff) {
   view.set(0, 1, "2", Color("green"));
   EXPECT_EQ(view.render().find(ESC), std::string::npos);
 
-  // The header colour is applied whatever colour output says.
+  // So are the header and row colours, which callers set from the settings alone.
   view.setHeaderColor(Color("yellow"));
-  EXPECT_EQ(view.render(), ESC + "[33mName" + ESC + "[0m " + ESC + "[33mSize" + ESC + "[0m\n" +
-                               ESC + "[33m----" + ESC + "[0m " + ESC + "[33m----" + ESC +
-                               "[0m\n"
-                               "a    2\n");
+  view.setOddRowColor(Color("on blue"));
+  view.setEvenRowColor(Color("on green"));
+  EXPECT_EQ(view.render(), "Name Size\n---- ----\na    2\n");
 }
 
 TEST_F(ViewTextTest, RowsAlternateAndCellColoursBlendOver) {
@@ -303,6 +302,8 @@ TEST_F(ViewTextTest, ColumnPaddingColoursFollowRowParity) {
 }
 
 TEST_F(ViewTextTest, HeaderlessColumnGetsBlankHeaderCells) {
+  colour(true);
+  context.config.set("fontunderline", "off");
   ViewText view;
   view.addColumn(new Probe(""));
   view.addColumn(new Probe("Size"));
