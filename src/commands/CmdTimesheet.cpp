@@ -66,7 +66,7 @@ void addRow(ViewText& view, Task& task, const RowSettings& settings) {
   if (settings.color) autoColorize(task, color);
 
   const int row = view.addRow();
-  view.set(row, 1, task.get("project"), color);
+  view.setText(row, 1, task.get("project"), color);
 
   if (task.has("due"))
     view.set(row, 2, ISO8601d(task.get_date("due")).toString(settings.dueFormat));
@@ -79,7 +79,7 @@ void addRow(ViewText& view, Task& task, const RowSettings& settings) {
                    ISO8601d(static_cast<time_t>(std::strtoll(name.c_str() + 11, nullptr, 10)))
                        .toString(settings.annotationFormat) +
                    " " + text;
-  view.set(row, 3, description, color);
+  view.setText(row, 3, description, color);
 }
 
 std::string table(std::vector<Task*>& tasks, const RowSettings& settings, const char* title,

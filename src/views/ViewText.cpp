@@ -178,17 +178,26 @@ int ViewText::addRow() {
 void ViewText::clearRows() { _rowCount = 0; }
 
 void ViewText::set(int row, int col, const std::string& value, Color color) {
+  store(row, col, value, color, true);
+}
+
+void ViewText::setText(int row, int col, const std::string& value, Color color) {
+  store(row, col, value, color, false);
+}
+
+void ViewText::store(int row, int col, const std::string& value, const Color& color,
+                     bool keepColours) {
   assert(row >= 0 && static_cast<std::size_t>(row) < _rowCount);
   assert(col >= 0 && static_cast<std::size_t>(col) < _columns.size());
   Cell& cell = _cells[row][col];
   // Cells carry task text (a synced or imported task may hold terminal commands) and, from
-  // some callers, colour sequences of their own: only the colours pass. Printable ASCII holds
-  // neither, and the one scan that shows it also measures the text.
+  // some callers, colour sequences of their own. Printable ASCII holds neither, and the one
+  // scan that shows it also measures the text.
   cell.plain = measurePlainText(value, cell.measure);
-  if (cell.plain || !hasControls(value, true))
+  if (cell.plain || !hasControls(value, keepColours))
     cell.text = value;
   else
-    cell.text = visibleControls(value, true);
+    cell.text = visibleControls(value, keepColours);
   if (color.nontrivial() && context.color()) cell.color = color;
 }
 

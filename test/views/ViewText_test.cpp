@@ -404,6 +404,22 @@ TEST_F(ViewTextTest, LaysOutWrappedAndPlainCellsOfTheTextColumns) {
   }
 }
 
+TEST_F(ViewTextTest, TaskTextShowsItsColourSequencesToo) {
+  context.verbosity = {"nothing"};
+  const std::string text = "p" + ESC + "[31mq\x07";
+  ViewText view;
+  view.setWidth(80);
+  view.addColumn(Column::factory("string.left_fixed", "A"));
+  view.setText(view.addRow(), 0, text);
+  EXPECT_EQ(view.render(), "p\xef\xbf\xbd[31mq\xef\xbf\xbd\n");
+  // Text of the caller's own keeps its colours; the bell is still shown.
+  view.clearRows();
+  view.set(view.addRow(), 0, text);
+  const std::string kept = view.render();
+  EXPECT_NE(kept.find(ESC + "[31m"), std::string::npos);
+  EXPECT_EQ(kept.find('\x07'), std::string::npos);
+}
+
 TEST_F(ViewTextTest, ClearedRowsLeaveTheColumnsForTheNextFilling) {
   colour(true);
   ViewText reused;
