@@ -41,7 +41,7 @@ int CmdDenotate::execute(std::string&) {
     task.setAnnotations(annotations);
   };
   steps.followUp = [&removed](Task&) {
-    feedback_affected(format("Found annotation '{1}' and deleted it.", removed));
+    feedback_affected(format("Found annotation '{1}' and deleted it.", visibleControls(removed)));
   };
   steps.unchanged =
       format("Did not find any matching annotation to be deleted for '{1}'.", pattern);

@@ -49,7 +49,7 @@ int CmdDuplicate::execute(std::string&) {
     copy.modify(Task::modAnnotate);
 
     std::string question =
-        format("Duplicate task {1} '{2}'?", source.id, source.get("description"));
+        format("Duplicate task {1} '{2}'?", source.id, visibleControls(source.get("description")));
     if (!permission(question, static_cast<unsigned int>(filtered.size()))) {
       std::cout << "Task not duplicated.\n";
       rc = 1;

@@ -75,7 +75,7 @@ void addRow(ViewText& view, const std::string& name, const std::string& value,
             const Color& color = Color()) {
   const int row = view.addRow();
   view.set(row, 0, name);
-  view.set(row, 1, value, color);
+  view.setText(row, 1, value, color);
 }
 
 // A figure right-justified in the width: figures are ASCII, one column per byte, so the

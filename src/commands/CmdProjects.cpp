@@ -78,7 +78,7 @@ int CmdProjects::execute(std::string& output) {
   // with the total of its subtree.
   for (const auto& [name, count] : counts) {
     const int row = view.addRow();
-    view.set(row, 0, name.empty() ? std::string("(none)") : indentProject(name, "  ", '.'));
+    view.setText(row, 0, name.empty() ? std::string("(none)") : indentProject(name, "  ", '.'));
     view.set(row, 1, count);
   }
 

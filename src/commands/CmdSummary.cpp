@@ -110,13 +110,13 @@ int CmdSummary::execute(std::string& output) {
 
     for (const auto& parent : extractParents(project, '.')) {
       if (!shown.insert(parent).second) continue;
-      view.set(view.addRow(), 0, indentProject(parent, "  ", '.'));
+      view.setText(view.addRow(), 0, indentProject(parent, "  ", '.'));
       ++rows;
     }
 
     const int row = view.addRow();
     ++rows;
-    view.set(row, 0, project.empty() ? "(none)" : indentProject(project, "  ", '.'));
+    view.setText(row, 0, project.empty() ? "(none)" : indentProject(project, "  ", '.'));
     view.set(row, 1, tally.remaining);
     view.set(row, 2, averageAge(tally));
 

@@ -77,7 +77,7 @@ int CmdTags::execute(std::string& output) {
   for (const auto& [tag, count] : counts) {
     const Color cell = color && isSpecial(tag) ? bold : Color();
     const int row = view.addRow();
-    view.set(row, 0, tag, cell);
+    view.setText(row, 0, tag, cell);
     view.set(row, 1, count, cell);
   }
 

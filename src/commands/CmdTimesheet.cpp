@@ -62,7 +62,7 @@ void addRow(ViewText& view, Task& task, const RowSettings& settings) {
   if (settings.color) autoColorize(task, color);
 
   const int row = view.addRow();
-  view.set(row, 1, task.get("project"), color);
+  view.setText(row, 1, task.get("project"), color);
 
   if (task.has("due"))
     view.set(row, 2, ISO8601d(task.get_date("due")).toString(settings.dueFormat));
@@ -75,7 +75,7 @@ void addRow(ViewText& view, Task& task, const RowSettings& settings) {
                    ISO8601d(Task::storedDate(std::string_view(name).substr(11)))
                        .toString(settings.annotationFormat) +
                    " " + text;
-  view.set(row, 3, description, color);
+  view.setText(row, 3, description, color);
 }
 
 std::string table(std::vector<Task*>& tasks, const RowSettings& settings, const char* title,

@@ -49,7 +49,7 @@ TLSClient::~TLSClient() {
   if (session) gnutls().gnutls_deinit(session);
   if (credentials) gnutls().gnutls_certificate_free_credentials(credentials);
   if (_globalInit) gnutls().gnutls_global_deinit();
-  if (socket) {
+  if (socket >= 0) {
     ::shutdown(socket, SHUT_RDWR);
     ::close(socket);
   }
@@ -206,7 +206,7 @@ void TLSClient::connectSocket() {
   }
   ::freeaddrinfo(addresses);
 
-  if (!socket) throw format("Could not connect to {1} {2}", host, port);
+  if (socket < 0) throw format("Could not connect to {1} {2}", host, port);
 }
 
 int TLSClient::verify_certificate() const {
@@ -314,7 +314,8 @@ void TLSClient::recv(std::string& text) {
     throw format("The Orvserver sent a message of an invalid length ({1} bytes).", expected);
 
   unsigned long count = got;
-  text.reserve(expected - 4);
+  // The text grows with what arrives: the announced length is only a claim, and reserving it
+  // up front would take up to the largest frame for a server that then sends nothing.
   char buffer[16384];
   while (count < expected && !(byteLimit > 0 && count > static_cast<unsigned long>(byteLimit))) {
     // Never read past the frame: what follows it is not this message.

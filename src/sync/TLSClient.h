@@ -66,7 +66,8 @@ class TLSClient {
   std::string port;
   gnutls_certificate_credentials_t credentials{nullptr};
   gnutls_session_t session{nullptr};
-  int socket{0};
+  /// The connected socket; -1 while there is none (0 is a socket when standard input is closed).
+  int socket{-1};
   int byteLimit{0};
   bool debugOn{false};
   trust_level trustLevel{strict};

@@ -590,16 +590,19 @@ std::string ViewTask::render(const std::vector<Task*>& given, const std::vector<
   const std::vector<int> widths = fitColumns(data, sequence, printEmpty);
   const std::size_t count = _columns.size();
 
+  // A pipe gets no header colour, whatever the caller set.
+  const Color none;
+  const Color& header = color ? _headerColor : none;
+  const Color& sortHeader = color ? _sortHeaderColor : none;
   std::vector<std::vector<std::string>> cells(count);
   for (std::size_t c = 0; c < count; ++c)
-    _columns[c]->renderHeader(cells[c], widths[c], _sort[c] ? _sortHeaderColor : _headerColor);
+    _columns[c]->renderHeader(cells[c], widths[c], _sort[c] ? sortHeader : header);
 
   const tableLayout::Padding padding(_indent, _rowPadding, _columnPadding, _rowPaddingOdd,
                                      _rowPaddingEven, _columnPaddingOdd, _columnPaddingEven, color);
   std::string out;
   _linesProduced = 0;
-  if (!tableLayout::appendHeaders(out, cells, widths, _headerColor, padding, _lineLimit,
-                                  _linesProduced))
+  if (!tableLayout::appendHeaders(out, cells, widths, header, padding, _lineLimit, _linesProduced))
     return out;
 
   _rowsProduced = 0;

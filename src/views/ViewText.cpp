@@ -178,17 +178,26 @@ int ViewText::addRow() {
 void ViewText::clearRows() { _rowCount = 0; }
 
 void ViewText::set(int row, int col, const std::string& value, Color color) {
+  store(row, col, value, color, true);
+}
+
+void ViewText::setText(int row, int col, const std::string& value, Color color) {
+  store(row, col, value, color, false);
+}
+
+void ViewText::store(int row, int col, const std::string& value, const Color& color,
+                     bool keepColours) {
   assert(row >= 0 && static_cast<std::size_t>(row) < _rowCount);
   assert(col >= 0 && static_cast<std::size_t>(col) < _columns.size());
   Cell& cell = _cells[row][col];
   // Cells carry task text (a synced or imported task may hold terminal commands) and, from
-  // some callers, colour sequences of their own: only the colours pass. Printable ASCII holds
-  // neither, and the one scan that shows it also measures the text.
+  // some callers, colour sequences of their own. Printable ASCII holds neither, and the one
+  // scan that shows it also measures the text.
   cell.plain = measurePlainText(value, cell.measure);
-  if (cell.plain || !hasControls(value, true))
+  if (cell.plain || !hasControls(value, keepColours))
     cell.text = value;
   else
-    cell.text = visibleControls(value, true);
+    cell.text = visibleControls(value, keepColours);
   if (color.nontrivial() && context.color()) cell.color = color;
 }
 
@@ -366,27 +375,29 @@ void ViewText::render(std::string& out) {
   const std::vector<int> widths = fitColumns();
   const std::size_t count = _columns.size();
 
+  // Callers set the header and row colours from the settings alone; a pipe gets none of them.
+  const Color header = color ? _headerColor : Color();
+  const Color rowColors[2] = {color ? _evenColor : Color(), color ? _oddColor : Color()};
   std::vector<std::vector<std::string>> cells(count);
-  for (std::size_t c = 0; c < count; ++c)
-    _columns[c]->renderHeader(cells[c], widths[c], _headerColor);
+  for (std::size_t c = 0; c < count; ++c) _columns[c]->renderHeader(cells[c], widths[c], header);
 
   const tableLayout::Padding padding(_indent, _rowPadding, _columnPadding, _rowPaddingOdd,
                                      _rowPaddingEven, _columnPaddingOdd, _columnPaddingEven, color);
   _linesProduced = 0;
-  if (!tableLayout::appendHeaders(out, cells, widths, _headerColor, padding, _lineLimit,
-                                  _linesProduced))
+  if (!tableLayout::appendHeaders(out, cells, widths, header, padding, _lineLimit, _linesProduced))
     return;
 
   // The gaps between cells of the rows drawn here, as appendRow puts them.
   const std::string gaps[2] = {
-      _evenColor.nontrivial() ? _evenColor.colorize(padding.column) : padding.columnByParity[0],
-      _oddColor.nontrivial() ? _oddColor.colorize(padding.column) : padding.columnByParity[1]};
+      rowColors[0].nontrivial() ? rowColors[0].colorize(padding.column) : padding.columnByParity[0],
+      rowColors[1].nontrivial() ? rowColors[1].colorize(padding.column)
+                                : padding.columnByParity[1]};
 
   _rowsProduced = 0;
   std::vector<Color> fill(count);
   for (std::size_t r = 0; r < _rowCount; ++r) {
     const int parity = static_cast<int>(r % 2);
-    const Color& rowColor = parity ? _oddColor : _evenColor;
+    const Color& rowColor = rowColors[parity];
     // Obfuscation rewrites the drawn text, so it takes the columns' own drawing.
     const Direct direct =
         obfuscate ? Direct::no

@@ -118,8 +118,12 @@ class ViewText {
   /// Drops every row, keeping the columns and settings, so that one table can be filled and
   /// rendered again without building its columns anew.
   void clearRows();
-  /// Stores a cell's text, and its colour when that is non-empty and colour output is on.
+  /// Stores a cell's text, and its colour when that is non-empty and colour output is on. The
+  /// text's complete colour sequences pass; every other control character shows as U+FFFD.
   void set(int row, int col, const std::string& value, Color color = Color());
+  /// Stores text taken from tasks, as set does, but with colour sequences shown as U+FFFD too:
+  /// a task's text never colours the terminal.
+  void setText(int row, int col, const std::string& value, Color color = Color());
   /// Stores a cell's colour under the same condition.
   void set(int row, int col, Color color);
   /// Stores an integer as decimal text; the colour as above.
@@ -141,6 +145,7 @@ class ViewText {
     PlainMeasure measure;
   };
 
+  void store(int row, int col, const std::string& value, const Color& color, bool keepColours);
   std::vector<int> fitColumns();
   // The columns that are text columns in a wrapping style, and which of them justify right.
   void findDirectColumns();

@@ -1,11 +1,13 @@
 #include "sync/TLSClient.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <string>
+#include <thread>
 
 #include "support/Thrown.h"
 
@@ -76,6 +78,48 @@ TEST(TLSClientTest, ConnectFailuresNameTheHostAndPortOrTheResolver) {
     EXPECT_FALSE(message.empty());
     EXPECT_EQ(message.find("Could not connect"), std::string::npos);
   }
+}
+
+// A loopback listener on an ephemeral port; `port` receives the port.
+int listener(std::string& port) {
+  const int descriptor = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ::bind(descriptor, reinterpret_cast<sockaddr*>(&address), sizeof address);
+  ::listen(descriptor, 1);
+  socklen_t length = sizeof address;
+  ::getsockname(descriptor, reinterpret_cast<sockaddr*>(&address), &length);
+  port = std::to_string(ntohs(address.sin_port));
+  return descriptor;
+}
+
+TEST(TLSClientTest, DescriptorZeroIsASocketAndIsClosed) {
+  std::string port;
+  const int listening = listener(port);
+  // The server end takes the connection and drops it, so the handshake fails at once.
+  std::thread server([listening] {
+    const int accepted = ::accept(listening, nullptr, nullptr);
+    if (accepted >= 0) ::close(accepted);
+  });
+  const int input = ::dup(STDIN_FILENO);
+  std::string message;
+  {
+    TLSClient client;
+    client.init("", "", "");
+    client.timeout(5);
+    ::close(STDIN_FILENO);
+    message = thrown([&] { client.connect("127.0.0.1", port); });
+    EXPECT_EQ(client.socket, 0);
+  }
+  const bool leaked = ::fcntl(STDIN_FILENO, F_GETFD) != -1;
+  ::dup2(input, STDIN_FILENO);
+  ::close(input);
+  server.join();
+  ::close(listening);
+  EXPECT_EQ(message.find("Could not connect"), std::string::npos) << message;
+  EXPECT_FALSE(message.empty());
+  EXPECT_FALSE(leaked);
 }
 
 TEST(TLSClientTest, TimeoutIsAtLeastOneSecond) {

@@ -10,6 +10,7 @@ request bytes the server received and the data files afterwards.
 import argparse
 import json
 import os
+import resource
 import shutil
 import subprocess
 import sys
@@ -93,7 +94,7 @@ class SyncTest(unittest.TestCase):
                 if value is not None:
                     handle.write(f"{name}={value}\n")
 
-    def orv(self, *args, stdin="", env=None):
+    def orv(self, *args, stdin="", env=None, setup=None):
         environment = {
             "PATH": os.environ.get("PATH", ""),
             "HOME": os.path.join(self.folder, "home"),
@@ -108,8 +109,15 @@ class SyncTest(unittest.TestCase):
             if name in os.environ:
                 environment[name] = os.environ[name]
         environment.update(env or {})
-        result = subprocess.run([BINARY, *args], cwd=self.folder, env=environment,
-                                input=stdin.encode(), capture_output=True, timeout=60)
+        if setup is None:
+            result = subprocess.run([BINARY, *args], cwd=self.folder, env=environment,
+                                    input=stdin.encode(), capture_output=True, timeout=60)
+        else:
+            # `setup` runs in the child just before the binary, for closed descriptors and
+            # resource limits.
+            result = subprocess.run([BINARY, *args], cwd=self.folder, env=environment,
+                                    stdin=subprocess.DEVNULL, capture_output=True, timeout=60,
+                                    preexec_fn=setup)
         return result.returncode, result.stdout.decode(), result.stderr.decode()
 
     def serve(self, *extra, cert="server", count=1, host="localhost"):
@@ -390,6 +398,35 @@ class SyncTest(unittest.TestCase):
                 self.serve("--code", "201", *extra)
                 status, _, err = self.orv("synchronize")
                 self.assertEqual((status, err), (0, "Sync successful.  No changes.\n"))
+
+    def test_a_closed_standard_input_leaves_descriptor_0_to_the_socket(self):
+        # With nothing on descriptor 0 the socket is the first descriptor the run opens.
+        self.add_tasks("one")
+        server = self.serve("--code", "200", "--payload", self.write("payload", "new-key\n"))
+        status, _, err = self.orv("synchronize", setup=lambda: os.close(0))
+        self.assertEqual((status, err), (0, "Sync successful.  1 changes uploaded.\n"))
+        self.assertTrue(server.request().startswith(KEY_HEADER))
+        self.assertEqual(self.file("backlog.data"), "new-key\n")
+
+    def test_a_large_announced_length_takes_no_memory_before_its_bytes(self):
+        # A frame announced at the largest length accepted, then a close: under a limit far
+        # below that length the run must fail on the short answer, not on memory.
+        limit = 200 * 1024 * 1024
+
+        def limited():
+            resource.setrlimit(resource.RLIMIT_AS, (limit, limit))
+
+        self.add_tasks("one")
+        status, _, _ = self.orv("_version", setup=limited)
+        if status != 0:
+            self.skipTest("this build does not run under an address-space limit")
+        backlog = self.file("backlog.data")
+        self.serve("--length", str(512 * 1024 * 1024))
+        status, _, err = self.orv("synchronize", setup=limited)
+        self.assertEqual((status, err),
+                         (1, "The Orvserver closed the connection before the whole answer "
+                             "arrived.\nSync failed.  Could not connect to the Orvserver.\n"))
+        self.assertEqual(self.file("backlog.data"), backlog)
 
     def test_a_server_that_never_answers_times_out(self):
         self.add_tasks("one")

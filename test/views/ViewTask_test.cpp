@@ -158,6 +158,8 @@ TEST_F(ViewTaskTest, ColumnWithNothingToShowIsLeftOut) {
   ViewTask view;
   view.addColumn(new Probe("due", "Due"), true);
   standard(view);
+  colour(true);
+  context.config.set("fontunderline", "off");
   view.setHeaderColor(Color("red"));
   view.setSortHeaderColor(Color("blue"));
   // The sort flag leaves with its column: no header here is in the sort colour.
@@ -189,6 +191,10 @@ TEST_F(ViewTaskTest, SortColumnsGetTheSortHeaderColour) {
   view.addColumn(new Probe("description", "D"), false);
   view.setHeaderColor(Color("red"));
   view.setSortHeaderColor(Color("blue"));
+  // A pipe gets neither colour.
+  EXPECT_EQ(linesOf(view.render(tasks, {0}))[0], "P D");
+  colour(true);
+  context.config.set("fontunderline", "off");
   const auto lines = linesOf(view.render(tasks, {0}));
   ASSERT_EQ(lines.size(), 3u);
   EXPECT_EQ(lines[0], ESC + "[34mP" + ESC + "[0m " + ESC + "[31mD  " + ESC + "[0m");

@@ -257,12 +257,11 @@ TEST_F(ViewTextTest, CellColoursAreIgnoredWithColourOff) {
   view.set(0, 1, "2", Color("green"));
   EXPECT_EQ(view.render().find(ESC), std::string::npos);
 
-  // The header colour is applied whatever colour output says.
+  // So are the header and row colours, which callers set from the settings alone.
   view.setHeaderColor(Color("yellow"));
-  EXPECT_EQ(view.render(), ESC + "[33mName" + ESC + "[0m " + ESC + "[33mSize" + ESC + "[0m\n" +
-                               ESC + "[33m----" + ESC + "[0m " + ESC + "[33m----" + ESC +
-                               "[0m\n"
-                               "a    2\n");
+  view.setOddRowColor(Color("on blue"));
+  view.setEvenRowColor(Color("on green"));
+  EXPECT_EQ(view.render(), "Name Size\n---- ----\na    2\n");
 }
 
 TEST_F(ViewTextTest, RowsAlternateAndCellColoursBlendOver) {
@@ -303,6 +302,8 @@ TEST_F(ViewTextTest, ColumnPaddingColoursFollowRowParity) {
 }
 
 TEST_F(ViewTextTest, HeaderlessColumnGetsBlankHeaderCells) {
+  colour(true);
+  context.config.set("fontunderline", "off");
   ViewText view;
   view.addColumn(new Probe(""));
   view.addColumn(new Probe("Size"));
@@ -401,6 +402,22 @@ TEST_F(ViewTextTest, LaysOutWrappedAndPlainCellsOfTheTextColumns) {
     view.setIndent(c.indent);
     EXPECT_EQ(view.render(), c.expected);
   }
+}
+
+TEST_F(ViewTextTest, TaskTextShowsItsColourSequencesToo) {
+  context.verbosity = {"nothing"};
+  const std::string text = "p" + ESC + "[31mq\x07";
+  ViewText view;
+  view.setWidth(80);
+  view.addColumn(Column::factory("string.left_fixed", "A"));
+  view.setText(view.addRow(), 0, text);
+  EXPECT_EQ(view.render(), "p\xef\xbf\xbd[31mq\xef\xbf\xbd\n");
+  // Text of the caller's own keeps its colours; the bell is still shown.
+  view.clearRows();
+  view.set(view.addRow(), 0, text);
+  const std::string kept = view.render();
+  EXPECT_NE(kept.find(ESC + "[31m"), std::string::npos);
+  EXPECT_EQ(kept.find('\x07'), std::string::npos);
 }
 
 TEST_F(ViewTextTest, ClearedRowsLeaveTheColumnsForTheNextFilling) {
