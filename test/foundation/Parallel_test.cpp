@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstddef>
 #include <mutex>
 #include <string>
@@ -86,15 +87,20 @@ TEST_F(ParallelTest, WorkersShareTheChunksAndEveryChunkRunsAsAWorkers) {
   std::mutex guard;
   std::vector<bool> onWorker;
   std::vector<std::thread::id> ids;
-  // Repeated: a run may let the caller take every chunk before a worker wakes.
-  for (int run = 0; run < 50 && std::count_if(ids.begin(), ids.end(),
-                                              [&](auto id) { return id != caller; }) == 0;
-       ++run)
-    parallel::forChunks(parallel::threads() * 4, [&](std::size_t, std::size_t, std::size_t) {
-      std::lock_guard<std::mutex> lock(guard);
-      onWorker.push_back(parallel::onWorker());
-      ids.push_back(std::this_thread::get_id());
-    });
+  // On a loaded machine the caller could take every chunk before a worker wakes: the caller
+  // holds on in its chunks until a worker has run one (bounded, so a pool that never hands out
+  // work fails instead of hanging).
+  std::atomic<bool> workerRan{false};
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  parallel::forChunks(parallel::threads() * 4, [&](std::size_t, std::size_t, std::size_t) {
+    if (std::this_thread::get_id() != caller)
+      workerRan = true;
+    else
+      while (!workerRan && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
+    std::lock_guard<std::mutex> lock(guard);
+    onWorker.push_back(parallel::onWorker());
+    ids.push_back(std::this_thread::get_id());
+  });
   // Every chunk runs as a worker's, the ones the caller takes too.
   EXPECT_EQ(std::count(onWorker.begin(), onWorker.end(), false), 0);
   EXPECT_GT(std::count_if(ids.begin(), ids.end(), [&](auto id) { return id != caller; }), 0);
