@@ -1,4 +1,5 @@
-# Shared by scripts/orv and scripts/test: install missing Debian build packages when root.
+# Shared by scripts/orv, scripts/test and scripts/fuzz: install missing Debian build packages when
+# root, and the job count.
 ORV_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 ORV_PACKAGES=(g++ cmake make pkg-config python3 libgnutls28-dev uuid-dev libgtest-dev libgmock-dev libbenchmark-dev openssl)
 # The fuzz targets build with clang and its libFuzzer runtime.
@@ -23,4 +24,12 @@ orv_install_packages() {
   apt-get install -y -qq "${missing[@]}" </dev/null >&2
 }
 
-orv_jobs() { nproc 2>/dev/null || echo 2; }
+# How many jobs a build or a test run starts at once: ORV_JOBS, or else every core.
+orv_jobs() {
+  local jobs=${ORV_JOBS:-$(nproc 2>/dev/null || echo 2)}
+  if ! [[ "$jobs" =~ ^[1-9][0-9]*$ ]]; then
+    echo "orv: ORV_JOBS must be a positive whole number, not '$jobs'" >&2
+    return 1
+  fi
+  echo "$jobs"
+}

@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """Checks scripts/orv on a copy of its tree with a given binary standing in for the build.
 
-Up to date, the script runs the binary at once, under the name orv, through a symbolic link
-too, and a long argument list costs no more than a short one; a source newer than the binary
-sends it to the build (a stand-in cmake here) first.
+Up to date, the script runs the binary at once and silently, under the name orv, through a
+symbolic link too, and a long argument list costs no more than a short one; a source newer than
+the binary, or no binary, sends it to the build (a stand-in cmake here) first, which it announces
+in one line; a failed build shows the end of its log and stops the run.
 """
 
 import os
@@ -40,8 +41,16 @@ def main():
         tools = os.path.join(folder, "tools")
         os.makedirs(tools)
         calls = os.path.join(folder, "calls")
+        # It builds by copying the binary; with FAIL set, it fails after many lines of output.
         with open(os.path.join(tools, "cmake"), "w") as handle:
-            handle.write('#!/bin/sh\necho "$*" >> "%s"\n' % calls)
+            handle.write(f"""#!/bin/sh
+echo "$*" >> "{calls}"
+if [ -n "$FAIL" ]; then
+  for n in $(seq 1 80); do echo "build line $n"; done
+  exit 2
+fi
+case "$*" in *--build*) cp "{binary}" "{release}/orv" ;; esac
+""")
         os.chmod(os.path.join(tools, "cmake"), 0o755)
 
         link = os.path.join(folder, "elsewhere", "orv")
@@ -65,10 +74,11 @@ def main():
 
         run(os.path.join(release, "orv"), "add", "Something")
 
+        # Up to date, the script says nothing of its own.
         for script in (os.path.join(tree, "scripts", "orv"), link):
-            result = run(script)
-            if "[orv next]" not in result.stderr.splitlines():
-                failures.append(f"{script}: stderr {result.stderr!r}")
+            lines = run(script).stderr.splitlines()
+            if "[orv next]" not in lines or any(line.startswith("orv: ") for line in lines):
+                failures.append(f"{script}: stderr {lines!r}")
         if os.path.exists(calls):
             failures.append("an up-to-date binary was built: " + open(calls).read())
 
@@ -78,11 +88,48 @@ def main():
         if result.stdout != "0\n" or result.stderr:
             failures.append(f"long list: {result.stdout[:80]!r} {result.stderr[:200]!r}")
 
-        # A newer source sends the script to the build first.
+        def built(result, name, announced):
+            calls_made = open(calls).read() if os.path.exists(calls) else ""
+            if "--build" not in calls_made:
+                failures.append(f"{name}: no build started")
+            lines = result.stderr.splitlines()
+            if len(lines) != 1 or announced not in lines[0] or "build/release.log" not in lines[0]:
+                failures.append(f"{name}: the build was not announced in one line: {lines!r}")
+            if result.stdout != "2.5.0\n":
+                failures.append(f"{name}: the binary did not run after it: {result.stdout!r}")
+            os.remove(calls)
+
+        # A newer source sends the script to the build first, with the job count asked for.
         os.utime(os.path.join(tree, "src", "a.cpp"))
-        run(link, "_version")
-        if not os.path.exists(calls) or "--build" not in open(calls).read():
-            failures.append("a newer source did not start a build")
+        result = run(link, "_version")
+        built(result, "newer source", "rebuilding")
+        env["ORV_JOBS"] = "3"
+        os.utime(os.path.join(tree, "src", "a.cpp"), (time.time() + 10, time.time() + 10))
+        result = run(link, "_version")
+        if "3 jobs" not in result.stderr or "-j3" not in open(calls).read():
+            failures.append(f"ORV_JOBS=3: {result.stderr!r}")
+        os.remove(calls)
+
+        # Without a binary, the first build says that it takes a while.
+        os.remove(os.path.join(release, "orv"))
+        result = run(link, "_version")
+        built(result, "first build", "the first build takes a few minutes")
+
+        # A failed build shows the end of its log and exits non-zero, running nothing.
+        os.utime(os.path.join(tree, "src", "a.cpp"), (time.time() + 20, time.time() + 20))
+        env["FAIL"] = "1"
+        result = run(link, "_version")
+        lines = result.stderr.splitlines()
+        if (result.returncode == 0 or result.stdout or "build line 80" not in lines
+                or "build line 1" in lines or "build failed" not in lines[-1]):
+            failures.append(f"failed build: {result.returncode} {result.stdout!r} {lines!r}")
+        del env["FAIL"]
+
+        # A job count that is not one refuses to build.
+        env["ORV_JOBS"] = "many"
+        result = run(link, "_version")
+        if result.returncode == 0 or "ORV_JOBS" not in result.stderr:
+            failures.append(f"ORV_JOBS=many: {result.returncode} {result.stderr!r}")
 
     for failure in failures:
         print(failure)
