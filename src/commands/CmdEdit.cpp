@@ -186,6 +186,15 @@ int runEditor(const std::string& editor, const std::string& file) {
   return status;
 }
 
+// The wait status as the shell reports it in $?: the exit code, or 128 and the signal that ended
+// the editor; -1 when none could be started.
+int shellExitCode(int status) {
+  if (status == -1) return -1;
+  if (WIFEXITED(status)) return WEXITSTATUS(status);
+  if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
+  return status;
+}
+
 }  // namespace
 
 CmdEdit::CmdEdit() : Command("edit") {}
@@ -225,7 +234,7 @@ int CmdEdit::editFile(Task& task) {
     const int status = runEditor(editor, name);
     if (status != 0) {
       const std::string error = systemError();
-      std::cout << format("Editing failed with exit code {1}.", status) << "\n";
+      std::cout << format("Editing failed with exit code {1}.", shellExitCode(status)) << "\n";
       if (status == -1) std::cout << error << "\n";
       file.keep();
       return 0;

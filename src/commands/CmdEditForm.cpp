@@ -2,6 +2,7 @@
 
 // The edit form: rendering a task as labelled lines and applying an edited form back. Dates
 // compare as rendered text, so rendering and parsing must be given the same date format.
+#include <algorithm>
 #include <cstdlib>
 #include <ctime>
 #include <map>
@@ -11,11 +12,14 @@
 
 #include "app/Context.h"
 #include "expressions/ISO8601.h"
+#include "expressions/Lexer.h"
 #include "foundation/JSON.h"
 #include "foundation/Nibbler.h"
 #include "foundation/text.h"
+#include "tasks/Attribute.h"
 #include "tasks/TDB2.h"
 #include "tasks/Task.h"
+#include "tasks/feedback.h"
 
 namespace {
 
@@ -132,10 +136,18 @@ void parseTextField(Task& task, const std::string& name, const std::string& valu
 void parseTags(Task& task, const std::string& text) {
   std::vector<std::string> pieces;
   split(pieces, CmdEdit::findValue(text, "\n  Tags:"), ' ');
+  std::vector<std::string> stored;
+  task.getTags(stored);
   std::vector<std::string> tags;
-  // Two blanks in a row are no tag between them.
+  // Commas separate tags once stored, as blanks do here; two in a row are no tag between them.
   for (const auto& piece : pieces)
-    if (!piece.empty()) tags.push_back(piece);
+    forEachPiece(piece, [&](std::string_view tag) {
+      if (tag.empty()) return;
+      tags.emplace_back(tag);
+      // Refused as modify refuses +PENDING; one the task already carries may stay or go.
+      if (std::find(stored.begin(), stored.end(), tags.back()) == stored.end())
+        feedback_reserved_tags(tags.back());
+    });
   task.addTags(tags);
 }
 
@@ -272,6 +284,14 @@ bool sameStoredValue(const std::string& type, const std::string& value, std::str
   return false;
 }
 
+// Seconds, or a duration that takes the whole text: anything else would be stored as zero.
+bool readsAsDuration(const std::string& value) {
+  if (Lexer::isAllDigits(value)) return true;
+  ISO8601p period;
+  std::string::size_type position = 0;
+  return period.parse(value, position) && position == value.size();
+}
+
 void parseUdas(Task& task, const std::string& text, const std::string& dateformat,
                std::vector<std::string>& notes) {
   for (const auto& [name, type] : udas()) {
@@ -291,6 +311,12 @@ void parseUdas(Task& task, const std::string& text, const std::string& dateforma
         throw format("The value '{1}' is not a valid numeric value.", value);
     }
     std::string stored = value;
+    // A list of allowed values holds here as on the command line.
+    Attribute* attribute = attributeCatalogue().find(name);
+    if (type == "string" && attribute && !attribute->validate(stored))
+      throw format("The '{1}' attribute does not allow a value of '{2}'.", name, value);
+    if (type == "duration" && !readsAsDuration(value))
+      throw format("The duration value '{1}' is not supported.", value);
     if (type == "date") stored = epochText(value, dateformat);
     notes.push_back(format("UDA {1} modified.", name));
     if (type == "duration")

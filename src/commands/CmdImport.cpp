@@ -39,6 +39,17 @@ bool filterWords() {
   return false;
 }
 
+// The links modify would refuse, refused here too: a task stored with them could never be
+// edited again. The message names the task, as the import may hold many.
+void checkDependencies(const Task& task) {
+  try {
+    task.checkDependencies();
+  } catch (const std::string& error) {
+    throw format("Task {1} '{2}': {3}", task.get("uuid"), visibleControls(task.get("description")),
+                 error);
+  }
+}
+
 }  // namespace
 
 CmdImport::CmdImport() : Command("import") {}
@@ -109,6 +120,8 @@ int CmdImport::import(const std::string& text) {
 void CmdImport::importSingleTask(const json::object* object) {
   Task task(object);
   task.validateText();
+  // A status is the user's word here, not a stored line's: "done" must not read as deleted.
+  if (!task.get_ref("status").empty()) Task::wordToStatus(task.get_ref("status"));
   const bool hadEntry = task.has("entry");
   const bool hadEnd = task.has("end");
   task.validate(true);
@@ -137,6 +150,7 @@ void CmdImport::importSingleTask(const json::object* object) {
     if (task.data == stored.data) {
       tag = " skip ";
     } else {
+      checkDependencies(task);
       // Recurrence rules are kept, but an imported version is the whole truth about this one
       // task: nothing is carried to its siblings, so no question is asked.
       CmdModify modify;
@@ -145,6 +159,7 @@ void CmdImport::importSingleTask(const json::object* object) {
       tag = " mod  ";
     }
   } else {
+    checkDependencies(task);
     context.tdb2.add(task, true);
   }
 

@@ -1,6 +1,7 @@
 #include "foundation/JSON.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <utility>
@@ -105,6 +106,8 @@ string* string::parse(Nibbler& nibbler) {
 
 number::number(double amount) : value(amount) {}
 
+number::number(double amount, std::string written) : value(amount), text(std::move(written)) {}
+
 jtype number::type() const { return j_number; }
 
 std::string number::dump() const {
@@ -113,9 +116,10 @@ std::string number::dump() const {
 }
 
 number* number::parse(Nibbler& nibbler) {
-  double read;
-  if (!nibbler.getNumber(read)) return nullptr;
-  return new number(read);
+  std::string written;
+  if (!nibbler.getNumber(written)) return nullptr;
+  const double read = std::strtod(written.c_str(), nullptr);
+  return new number(read, std::move(written));
 }
 
 number::operator double() const { return value; }

@@ -64,8 +64,10 @@ class string : public value {
 /// A number value.
 class number : public value {
  public:
-  /// Holds the given number.
+  /// Holds the given number; its text is empty.
   explicit number(double value);
+  /// Holds the number read from the text, which is kept as written.
+  number(double value, std::string text);
   /// j_number.
   jtype type() const override;
   /// Fixed notation with six decimals; "null" for NaN and infinities, which JSON cannot hold.
@@ -77,6 +79,8 @@ class number : public value {
 
   /// The number.
   double value;
+  /// The number as it stood in the parsed input; empty for a number built from a value.
+  std::string text;
 };
 
 /// The kinds of literal.

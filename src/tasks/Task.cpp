@@ -93,6 +93,12 @@ Task::status Task::textToStatus(std::string_view text) {
   }
 }
 
+Task::status Task::wordToStatus(std::string_view text) {
+  for (status candidate : {pending, completed, deleted, recurring, waiting})
+    if (text == statusToText(candidate)) return candidate;
+  throw format("The status '{1}' is not valid.", text);
+}
+
 Task::status Task::getStatus() const { return textToStatus(get_ref("status")); }
 
 void Task::setStatus(status s) { setRaw("status", statusToText(s)); }
@@ -248,17 +254,30 @@ void Task::addDependency(int other) {
 }
 
 void Task::addDependency(const std::string& uuid) {
+  // The extended list stays in this copy on failure; callers drop the task.
+  if (extendDependencies(uuid) && dependencyIsCircular(*this))
+    throw std::string("Circular dependency detected and disallowed.");
+}
+
+bool Task::extendDependencies(const std::string& uuid) {
   if (uuid == get_ref("uuid")) throw std::string("A task cannot be dependent on itself.");
   const std::string_view depends = get_ref("depends");
   if (depends.empty()) {
     setRaw("depends", uuid);
   } else if (depends.find(uuid) != std::string::npos) {
     context.footnote(format("Task {1} already depends on task {2}.", get_ref("uuid"), uuid));
-    return;
+    return false;
   } else {
     setRaw("depends", std::string(depends) + "," + uuid);
   }
-  // The extended list stays in this copy on failure; callers drop the task.
+  return true;
+}
+
+void Task::checkDependencies() const {
+  const std::string_view depends = get_ref("depends");
+  if (depends.empty()) return;
+  if (hasPiece(depends, get_ref("uuid")))
+    throw std::string("A task cannot be dependent on itself.");
   if (dependencyIsCircular(*this))
     throw std::string("Circular dependency detected and disallowed.");
 }

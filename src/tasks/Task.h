@@ -56,6 +56,9 @@ class Task {
   /// The status named by the first character of the text; throws
   /// "The status '{1}' is not valid." for any other, the empty text included.
   static status textToStatus(std::string_view text);
+  /// The status whose word is the whole text, for a status the user gives (stored lines are
+  /// read with textToStatus); throws "The status '{1}' is not valid." for any other text.
+  static status wordToStatus(std::string_view text);
   /// The status attribute read with textToStatus; throws as textToStatus.
   status getStatus() const;
   /// Sets the status attribute to the status word.
@@ -145,6 +148,9 @@ class Task {
   /// Adds a dependency on the uuid; throws "A task cannot be dependent on itself." or
   /// "Circular dependency detected and disallowed." (the latter after extending depends).
   void addDependency(const std::string& uuid);
+  /// Throws as addDependency when depends names the task's own uuid or leads back to it; for a
+  /// task whose depends was filled before its uuid was known, as a JSON object's is.
+  void checkDependencies() const;
   /// Removes the dependency on the pending task with the working id; throws
   /// "Could not delete a dependency on task {1} - not found." with the id.
   void removeDependency(int id);
@@ -388,4 +394,6 @@ class Task {
  private:
   /// True when one comma-separated piece of the list equals the piece; no allocation.
   static bool hasPiece(std::string_view list, std::string_view piece);
+  /// addDependency without the cycle check; false when the dependency was there already.
+  bool extendDependencies(const std::string& uuid);
 };

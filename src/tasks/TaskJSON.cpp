@@ -143,6 +143,16 @@ std::string valueText(const json::value& value) {
   return unquoteText(value.dump());
 }
 
+const std::string& numberText(const json::value& value) {
+  return static_cast<const json::number&>(value).text;
+}
+
+// Attributes that hold uuids: any letter case names the same task, and the stored form is the
+// lower case every uuid is made in.
+bool isUuidList(const std::string& key) {
+  return key == "uuid" || key == "parent" || key == "depends";
+}
+
 const json::string* asString(const json::value* value) {
   return value && value->type() == json::j_string ? static_cast<const json::string*>(value)
                                                   : nullptr;
@@ -317,9 +327,17 @@ void Task::parseJSON(const json::object* object) {
     } else if (key == "tags" && value->type() == json::j_string) {
       addTag(valueText(*value));
     } else if (key == "depends" && isArray) {
-      for (const auto& uuid : stringItems(key, *value, *object)) addDependency(uuid);
+      // The keys come in name order, so the uuid is not known yet and no cycle can be found
+      // here; whoever stores the task checks its links once it has its uuid.
+      for (const auto& uuid : stringItems(key, *value, *object))
+        extendDependencies(lowerCase(uuid));
+    } else if (isUuidList(key)) {
+      setRaw(key, lowerCase(json::decode(valueText(*value))));
     } else if (type == "string") {
       setRaw(key, json::decode(valueText(*value)));
+    } else if (value->type() == json::j_number && !numberText(*value).empty()) {
+      // The number as written, as export wrote the stored text: 0 stays 0, not 0.000000.
+      setRaw(key, numberText(*value));
     } else {
       set(key, valueText(*value));
     }

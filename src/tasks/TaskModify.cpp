@@ -162,6 +162,9 @@ void storeNumeric(Task& task, const std::string& name, const Variant& evaluated,
 void storeString(Task& task, const std::string& name, Attribute& attribute,
                  const Variant& evaluated, const std::string& value) {
   std::string form = evaluated;
+  // Stored lines are read by the first letter of their status; what the user types must be a
+  // whole status word, or status:done would delete the task.
+  if (name == "status") Task::wordToStatus(form);
   if (!attribute.validate(form))
     throw format("The '{1}' attribute does not allow a value of '{2}'.", name, value);
   if (attribute.can_modify()) {

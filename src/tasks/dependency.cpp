@@ -205,6 +205,8 @@ bool dependencyIsCircular(const Task& task) {
     if (!expanded.insert(current.get("uuid")).second) continue;
     current.getDependencies(uuids);
     for (const auto& uuid : uuids) {
+      // A task not stored yet, as an imported one, is found by its uuid alone.
+      if (!start.empty() && uuid == start) return true;
       if (!context.tdb2.get(uuid, found)) continue;
       if (found.get_ref("uuid") == start) return true;
       stack.push_back(std::move(found));

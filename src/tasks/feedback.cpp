@@ -23,10 +23,13 @@ constexpr std::array<std::string_view, 29> kReservedTags = {
 }  // namespace
 
 void feedback_reserved_tags(const std::string& tag) {
-  for (std::string_view reserved : kReservedTags)
-    if (tag == reserved)
-      throw format("Virtual tags (including '{1}') are reserved and may not be added or removed.",
-                   tag);
+  // Commas separate tags once stored, so each piece of a name holding them is a tag of its own.
+  forEachPiece(tag, [](std::string_view piece) {
+    for (std::string_view reserved : kReservedTags)
+      if (piece == reserved)
+        throw format("Virtual tags (including '{1}') are reserved and may not be added or removed.",
+                     std::string(piece));
+  });
 }
 
 void feedback_special_tags(const Task&, const std::string& tag) {

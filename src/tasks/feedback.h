@@ -6,7 +6,7 @@
 
 class Task;
 
-/// Throws when the tag is one of the reserved virtual tags.
+/// Throws when the tag, or a comma-separated piece of it, is one of the reserved virtual tags.
 void feedback_reserved_tags(const std::string& tag);
 /// Explains a special tag on standard output when the verbosity token "special" is on.
 void feedback_special_tags(const Task& task, const std::string& tag);

@@ -143,6 +143,16 @@ TEST(JSON, NumbersReadAtDoublePrecision) {
   EXPECT_EQ(static_cast<json::number*>(items[1])->value, 16777217.0);
 }
 
+TEST(JSON, NumbersKeepTheirText) {
+  auto root = parsed("[3,-0.50,1E+3]");
+  const auto& items = static_cast<json::array*>(root.get())->items;
+  const char* texts[] = {"3", "-0.50", "1E+3"};
+  for (std::size_t i = 0; i < 3; ++i)
+    EXPECT_EQ(static_cast<json::number*>(items[i])->text, texts[i]);
+  EXPECT_EQ(static_cast<json::number*>(items[2])->value, 1000.0);
+  EXPECT_EQ(json::number(2).text, "");
+}
+
 TEST(JSON, BuiltValuesDump) {
   EXPECT_EQ(json::value().type(), json::j_value);
   EXPECT_EQ(json::value().dump(), "<value>");

@@ -26,11 +26,11 @@ class TaskJSONTest : public ::testing::Test {
     resetContext();
     context.config.set("json.depends.array", "on");
     Task::attributes = {
-        {"depends", "string"}, {"description", "string"}, {"due", "date"},
-        {"entry", "date"},     {"estimate", "numeric"},   {"id", "numeric"},
-        {"modified", "date"},  {"project", "string"},     {"recur", "duration"},
-        {"status", "string"},  {"tags", "string"},        {"urgency", "numeric"},
-        {"uuid", "string"},
+        {"depends", "string"},  {"description", "string"}, {"due", "date"},
+        {"entry", "date"},      {"estimate", "numeric"},   {"id", "numeric"},
+        {"modified", "date"},   {"parent", "string"},      {"project", "string"},
+        {"recur", "duration"},  {"status", "string"},      {"tags", "string"},
+        {"urgency", "numeric"}, {"uuid", "string"},
     };
   }
   void TearDown() override {
@@ -178,7 +178,7 @@ TEST_F(TaskJSONTest, ParseReadsEachKindOfMember) {
                "\"tags\":[\"a\",\"b\",\"a\"],\"project\":\"home\",\"status\":\"pending\"}");
   EXPECT_EQ(task.data, (Attributes{{"description", "line\nbreak \\n kept"},
                                    {"due", "1700000000"},
-                                   {"estimate", "2.000000"},
+                                   {"estimate", "2"},
                                    {"modified", "1700000000"},
                                    {"project", "home"},
                                    {"recur", "weekly"},
@@ -220,6 +220,29 @@ TEST_F(TaskJSONTest, DependsArrayAddsEachDependencyInOrder) {
                        "\"],\"uuid\":\"" + kUuid + "\"}");
   EXPECT_EQ(task.get("depends"), kOther + "," + third);
   EXPECT_EQ(task.get("uuid"), kUuid);
+}
+
+// Export writes a stored number as it is, so reading it back keeps the text: 3 stays 3.
+TEST_F(TaskJSONTest, NumbersKeepTheTextTheyWereWrittenIn) {
+  for (const std::string number : {"3", "0", "-2", "2.50", "1e3", "0.000001", "123456789012"}) {
+    SCOPED_TRACE(number);
+    EXPECT_EQ(fromJSON("{\"estimate\":" + number + "}").get("estimate"), number);
+    EXPECT_EQ(fromJSON("{\"estimate\":\"" + number + "\"}").get("estimate"), number);
+    Task task = taskWith({{"estimate", number}});
+    EXPECT_EQ(fromJSON(task.composeJSON()).data, task.data);
+  }
+}
+
+TEST_F(TaskJSONTest, UuidsAreStoredInLowerCase) {
+  std::string upper = kUuid;
+  std::string other = kOther;
+  for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  for (char& c : other) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  const Task task = fromJSON("{\"uuid\":\"" + upper + "\",\"parent\":\"" + other +
+                             "\",\"depends\":[\"" + other + "\"]}");
+  EXPECT_EQ(task.data, (Attributes{{"depends", kOther}, {"parent", kOther}, {"uuid", kUuid}}));
+  EXPECT_EQ(fromJSON("{\"depends\":\"" + other + "," + upper + "\"}").get("depends"),
+            kOther + "," + kUuid);
 }
 
 TEST_F(TaskJSONTest, OrphanIsPreservedWithADebugLine) {

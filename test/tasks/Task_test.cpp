@@ -86,6 +86,24 @@ TEST(Task, TextToStatusRefusesOtherTexts) {
   }
 }
 
+TEST(Task, WordToStatusTakesOnlyWholeWords) {
+  const struct {
+    const char* text;
+    Task::status expected;
+  } words[] = {
+      {"pending", Task::pending},     {"completed", Task::completed}, {"deleted", Task::deleted},
+      {"recurring", Task::recurring}, {"waiting", Task::waiting},
+  };
+  for (const auto& w : words) {
+    SCOPED_TRACE(w.text);
+    EXPECT_EQ(Task::wordToStatus(w.text), w.expected);
+  }
+  for (const std::string text : {"", "done", "d", "c", "Pending", "pendingx", " waiting"}) {
+    SCOPED_TRACE(text);
+    EXPECT_EQ(thrown([&] { Task::wordToStatus(text); }), "The status '" + text + "' is not valid.");
+  }
+}
+
 TEST(Task, GetStatusWithoutStatusFails) {
   Task task;
   EXPECT_EQ(thrown([&] { task.getStatus(); }), "The status '' is not valid.");
@@ -451,6 +469,29 @@ TEST_F(TaskDependencies, RefusesACycle) {
   EXPECT_EQ(thrown([&] { two.addDependency(kUuid1); }),
             "Circular dependency detected and disallowed.");
   EXPECT_EQ(two.get("depends"), kUuid1);
+}
+
+// For a task whose depends was read before its uuid, as an imported one is.
+TEST_F(TaskDependencies, CheckDependenciesRefusesWhatAddRefuses) {
+  const struct {
+    const char* name;
+    std::string depends;
+    std::string error;
+  } cases[] = {
+      {"none", "", ""},
+      {"others", kUuid3 + "," + kUuid2, ""},
+      {"itself among others", kUuid3 + "," + kOwn, "A task cannot be dependent on itself."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    own.setRaw("depends", c.depends);
+    EXPECT_EQ(thrown([&] { own.checkDependencies(); }), c.error);
+  }
+  Task two;
+  ASSERT_TRUE(context.tdb2.get(2, two));
+  two.setRaw("depends", kUuid1);
+  EXPECT_EQ(thrown([&] { two.checkDependencies(); }),
+            "Circular dependency detected and disallowed.");
 }
 
 TEST_F(TaskDependencies, AddById) {

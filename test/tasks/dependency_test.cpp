@@ -251,11 +251,25 @@ TEST_F(DependencyTest, CycleDetectionFollowsStoredTasksOnly) {
   }
 }
 
-TEST_F(DependencyTest, NewTaskIsNotFoundAsItsOwnDependency) {
-  writePending({taskLine(1, "pending")});
-  Task task;
-  task.parse(taskLine(2, "pending", dependsOn({"2", "1"})));
-  EXPECT_FALSE(dependencyIsCircular(task));
+// An imported task has its uuid before it is stored: a link back to it closes a circle although
+// no lookup finds it.
+TEST_F(DependencyTest, LinkBackToATaskNotStoredYetIsCircular) {
+  writePending({taskLine(1, "pending", dependsOn({"2"})), taskLine(3, "pending")});
+  struct Case {
+    const char* name;
+    Strings links;
+    bool circular;
+  } cases[] = {
+      {"through a stored task", {"1"}, true},
+      {"on itself", {"3", "2"}, true},
+      {"elsewhere", {"3"}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Task task;
+    task.parse(taskLine(2, "pending", dependsOn(c.links)));
+    EXPECT_EQ(dependencyIsCircular(task), c.circular);
+  }
 }
 
 // 1 depends on 2, 2 on 3; completing 2 is the chain's middle. The tasks are as validation

@@ -11,5 +11,9 @@ $ orv add +home
 $ orv add Bad tag +TODAY
 ! Virtual tags (including 'TODAY') are reserved and may not be added or removed.
 [exit 2]
+# A tag holding commas is stored as several tags, so each piece is checked.
+$ orv add Bad tag +home,TODAY
+! Virtual tags (including 'TODAY') are reserved and may not be added or removed.
+[exit 2]
 $ ls data
 hooks

@@ -67,7 +67,7 @@ $ head -1 data/pending.data
 $ cp data/pending.data before
 $ EDIT_EXIT=1 orv 2 edit
 Launching '{{.*}}' now...
-Editing failed with exit code 256.
+Editing failed with exit code 1.
 [exit 1]
 $ cmp before data/pending.data && ls data/orv.*
 data/orv.00000000.orv
