@@ -21,8 +21,8 @@
 #include <ostream>
 
 #include "foundation/Parallel.h"
+#include "foundation/pages.h"
 #include "foundation/text.h"
-#include "foundation/util.h"
 
 namespace {
 
