@@ -97,6 +97,15 @@ class ViewTask {
     /// What the column promises for a kept plain line; none when obfuscation rewrites it.
     Column::KeptLine line{Column::KeptLine::none};
   };
+  // Reserves room for `rows` rows in the texts that keep a line of every row.
+  static void reserveTexts(std::vector<KeptTexts>& texts, std::size_t rows);
+  // The one measuring loop of both paths: measures the cells of columns [first, last) of the
+  // rows at [begin, end) of the sequence into `texts` (whose row 0 is `begin`), raising
+  // `minimum` and `ideal` to each cell's. Throws what a column throws.
+  void measureRows(const std::vector<Task*>& data, const std::vector<int>& sequence,
+                   std::size_t begin, std::size_t end, std::size_t first, std::size_t last,
+                   std::vector<KeptTexts>& texts, std::vector<unsigned int>& minimum,
+                   std::vector<unsigned int>& ideal) const;
   /// How a row's cell is drawn.
   enum class CellDraw : unsigned char { lines, keptLine, wrapped, blank };
   /// What drawing a row works in, kept from row to row; one per thread that draws.
