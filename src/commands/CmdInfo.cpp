@@ -429,11 +429,6 @@ int journalRows(ViewText& view, const Journal& journal, const Task& task,
 
 CmdInfo::CmdInfo() : Command("information") {}
 
-void CmdInfo::urgencyTerm(ViewText& view, const std::string& label, float measure,
-                          float coefficient) {
-  Breakdown().term(view, label, measure, coefficient);
-}
-
 namespace {
 
 constexpr std::size_t kSampleTasks = 64;
