@@ -597,7 +597,7 @@ int CmdInfo::execute(std::string& output) {
   drawing->annotationIndent = context.config.getInteger("indent.annotation");
 
   // What the drawing reads that is filled on first use is filled here first: the colours, the
-  // urgencies and the dependency index. The debug notes of a run with debug on keep their
+  // urgencies and the dependency index. The debug messages of a run with debug on keep their
   // order on one thread.
   const TableColors colors = tableColors();
   const std::size_t count =

@@ -122,7 +122,7 @@ inline bool allDigits(std::string_view text) {
 }
 
 /// What std::strtoull(text, nullptr, 10) gives for the `size` bytes at `text`, which a zero byte
-/// follows: the plain digits that nearly every stored date and number is are read here, anything
+/// follows: the bare digits that nearly every stored date and number is are read here, anything
 /// else by the library's locale-aware conversion.
 inline unsigned long long decimalPrefix(const char* text, std::size_t size) {
   // Eighteen digits cannot overflow.

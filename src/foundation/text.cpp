@@ -134,15 +134,15 @@ std::string generalNumber(double value, int width, int precision) {
 }
 
 // The character at `next`, which moves past it; 0 at the end of the text. Printable ASCII
-// (`plain`) takes one column and needs no decoding.
-unsigned int stepCharacter(std::string_view text, std::size_t& next, bool& plain) {
+// (`ascii`) takes one column and needs no decoding.
+unsigned int stepCharacter(std::string_view text, std::size_t& next, bool& ascii) {
   if (next >= text.size()) {
-    plain = false;
+    ascii = false;
     return 0;
   }
   const auto byte = static_cast<unsigned char>(text[next]);
-  plain = byte >= 0x20 && byte < 0x7F;
-  if (!plain) return utf8_next_char_in(text, next);
+  ascii = byte >= 0x20 && byte < 0x7F;
+  if (!ascii) return utf8_next_char_in(text, next);
   ++next;
   return byte;
 }
@@ -495,13 +495,13 @@ bool extractLine(std::string& line, std::string_view text, int width, bool hyphe
 
   while (true) {
     std::size_t next = current;
-    bool plain = false;
-    const unsigned int c = stepCharacter(text, next, plain);
+    bool ascii = false;
+    const unsigned int c = stepCharacter(text, next, ascii);
     // A NUL byte ends the text: what follows it is dropped, so wrapping always ends.
     if (c == 0) return take(current, size, false);
     if (c == '\n') return take(current, next, false);
     if (c == ' ') breakBlank = current;
-    used += plain ? 1 : mk_wcwidth(static_cast<wchar_t>(c));
+    used += ascii ? 1 : mk_wcwidth(static_cast<wchar_t>(c));
     if (used > width) {
       const bool currentBlank = text[current] == ' ';
       const bool previousBlank = text[previous] == ' ';
@@ -548,14 +548,14 @@ void wrapPlainLine(std::string_view text, int width, bool hyphenate,
         break;
       }
       std::size_t next = current;
-      bool plain = false;
-      const unsigned int c = stepCharacter(text, next, plain);
+      bool ascii = false;
+      const unsigned int c = stepCharacter(text, next, ascii);
       usedBefore = used;
       if (c == ' ') {
         breakBlank = current;
         usedAtBlank = used;
       }
-      used += plain ? 1 : mk_wcwidth(static_cast<wchar_t>(c));
+      used += ascii ? 1 : mk_wcwidth(static_cast<wchar_t>(c));
       if (used > width) {
         const bool currentBlank = byteAt(current) == ' ';
         const bool previousBlank = byteAt(previous) == ' ';

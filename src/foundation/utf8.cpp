@@ -126,7 +126,7 @@ std::string utf8_character(unsigned int codepoint) {
 }
 
 int utf8_sequence(unsigned int character) {
-  // Callers holding a plain (signed) char get the same answer as with its byte value.
+  // Callers holding a char (signed here) get the same answer as with its byte value.
   const unsigned int byte = character & 0xFF;
   if (byte >= 0xC0 && byte <= 0xDF) return 2;
   if (byte >= 0xE0 && byte <= 0xEF) return 3;

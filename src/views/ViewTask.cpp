@@ -252,9 +252,9 @@ std::vector<int> ViewTask::fitColumns(const std::vector<Task*>& data,
   std::vector<unsigned int> measuredIdeal;
   measureColumns(data, sequence, measuredMinimum, measuredIdeal);
 
-  std::vector<std::unique_ptr<Column>> kept;
-  std::vector<bool> keptSort;
-  std::vector<KeptTexts> keptTexts;
+  std::vector<std::unique_ptr<Column>> shown;
+  std::vector<bool> shownSort;
+  std::vector<KeptTexts> shownTexts;
   std::vector<int> minimum;
   std::vector<int> ideal;
   for (std::size_t c = 0; c < _columns.size(); ++c) {
@@ -263,13 +263,13 @@ std::vector<int> ViewTask::fitColumns(const std::vector<Task*>& data,
     const unsigned int label = utf8_width(_columns[c]->label());
     minimum.push_back(static_cast<int>(std::max(measuredMinimum[c], label)));
     ideal.push_back(static_cast<int>(std::max(measuredIdeal[c], label)));
-    kept.push_back(std::move(_columns[c]));
-    keptSort.push_back(_sort[c]);
-    keptTexts.push_back(std::move(_texts[c]));
+    shown.push_back(std::move(_columns[c]));
+    shownSort.push_back(_sort[c]);
+    shownTexts.push_back(std::move(_texts[c]));
   }
-  _columns = std::move(kept);
-  _sort = std::move(keptSort);
-  _texts = std::move(keptTexts);
+  _columns = std::move(shown);
+  _sort = std::move(shownSort);
+  _texts = std::move(shownTexts);
 
   long long totalMinimum = 0;
   long long totalIdeal = 0;

@@ -57,7 +57,7 @@ class ViewTask {
   void setRowLimit(int limit) { _rowLimit = limit; }
 
   /// The table of the tasks that `sequence` names (valid indexes into `data`), in its order;
-  /// every line ends with a newline and carries no trailing plain spaces. Drops the columns
+  /// every line ends with a newline and carries no trailing uncoloured spaces. Drops the columns
   /// with nothing to show unless print.empty.columns is on, queues an error when the minimum
   /// width does not fit, and counts its time in the render stopwatch. Tasks are used in place.
   std::string render(std::vector<Task>& data, const std::vector<int>& sequence);
@@ -119,7 +119,7 @@ class ViewTask {
   };
   /// Writes one row: cells drawn from their kept text (whole or in the wrapped pieces) straight
   /// into the output, the others from their lines. Counts its lines in `produced`, stops at
-  /// `limit` (0: none) and then returns false; notes where each line ends when asked.
+  /// `limit` (0: none) and then returns false; records where each line ends when asked.
   bool appendRow(std::string& out, std::size_t row,
                  const std::vector<std::vector<std::string>>& lines,
                  const std::vector<std::vector<WrapPiece>>& pieces,

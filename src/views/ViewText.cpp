@@ -128,7 +128,7 @@ void ViewText::setRowPaddingColors(const Color& odd, const Color& even) {
   _rowPaddingEven = even;
 }
 
-bool measurePlainText(const std::string& text, PlainMeasure& measure) {
+bool measureAsciiText(const std::string& text, AsciiMeasure& measure) {
   // Cells are mostly a few bytes: one pass without calls beats a chunked scan and a search,
   // and only blanks and line breaks stop it. Measuring counts a line break inside a word as
   // -1 columns, as it does any control character, so a word's width is its other bytes less
@@ -171,8 +171,8 @@ int ViewText::addRow() {
     for (auto& cell : _cells[_rowCount]) {
       cell.text.clear();
       cell.color = Color();
-      cell.plain = true;
-      cell.measure = PlainMeasure();
+      cell.ascii = true;
+      cell.measure = AsciiMeasure();
     }
   } else {
     _cells.emplace_back(_columns.size());
@@ -189,8 +189,8 @@ void ViewText::set(int row, int col, const std::string& value, Color color) {
   // Cells carry task text (a synced or imported task may hold terminal commands) and, from
   // some callers, colour sequences of their own: only the colours pass. Printable ASCII holds
   // neither, and the one scan that shows it also measures the text.
-  cell.plain = measurePlainText(value, cell.measure);
-  if (cell.plain || !hasControls(value, true))
+  cell.ascii = measureAsciiText(value, cell.measure);
+  if (cell.ascii || !hasControls(value, true))
     cell.text = value;
   else
     cell.text = visibleControls(value, true);
@@ -233,7 +233,7 @@ std::vector<int> ViewText::fitColumns() {
       const Cell& cell = _cells[r][c];
       unsigned int cellMin = 0;
       unsigned int cellIdeal = 0;
-      if (direct && cell.plain) {
+      if (direct && cell.ascii) {
         cellMin = static_cast<unsigned int>(cell.measure.word);
         cellIdeal = static_cast<unsigned int>(cell.measure.line);
       } else {
@@ -277,7 +277,7 @@ ViewText::Direct ViewText::appendDirectRow(std::string& out, std::size_t r,
   int height = 0;
   std::size_t cellBytes = 0;
   for (std::size_t c = 0; c < count; ++c) {
-    if (!_direct[c] || !row[c].plain || row[c].measure.line > widths[c]) return Direct::no;
+    if (!_direct[c] || !row[c].ascii || row[c].measure.line > widths[c]) return Direct::no;
     height = std::max(height, row[c].measure.lines);
     cellBytes += static_cast<std::size_t>(widths[c]);
   }

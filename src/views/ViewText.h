@@ -1,4 +1,4 @@
-// The plain text table: columns of text cells fitted into a width from each column's minimum and
+// The text table: columns of text cells fitted into a width from each column's minimum and
 // ideal width, with headers, wrapped cells, alternating row colours and padded gaps. Most
 // commands that print a table go through it; the task table reuses its layout helpers.
 #pragma once
@@ -23,11 +23,11 @@ namespace tableLayout {
 /// or a pass grows nothing.
 void grow(std::vector<int>& widths, const std::vector<int>& ideals, long long spare);
 
-/// Appends the line without its trailing plain spaces, then a newline.
+/// Appends the line without its trailing uncoloured spaces, then a newline.
 void appendLine(std::string& out, const std::string& line);
 
-/// The spaces put around and between cells: the margin, and the row and column padding in a
-/// plain form and in one form per row parity (index 0 even rows, 1 odd rows).
+/// The spaces put around and between cells: the margin, and the row and column padding in an
+/// uncoloured form and in one form per row parity (index 0 even rows, 1 odd rows).
 struct Padding {
   /// Builds the texts; the parity forms are coloured only when `color` is true.
   Padding(int indent, int rowPadding, int columnPadding, const Color& rowOdd, const Color& rowEven,
@@ -144,7 +144,7 @@ bool appendRow(std::string& out, const std::vector<std::vector<std::string>>& ce
 }  // namespace tableLayout
 
 /// The measures of a text of printable ASCII bytes (blank to tilde) and line breaks only.
-struct PlainMeasure {
+struct AsciiMeasure {
   /// The minimum width a wrapping text column measures for it.
   int word{0};
   /// The ideal width a wrapping text column measures for it: its longest line.
@@ -155,7 +155,7 @@ struct PlainMeasure {
 
 /// Fills `measure` and returns true for a text of printable ASCII bytes and line breaks only;
 /// returns false for any other text.
-bool measurePlainText(const std::string& text, PlainMeasure& measure);
+bool measureAsciiText(const std::string& text, AsciiMeasure& measure);
 
 class ColumnString;
 
@@ -208,7 +208,7 @@ class ViewText {
   /// Stores an integer as decimal text; the colour as above.
   void set(int row, int col, int value, Color color = Color());
 
-  /// The whole table, every line ended by a newline and free of trailing plain spaces.
+  /// The whole table, every line ended by a newline and free of trailing uncoloured spaces.
   std::string render();
   /// Appends what render() returns to `out`.
   void render(std::string& out);
@@ -220,17 +220,17 @@ class ViewText {
     // Whether the text holds printable ASCII bytes and line breaks only, and its measures then,
     // found as it is stored. Such a cell in a wrapping text column is measured and drawn here
     // rather than through the column.
-    bool plain{true};
-    PlainMeasure measure;
+    bool ascii{true};
+    AsciiMeasure measure;
   };
 
   std::vector<int> fitColumns();
   // The columns that are text columns in a wrapping style, and which of them justify right.
   void findDirectColumns();
   enum class Direct { no, drawn, limit };
-  // Appends the row's lines when every cell is a plain text that findDirectColumns' columns
-  // draw as its own lines, and returns drawn, or limit when the line limit stopped it; returns
-  // no, appending nothing, for any other row.
+  // Appends the row's lines when every cell is a printable ASCII text that findDirectColumns'
+  // columns draw as its own lines, and returns drawn, or limit when the line limit stopped it;
+  // returns no, appending nothing, for any other row.
   Direct appendDirectRow(std::string& out, std::size_t r, const std::vector<int>& widths,
                          const tableLayout::Padding& padding, const std::string& gap,
                          const Color& rowColor, int parity, bool color);

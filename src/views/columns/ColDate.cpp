@@ -39,7 +39,7 @@ DateStyle styleOf(const std::string& style) {
   return DateStyle::unknown;
 }
 
-// The stored date as Task::get_date reads it; the plain digits of every stored date are read
+// The stored date as Task::get_date reads it; the bare digits of every stored date are read
 // here without the library's locale-aware conversion.
 time_t storedDate(const AttributeValue& value) {
   bool digits = !value.empty() && value.size() <= 18;
