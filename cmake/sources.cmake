@@ -4,6 +4,7 @@ set(ORV_SOURCES
   src/foundation/FS.cpp
   src/foundation/JSON.cpp
   src/foundation/Nibbler.cpp
+  src/foundation/pages.cpp
   src/foundation/Parallel.cpp
   src/foundation/RX.cpp
   src/foundation/runtime.cpp
@@ -140,6 +141,7 @@ set(ORV_UNIT_TESTS
   test/foundation/FS_test.cpp
   test/foundation/JSON_test.cpp
   test/foundation/Nibbler_test.cpp
+  test/foundation/pages_test.cpp
   test/foundation/Parallel_test.cpp
   test/foundation/RX_test.cpp
   test/foundation/runtime_test.cpp

@@ -15,7 +15,7 @@
 class File;
 class Path;
 
-/// One command-line argument: a plain value, copied freely between lists.
+/// One command-line argument: a value type, copied freely between lists.
 class A2 {
  public:
   /// An argument of the type with no tags; sets raw, which decomposes it.

@@ -47,7 +47,7 @@ struct LifecycleSteps {
   bool updatesMask{true};
   /// Written, instead of asking, when the change leaves the task as it was; empty: not checked.
   std::string unchanged;
-  /// After a stored task is reported: carries the change to related recurring tasks, noting
+  /// After a stored task is reported: carries the change to related recurring tasks, recording
   /// each in the set; returns how many of them count.
   std::function<int(Task&, ChangedTasks&)> propagate;
 };

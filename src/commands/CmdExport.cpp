@@ -10,7 +10,7 @@
 #include "expressions/Filter.h"
 #include "foundation/Parallel.h"
 #include "foundation/Timer.h"
-#include "foundation/util.h"
+#include "foundation/pages.h"
 #include "tasks/Task.h"
 #include "tasks/recur.h"
 

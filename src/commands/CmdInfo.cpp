@@ -24,8 +24,8 @@
 #include "expressions/Variant.h"
 #include "foundation/Parallel.h"
 #include "foundation/clock.h"
+#include "foundation/pages.h"
 #include "foundation/text.h"
-#include "foundation/util.h"
 #include "tasks/AttributeValue.h"
 #include "tasks/TDB2.h"
 #include "tasks/Task.h"
@@ -428,11 +428,6 @@ int journalRows(ViewText& view, const Journal& journal, const Task& task,
 
 CmdInfo::CmdInfo() : Command("information") {}
 
-void CmdInfo::urgencyTerm(ViewText& view, const std::string& label, float measure,
-                          float coefficient) {
-  Breakdown().term(view, label, measure, coefficient);
-}
-
 namespace {
 
 constexpr std::size_t kSampleTasks = 64;
@@ -595,7 +590,7 @@ int CmdInfo::execute(std::string& output) {
                                          std::max(context.getWidth(), 0));
 
   // What the drawing reads that is filled on first use is filled here first: the colours, the
-  // urgencies and the dependency index. The debug notes of a run with debug on keep their
+  // urgencies and the dependency index. The debug messages of a run with debug on keep their
   // order on one thread.
   const TableColors colors = tableColors();
   const std::size_t count =

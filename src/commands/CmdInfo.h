@@ -5,8 +5,6 @@
 
 #include "commands/Command.h"
 
-class ViewText;
-
 /// "information": per matching task, the table of its facts, the breakdown of its urgency and
 /// the journal of its recorded changes.
 class CmdInfo : public Command {
@@ -19,7 +17,4 @@ class CmdInfo : public Command {
   /// filter, the colour settings, the status and date readers and the undo.data line reader
   /// throw, leaving output as it was.
   int execute(std::string& output) override;
-  /// Adds one breakdown row unless the product measure × coefficient is exactly 0.
-  static void urgencyTerm(ViewText& view, const std::string& label, float measure,
-                          float coefficient);
 };

@@ -24,11 +24,11 @@ class CmdModify : public Command {
 
   /// Throws when the change from `before` to `after` would leave recurrence inconsistent.
   void checkConsistency(Task& before, Task& after);
-  /// Stores `after` with feedback, notes project progress in the map when one is given, and
+  /// Stores `after` with feedback, records project progress in the map when one is given, and
   /// carries the change to related recurring tasks; returns the number of tasks stored.
   int modifyAndUpdate(Task& before, Task& after, ProjectChanges* projectChanges);
   /// The storing step of modifyAndUpdate alone: `after` stored with feedback and its project
-  /// progress noted, nothing carried to related tasks.
+  /// progress recorded, nothing carried to related tasks.
   void storeChange(Task& before, Task& after, ProjectChanges* projectChanges);
   /// Carries the modifications of an instance to its pending siblings and its parent when
   /// allowed; returns the number of siblings stored.

@@ -32,7 +32,7 @@ namespace {
 long long decimal(const AttributeValue& text) {
   long long value = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  // Stored dates are plain digits; anything else, an overflow included, takes the general path.
+  // Stored dates are bare digits; anything else, an overflow included, takes the general path.
   if (error == std::errc() && end == text.data() + text.size()) return value;
   return std::strtoll(text.c_str(), nullptr, 10);
 }

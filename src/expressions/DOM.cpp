@@ -24,12 +24,12 @@ constexpr const char* kVersion = "2.5.0";
 constexpr std::string_view kAnnotationPrefix = "annotation_";
 const std::string kAttributeCategory = "attribute";
 
-// The dot-separated elements of a name, as views into it. Only the first few are kept: no rule
+// The dot-separated elements of a name, as views into it. Only the first few are held: no rule
 // reads more than a reference and four elements, and longer names fall through to the
 // task-less form anyway.
 struct Elements {
-  static constexpr std::size_t kKept = 5;
-  std::array<std::string_view, kKept> part;
+  static constexpr std::size_t kHeld = 5;
+  std::array<std::string_view, kHeld> part;
   std::size_t count{0};
 };
 
@@ -40,7 +40,7 @@ Elements splitName(std::string_view name) {
     const auto dot = name.find('.', start);
     const auto piece =
         name.substr(start, dot == std::string_view::npos ? std::string_view::npos : dot - start);
-    if (elements.count < Elements::kKept) elements.part[elements.count] = piece;
+    if (elements.count < Elements::kHeld) elements.part[elements.count] = piece;
     ++elements.count;
     if (dot == std::string_view::npos) return elements;
     start = dot + 1;
@@ -294,21 +294,21 @@ bool DOM::get(const std::string& name, const Task& task, Variant& value) {
   return get(name, value);
 }
 
-DOM::Plain DOM::plainAttribute(const std::string& name, std::string& canonical) {
+DOM::Own DOM::ownAttribute(const std::string& name, std::string& canonical) {
   // The same steps as get: the early id and urgency, a reference, the rules of one element.
-  if (name.empty() || name == "id"sv || name == "urgency"sv) return Plain::none;
-  if (name.find('.') != std::string::npos) return Plain::none;
+  if (name.empty() || name == "id"sv || name == "urgency"sv) return Own::none;
+  if (name.find('.') != std::string::npos) return Own::none;
   int id = 0;
-  if (classify(name, id) != Reference::none) return Plain::none;
+  if (classify(name, id) != Reference::none) return Own::none;
   Attribute scratch;
   const Attribute* named = attribute(name, scratch);
   if (!named || !named->column || named->name == "id"sv || named->name == "urgency"sv)
-    return Plain::none;
+    return Own::none;
   canonical = named->name;
   const std::string& type = named->column->type();
-  if (type == "date"sv) return Plain::date;
-  if (type == "duration"sv || type == "numeric"sv || canonical == "recur"sv) return Plain::other;
-  return Plain::text;
+  if (type == "date"sv) return Own::date;
+  if (type == "duration"sv || type == "numeric"sv || canonical == "recur"sv) return Own::other;
+  return Own::text;
 }
 
 const Task* DOM::referenced(std::string_view reference, bool byUuid, int id, Task& scratch) {
@@ -320,9 +320,9 @@ const Task* DOM::referenced(std::string_view reference, bool byUuid, int id, Tas
       byUuid ? context.tdb2.get(std::string(reference), scratch) : context.tdb2.get(id, scratch);
   if (_cacheScopes == 0) return known ? &scratch : nullptr;
 
-  auto& kept = _references[std::string(reference)];
-  if (known) kept = std::move(scratch);
-  return kept ? &*kept : nullptr;
+  auto& cached = _references[std::string(reference)];
+  if (known) cached = std::move(scratch);
+  return cached ? &*cached : nullptr;
 }
 
 const DOM::Attribute* DOM::attribute(std::string_view element, Attribute& scratch) {
@@ -335,7 +335,7 @@ const DOM::Attribute* DOM::attribute(std::string_view element, Attribute& scratc
   if (known) scratch.column = attributeCatalogue().find(scratch.name);
   if (_cacheScopes == 0) return known ? &scratch : nullptr;
 
-  auto& kept = _attributes[std::string(element)];
-  if (known) kept = std::move(scratch);
-  return kept ? &*kept : nullptr;
+  auto& cached = _attributes[std::string(element)];
+  if (known) cached = std::move(scratch);
+  return cached ? &*cached : nullptr;
 }

@@ -36,7 +36,7 @@ class DOM {
   bool get(const std::string& name, const Task& task, Variant& value);
 
   /// How get(name, task, value) reads a name that is one attribute of the task itself.
-  enum class Plain {
+  enum class Own {
     /// Anything else: a reference, a dotted name, id, urgency, or no attribute.
     none,
     /// The attribute's text, as a string value ("" when absent).
@@ -49,7 +49,7 @@ class DOM {
   /// For a task with attributes, whether get(name, task, value) reads nothing but the one
   /// attribute it names, and how; canonical then holds the attribute's full name. Depends on
   /// the settings and the registries only, not on the task.
-  Plain plainAttribute(const std::string& name, std::string& canonical);
+  Own ownAttribute(const std::string& name, std::string& canonical);
 
   /// While one lives, the DOM keeps what it looked up: the task a name references by id or
   /// uuid (12.due) and the attribute an element names (descr is description), so that a filter

@@ -492,7 +492,7 @@ bool Eval::pure() {
           }
         } else if (step.shortcut != Shortcut::tag) {
           // A tag, virtual or not, reads the task, the clock, the settings and what loading
-          // noted, none of which a filter pass changes.
+          // recorded, none of which a filter pass changes.
           return false;
         }
         n += 2;
@@ -633,30 +633,30 @@ void Eval::prepareShortcuts(std::vector<Step>& program) const {
     Variant constant;
     if (namedConstants(name.text, constant)) continue;
     std::string canonical;
-    const DOM::Plain plain = context.dom.plainAttribute(name.text, canonical);
+    const DOM::Own own = context.dom.ownAttribute(name.text, canonical);
     Shortcut kind = Shortcut::none;
     switch (code) {
       case Code::equal:
       case Code::notEqual:
       case Code::partial:
       case Code::noPartial:
-        kind = plain == DOM::Plain::text   ? Shortcut::text
-               : plain == DOM::Plain::date ? Shortcut::date
-                                           : Shortcut::none;
+        kind = own == DOM::Own::text   ? Shortcut::text
+               : own == DOM::Own::date ? Shortcut::date
+                                       : Shortcut::none;
         break;
       case Code::less:
       case Code::lessEqual:
       case Code::greater:
       case Code::greaterEqual:
-        if (plain == DOM::Plain::date) kind = Shortcut::date;
+        if (own == DOM::Own::date) kind = Shortcut::date;
         break;
       case Code::match:
       case Code::noMatch:
-        if (plain == DOM::Plain::text) kind = Shortcut::text;
+        if (own == DOM::Own::text) kind = Shortcut::text;
         break;
       case Code::hasTag:
       case Code::noTag:
-        if (plain == DOM::Plain::text) kind = Shortcut::tag;
+        if (own == DOM::Own::text) kind = Shortcut::tag;
         break;
       default:
         break;

@@ -72,7 +72,7 @@ struct IdRange {
   long long high;
 };
 
-// An id bound as the selection writes it: plain decimal digits without a leading zero, small
+// An id bound as the selection writes it: bare decimal digits without a leading zero, small
 // enough that the expression reads it as the same integer.
 bool idBound(const std::string& text, long long& value) {
   if (text.empty() || text.size() > 9 || (text.size() > 1 && text[0] == '0')) return false;
@@ -370,7 +370,7 @@ class OpenOnly {
       if (!is(_at, ")")) return fail();
       ++_at;
       if (atTermEnd()) return open;
-      // A group compared or combined with more words is no longer a plain condition.
+      // A group compared or combined with more words is no longer a simple condition.
       _at = begin;
     }
     int depth = 0;

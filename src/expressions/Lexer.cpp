@@ -389,12 +389,6 @@ bool Lexer::isNumber(std::string& token, Lexer::Type& type) {
   return accept(_text, _cursor, end, Type::number, token, type);
 }
 
-bool Lexer::isInteger(std::string& token, Lexer::Type& type) {
-  const Size end = digitsEnd(_text, _cursor);
-  if (end == _cursor) return false;
-  return accept(_text, _cursor, end, Type::number, token, type);
-}
-
 bool Lexer::isSeparator(std::string& token, Lexer::Type& type) {
   if (_eos - _cursor < 2 || _text.compare(_cursor, 2, "--") != 0) return false;
   return accept(_text, _cursor, _cursor + 2, Type::separator, token, type);

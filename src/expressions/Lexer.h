@@ -80,8 +80,6 @@ class Lexer {
   bool isHexNumber(std::string& token, Lexer::Type& type);
   /// Digits with an optional fraction and exponent, followed by a token end.
   bool isNumber(std::string& token, Lexer::Type& type);
-  /// One or more digits, no end check.
-  bool isInteger(std::string& token, Lexer::Type& type);
   /// The separator "--".
   bool isSeparator(std::string& token, Lexer::Type& type);
   /// +name or -name at the start of the text or after whitespace or a parenthesis.

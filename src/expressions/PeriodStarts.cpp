@@ -37,7 +37,7 @@ struct tm civil(int64_t seconds) {
   return t;
 }
 
-// Whether the library's local time of a moment is plain arithmetic on its offset: not so in a
+// Whether the library's local time of a moment is simple arithmetic on its offset: not so in a
 // zone that counts leap seconds.
 bool isArithmetic(time_t when, const struct tm& local) {
   const struct tm t = civil(static_cast<int64_t>(when) + local.tm_gmtoff);

@@ -1,6 +1,6 @@
 // The typed value every filter and modification expression computes with: literals, attribute
 // values and date words become Variants, and the operators here combine, compare and match
-// them. A Variant is a plain value that owns nothing beyond its two strings.
+// them. A Variant is a value type that owns nothing beyond its two strings.
 #pragma once
 
 #include <ctime>
@@ -110,7 +110,7 @@ class Variant {
   /// Ordering, as operator<.
   bool operator>=(const Variant& other) const;
 
-  /// True when the value's text matches the other's pattern (regular expression or plain text
+  /// True when the value's text matches the other's pattern (regular expression or literal text
   /// as searchUsingRegex says); a description also searches the task's annotations. Throws the
   /// regular-expression compiler's message for a bad pattern.
   bool operator_match(const Variant& other, const Task& task) const;

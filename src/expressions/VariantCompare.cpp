@@ -51,9 +51,9 @@ bool contains(std::string_view text, std::string_view pattern, bool sensitive) {
   return false;
 }
 
-// Plain-text search: "^" and "$" anchor one at a time, and failing that the pattern counts
+// Literal search: "^" and "$" anchor one at a time, and failing that the pattern counts
 // literally, anchor characters included.
-bool plainMatch(std::string_view text, std::string_view pattern, bool sensitive) {
+bool literalMatch(std::string_view text, std::string_view pattern, bool sensitive) {
   if (!pattern.empty() && pattern.front() == '^' && startsWith(text, pattern.substr(1), sensitive))
     return true;
   if (!pattern.empty() && pattern.back() == '$' &&
@@ -374,7 +374,7 @@ bool Variant::matchText(std::string_view source, std::string_view left, std::str
     return false;
   }
 
-  if (plainMatch(left, pattern, searchCaseSensitive)) return true;
+  if (literalMatch(left, pattern, searchCaseSensitive)) return true;
   if (!description) return false;
   std::map<std::string, std::string> annotations;
   task.getAnnotations(annotations);

@@ -21,8 +21,8 @@
 #include <ostream>
 
 #include "foundation/Parallel.h"
+#include "foundation/pages.h"
 #include "foundation/text.h"
-#include "foundation/util.h"
 
 namespace {
 
@@ -119,16 +119,16 @@ bool visitBlocksOf(Read read,
   // Back to a block's size after a scan that met a longer line; the room stays allocated.
   buffer.resize(std::max<std::size_t>(block, 1));
   std::vector<std::string_view> lines;
-  std::size_t kept = 0;  // bytes of a cut line at the front of the buffer
+  std::size_t carried = 0;  // bytes of a cut line at the front of the buffer
   for (;;) {
     // A line longer than the buffer makes it grow.
-    if (kept == buffer.size()) buffer.resize(buffer.size() * 2);
-    const std::size_t got = read(buffer.data() + kept, buffer.size() - kept);
-    const std::size_t filled = kept + got;
+    if (carried == buffer.size()) buffer.resize(buffer.size() * 2);
+    const std::size_t got = read(buffer.data() + carried, buffer.size() - carried);
+    const std::size_t filled = carried + got;
     const char* data = buffer.data();
     lines.clear();
     if (got == 0) {
-      if (kept > 0) lines.emplace_back(data, kept);
+      if (carried > 0) lines.emplace_back(data, carried);
       return !lines.empty() && visit(lines);
     }
     const void* last = memrchr(data, '\n', filled);
@@ -136,8 +136,8 @@ bool visitBlocksOf(Read read,
         last ? static_cast<std::size_t>(static_cast<const char*>(last) - data) + 1 : 0;
     splitLines(std::string_view(data, whole), lines);
     if (!lines.empty() && visit(lines)) return true;
-    kept = filled - whole;
-    std::memmove(buffer.data(), data + whole, kept);
+    carried = filled - whole;
+    std::memmove(buffer.data(), data + whole, carried);
   }
 }
 

@@ -1,6 +1,19 @@
 // A small fixed pool of worker threads for work that splits by line or by task: loading a data
 // file, scanning raw lines, computing urgencies. Work below a size threshold stays on the calling
 // thread, so that small folders pay nothing for it.
+//
+// The words used here and by the callers:
+// - item: one unit of the work (a line, a task, a row); the work is [0, count) of them.
+// - chunk: a contiguous range of items that one thread runs from start to end; forChunks makes
+//   at most one per thread, numbered in item order, and exactly one, run inline, below the
+//   threshold.
+// - threshold: the count of items below which there is one chunk.
+// - pooled: run as more than one chunk, on the pool and the calling thread together; serial:
+//   run as one chunk, on the calling thread.
+// - worker: a pool thread; onWorker holds on one, and on the calling thread while it runs
+//   chunks of pooled work.
+// - wave: a slice of the items done one after another, each shared out in chunks, so that only
+//   one wave's results are held at once.
 #pragma once
 
 #include <atomic>
@@ -47,7 +60,7 @@ void forChunks(
 
 /// True when test(chunk, i) holds for some i in [0, count), as a sequential search would find;
 /// the chunks (as forChunks numbers them) stop soon after one has found it. `test` must be safe
-/// to call from several threads; `chunk` lets it keep notes per chunk.
+/// to call from several threads; `chunk` lets it keep results of its own per chunk.
 template <typename Test>
 bool anyOf(std::size_t count, const Test& test) {
   std::atomic<bool> found{false};

@@ -30,26 +30,44 @@ inline const char* firstOf(const char* at, const char* end) {
   return at;
 }
 
+/// Whether the scans below with these `High` and `Stops` stop at the byte: a caller whose
+/// handling of the bytes they stop at lives in a table of its own ties the two together with a
+/// static_assert on this.
+template <bool High, char... Stops>
+constexpr bool stopsAt(unsigned char byte) {
+  return byte < 0x20 || (High && byte >= 0x80) ||
+         ((byte == static_cast<unsigned char>(Stops)) || ...);
+}
+
 /// The first byte in [at, end) that is a control byte (below 0x20), when `High` a byte from
 /// 0x80 up, or one of `Stops`; or end.
 template <bool High, char... Stops>
 inline const char* firstControlHighOrStop(const char* at, const char* end) {
 #if defined(__SSE2__)
-  const __m128i below = _mm_set1_epi8(0x1F);
-  while (end - at >= 16) {
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
-    __m128i marked = _mm_cmpeq_epi8(_mm_min_epu8(bytes, below), bytes);
-    ((marked = _mm_or_si128(marked, _mm_cmpeq_epi8(bytes, _mm_set1_epi8(Stops)))), ...);
+  const auto marked = [](__m128i bytes) {
+    const __m128i below = _mm_set1_epi8(0x1F);
+    __m128i marks = _mm_cmpeq_epi8(_mm_min_epu8(bytes, below), bytes);
+    ((marks = _mm_or_si128(marks, _mm_cmpeq_epi8(bytes, _mm_set1_epi8(Stops)))), ...);
     // The top bit of a byte from 0x80 up marks it by itself.
-    if constexpr (High) marked = _mm_or_si128(marked, bytes);
-    const int mask = _mm_movemask_epi8(marked);
+    if constexpr (High) marks = _mm_or_si128(marks, bytes);
+    return _mm_movemask_epi8(marks);
+  };
+  while (end - at >= 16) {
+    const int mask = marked(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at)));
     if (mask != 0) return at + __builtin_ctz(static_cast<unsigned int>(mask));
     at += 16;
+  }
+  // Eight more bytes in one step: the texts of cells are often that short. The load fills the
+  // other eight with zeros, which mark as controls.
+  if (end - at >= 8) {
+    const int mask = marked(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(at))) & 0xFF;
+    if (mask != 0) return at + __builtin_ctz(static_cast<unsigned int>(mask));
+    at += 8;
   }
 #endif
   while (at < end) {
     const auto byte = static_cast<unsigned char>(*at);
-    if (byte < 0x20 || (High && byte >= 0x80) || ((*at == Stops) || ...)) break;
+    if (stopsAt<High, Stops...>(byte)) break;
     ++at;
   }
   return at;
@@ -104,7 +122,7 @@ inline bool allDigits(std::string_view text) {
 }
 
 /// What std::strtoull(text, nullptr, 10) gives for the `size` bytes at `text`, which a zero byte
-/// follows: the plain digits that nearly every stored date and number is are read here, anything
+/// follows: the bare digits that nearly every stored date and number is are read here, anything
 /// else by the library's locale-aware conversion.
 inline unsigned long long decimalPrefix(const char* text, std::size_t size) {
   // Eighteen digits cannot overflow.

@@ -7,10 +7,10 @@
 #include <charconv>
 #include <cmath>
 #include <cstddef>
-#include <cstdint>
 #include <cstring>
 #include <iomanip>
 
+#include "foundation/bytescan.h"
 #include "foundation/runtime.h"
 #include "foundation/utf8.h"
 
@@ -133,129 +133,16 @@ std::string generalNumber(double value, int width, int precision) {
   return out;
 }
 
-}  // namespace
-
-namespace {
-
-__extension__ typedef unsigned __int128 Wide;
-
-Wide powerOfTen(int exponent) {
-  static constexpr std::uint64_t kPowers[] = {1ULL,
-                                              10ULL,
-                                              100ULL,
-                                              1000ULL,
-                                              10000ULL,
-                                              100000ULL,
-                                              1000000ULL,
-                                              10000000ULL,
-                                              100000000ULL,
-                                              1000000000ULL,
-                                              10000000000ULL,
-                                              100000000000ULL,
-                                              1000000000000ULL,
-                                              10000000000000ULL,
-                                              100000000000000ULL,
-                                              1000000000000000ULL,
-                                              10000000000000000ULL,
-                                              100000000000000000ULL,
-                                              1000000000000000000ULL};
-  if (exponent < 19) return kPowers[exponent];
-  return static_cast<Wide>(kPowers[18]) * powerOfTen(exponent - 18);
-}
-
-// Rounds numerator / denominator to the nearest integer, ties to even.
-template <typename Number>
-Number roundedQuotient(Number numerator, Number denominator) {
-  const Number quotient = numerator / denominator;
-  const Number twice = (numerator - quotient * denominator) * 2;
-  if (twice > denominator || (twice == denominator && (quotient & 1) != 0)) return quotient + 1;
-  return quotient;
-}
-
-// The float times 10^scale, rounded to the nearest integer with ties to even, as the general
-// conversion rounds: the float is mantissa x 2^binary exactly, so integers hold it whole.
-Wide scaled(std::uint32_t mantissa, int binary, int scale) {
-  Wide numerator = mantissa;
-  Wide denominator = 1;
-  if (scale >= 0)
-    numerator *= powerOfTen(scale);
-  else
-    denominator = powerOfTen(-scale);
-  if (binary >= 0)
-    numerator <<= binary;
-  else
-    denominator <<= -binary;
-  // Below 2^63 both fit a machine word, and so does twice the remainder.
-  constexpr Wide kWord = static_cast<Wide>(1) << 63;
-  if (numerator < kWord && denominator < kWord)
-    return roundedQuotient(static_cast<std::uint64_t>(numerator),
-                           static_cast<std::uint64_t>(denominator));
-  return roundedQuotient(numerator, denominator);
-}
-
-// "%.*g" of a float in fixed notation, written directly: the urgency figures are formatted
-// several times per task. False where the value needs the general conversion (exponent
-// notation, zero, extreme magnitudes, other precisions).
-bool fixedGeneral(float value, int precision, char* out, std::size_t& length) {
-  if (precision < 1 || precision > 9 || !std::isfinite(value) || value == 0) return false;
-  int binary = 0;
-  const float fraction = std::frexp(std::fabs(value), &binary);
-  const auto mantissa = static_cast<std::uint32_t>(std::ldexp(fraction, 24));
-  binary -= 24;
-  if (binary < -60 || binary > 20) return false;
-
-  // The decimal exponent of the rounded value: estimated from the binary one, then corrected
-  // until the rounded digits number exactly `precision`.
-  int exponent = static_cast<int>(std::floor((binary + 23) * 0.30102999566398120));
-  const Wide lowest = powerOfTen(precision - 1);
-  const Wide highest = lowest * 10;
-  Wide digits = 0;
-  for (int attempt = 0;; ++attempt) {
-    if (attempt == 4) return false;
-    digits = scaled(mantissa, binary, precision - 1 - exponent);
-    if (digits >= highest)
-      ++exponent;
-    else if (digits < lowest)
-      --exponent;
-    else
-      break;
-  }
-  if (exponent < -4 || exponent >= precision) return false;
-
-  char text[16];
-  auto small = static_cast<std::uint32_t>(digits);  // below 10^9
-  for (int i = precision - 1; i >= 0; --i) {
-    text[i] = static_cast<char>('0' + static_cast<int>(small % 10));
-    small /= 10;
-  }
-  int used = precision;
-  while (used > 1 && used > exponent + 1 && text[used - 1] == '0') --used;
-
-  length = 0;
-  if (value < 0) out[length++] = '-';
-  if (exponent >= 0) {
-    for (int i = 0; i <= exponent; ++i) out[length++] = text[i];
-    if (used > exponent + 1) out[length++] = '.';
-    for (int i = exponent + 1; i < used; ++i) out[length++] = text[i];
-  } else {
-    out[length++] = '0';
-    out[length++] = '.';
-    for (int i = exponent + 1; i < 0; ++i) out[length++] = '0';
-    for (int i = 0; i < used; ++i) out[length++] = text[i];
-  }
-  return true;
-}
-
 // The character at `next`, which moves past it; 0 at the end of the text. Printable ASCII
-// (`plain`) takes one column and needs no decoding.
-unsigned int stepCharacter(std::string_view text, std::size_t& next, bool& plain) {
+// (`ascii`) takes one column and needs no decoding.
+unsigned int stepCharacter(std::string_view text, std::size_t& next, bool& ascii) {
   if (next >= text.size()) {
-    plain = false;
+    ascii = false;
     return 0;
   }
   const auto byte = static_cast<unsigned char>(text[next]);
-  plain = byte >= 0x20 && byte < 0x7F;
-  if (!plain) return utf8_next_char_in(text, next);
+  ascii = byte >= 0x20 && byte < 0x7F;
+  if (!ascii) return utf8_next_char_in(text, next);
   ++next;
   return byte;
 }
@@ -274,15 +161,7 @@ std::string format(float value, int width, int precision) {
     const auto product = static_cast<float>(value * factor);
     value = static_cast<float>(std::round(product) / factor);
   }
-  char digits[32];
-  std::size_t length = 0;
-  if (!fixedGeneral(value, precision, digits, length))
-    return generalNumber(value, width, precision);
-  std::string out;
-  if (width > 0 && static_cast<std::size_t>(width) > length)
-    out.assign(static_cast<std::size_t>(width) - length, ' ');
-  out.append(digits, length);
-  return out;
+  return generalNumber(value, width, precision);
 }
 
 std::string format(double value, int width, int precision) {
@@ -616,13 +495,13 @@ bool extractLine(std::string& line, std::string_view text, int width, bool hyphe
 
   while (true) {
     std::size_t next = current;
-    bool plain = false;
-    const unsigned int c = stepCharacter(text, next, plain);
+    bool ascii = false;
+    const unsigned int c = stepCharacter(text, next, ascii);
     // A NUL byte ends the text: what follows it is dropped, so wrapping always ends.
     if (c == 0) return take(current, size, false);
     if (c == '\n') return take(current, next, false);
     if (c == ' ') breakBlank = current;
-    used += plain ? 1 : mk_wcwidth(static_cast<wchar_t>(c));
+    used += ascii ? 1 : mk_wcwidth(static_cast<wchar_t>(c));
     if (used > width) {
       const bool currentBlank = text[current] == ' ';
       const bool previousBlank = text[previous] == ' ';
@@ -669,14 +548,14 @@ void wrapPlainLine(std::string_view text, int width, bool hyphenate,
         break;
       }
       std::size_t next = current;
-      bool plain = false;
-      const unsigned int c = stepCharacter(text, next, plain);
+      bool ascii = false;
+      const unsigned int c = stepCharacter(text, next, ascii);
       usedBefore = used;
       if (c == ' ') {
         breakBlank = current;
         usedAtBlank = used;
       }
-      used += plain ? 1 : mk_wcwidth(static_cast<wchar_t>(c));
+      used += ascii ? 1 : mk_wcwidth(static_cast<wchar_t>(c));
       if (used > width) {
         const bool currentBlank = byteAt(current) == ' ';
         const bool previousBlank = byteAt(previous) == ' ';
@@ -778,36 +657,30 @@ std::size_t controlAt(std::string_view text, std::size_t offset, bool keepColour
   return 0;
 }
 
-bool mayBeControl(unsigned char c) { return c < 0x20 || c == 0x7f || c == 0xc2; }
+// The bytes where a control may start: below 0x20, DEL, or the lead byte of a C1 control.
+constexpr bool mayBeControl(unsigned char c) { return c < 0x20 || c == 0x7f || c == 0xc2; }
 
-// True when one of the eight bytes may be a control: below 0x20, DEL, or the lead byte of a C1
-// control. Every shown text is scanned, so eight bytes are tested at once.
-bool chunkMayHoldControl(std::uint64_t x) {
-  constexpr std::uint64_t ones = 0x0101010101010101ull;
-  constexpr std::uint64_t highs = 0x8080808080808080ull;
-  const std::uint64_t below = (x - ones * 0x20) & ~x & highs;
-  const std::uint64_t del = x ^ (ones * 0x7f);
-  const std::uint64_t lead = x ^ (ones * 0xc2);
-  return below | ((del - ones) & ~del & highs) | ((lead - ones) & ~lead & highs);
+// Every shown text is scanned: sixteen bytes at a time, stopping at exactly the bytes that
+// controlAt has to look at.
+constexpr bool scanStopsWhereControlsMayStart() {
+  for (int c = 0; c < 0x100; ++c)
+    if (stopsAt<false, '\x7f', '\xc2'>(static_cast<unsigned char>(c)) !=
+        mayBeControl(static_cast<unsigned char>(c)))
+      return false;
+  return true;
 }
+static_assert(scanStopsWhereControlsMayStart());
 
 }  // namespace
 
 bool hasControls(std::string_view text, bool keepColours) {
-  std::size_t start = 0;
-  for (; start + 8 <= text.size(); start += 8) {
-    std::uint64_t chunk;
-    std::memcpy(&chunk, text.data() + start, sizeof chunk);
-    if (chunkMayHoldControl(chunk)) break;
-  }
-  for (std::size_t i = start; i < text.size();) {
-    if (!mayBeControl(static_cast<unsigned char>(text[i]))) {
-      ++i;
-      continue;
-    }
+  const char* const data = text.data();
+  const char* const end = data + text.size();
+  const char* at = data;
+  while ((at = firstControlOr<'\x7f', '\xc2'>(at, end)) != end) {
     std::size_t skip;
-    if (controlAt(text, i, keepColours, skip)) return true;
-    i += skip;
+    if (controlAt(text, static_cast<std::size_t>(at - data), keepColours, skip)) return true;
+    at += skip;
   }
   return false;
 }

@@ -2,8 +2,9 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <cstdint>
 #include <cstring>
+
+#include "foundation/bytescan.h"
 
 namespace {
 
@@ -53,9 +54,20 @@ unsigned int decodeAt(const Text& input, std::size_t& offset) {
   return c;
 }
 
-// Width of one code point; printable ASCII skips the call into the tables.
+// Printable ASCII: one column each, without a call into the tables.
+constexpr bool oneColumn(unsigned int c) { return c >= 0x20 && c < 0x7F; }
+
+// plainLineWidth's scan passes over exactly the bytes that are one column by themselves.
+constexpr bool scanStopsWhereWidthsNeedTheTables() {
+  for (unsigned int c = 0; c < 0x100; ++c)
+    if (stopsAt<true, '\x7f'>(static_cast<unsigned char>(c)) == oneColumn(c)) return false;
+  return true;
+}
+static_assert(scanStopsWhereWidthsNeedTheTables());
+
+// Width of one code point.
 int width(unsigned int c) {
-  if (c >= 0x20 && c < 0x7F) return 1;
+  if (oneColumn(c)) return 1;
   return mk_wcwidth(static_cast<wchar_t>(c));
 }
 
@@ -114,7 +126,7 @@ std::string utf8_character(unsigned int codepoint) {
 }
 
 int utf8_sequence(unsigned int character) {
-  // Callers holding a plain (signed) char get the same answer as with its byte value.
+  // Callers holding a char (signed here) get the same answer as with its byte value.
   const unsigned int byte = character & 0xFF;
   if (byte >= 0xC0 && byte <= 0xDF) return 2;
   if (byte >= 0xE0 && byte <= 0xEF) return 3;
@@ -181,32 +193,21 @@ unsigned int utf8_text_width(const std::string& input) {
 
 int plainLineWidth(const std::string& input) {
   int total = 0;
-  std::size_t offset = 0;
-  const std::size_t size = input.size();
-  // Eight bytes of printable ASCII at a time: no byte below 0x20 and none from 0x7F up.
-  constexpr std::uint64_t kOnes = 0x0101010101010101ull;
-  constexpr std::uint64_t kHighs = 0x8080808080808080ull;
-  while (offset + 8 <= size) {
-    std::uint64_t chunk;
-    std::memcpy(&chunk, input.data() + offset, sizeof chunk);
-    const std::uint64_t low = (chunk - 0x20 * kOnes) & ~chunk;
-    const std::uint64_t high = chunk + kOnes;
-    if (((low | high | chunk) & kHighs) != 0) break;
-    offset += 8;
-    total += 8;
-  }
-  while (offset < size) {
-    const auto byte = static_cast<unsigned char>(input[offset]);
-    if (byte >= 0x20 && byte < 0x7F) {
-      ++total;
-      ++offset;
-      continue;
-    }
+  const char* const data = input.data();
+  const char* const end = data + input.size();
+  const char* at = data;
+  while (at < end) {
+    // Printable ASCII, sixteen bytes at a time.
+    const char* const stop = firstControlHighOr<'\x7f'>(at, end);
+    total += static_cast<int>(stop - at);
+    if (stop == end) break;
     // A decoded NUL ends every width and wrapping early; the rest is rated as control.
+    auto offset = static_cast<std::size_t>(stop - data);
     const unsigned int c = decodeAt(input, offset);
     const int w = c == 0 ? -1 : width(c);
     if (w < 0) return -1;
     total += w;
+    at = data + offset;
   }
   return total;
 }

@@ -30,22 +30,6 @@ void removeOnInterrupt(const std::string& path);
 int autoComplete(const std::string& partial, const std::vector<std::string>& list,
                  std::vector<std::string>& matches, int minimum = 1);
 
-/// Lets the system drop the pages lying wholly within [from, to) now: touched again, a page of
-/// the heap reads as zeros and a page of a mapped file as the file.
-void releasePages(const char* from, const char* to);
-
-/// Empties the text and frees its memory, giving the pages of a large one back at once: memory
-/// freed into a thread's heap would otherwise still count towards the run's.
-void releaseText(std::string& text);
-
-/// Has the system back the pages lying wholly within [from, to), fresh memory about to be
-/// written, now, shared out over the thread pool: tens of megabytes are then taken at once
-/// rather than a fault at a time on the thread that writes them. Only a hint.
-void prefaultPages(const void* from, const void* to);
-
-/// prefaultPages for the text's room from its end up to `size` bytes.
-void prefaultText(std::string& text, std::size_t size);
-
 /// Runs the program (searched in PATH) with the arguments, feeding it the input and replacing
 /// output with what it writes on standard output. Returns its exit status; 255 when it could
 /// not be started, and then the system's reason in `notStarted` when given (emptied otherwise).

@@ -14,8 +14,6 @@ std::string Msg::get(const std::string& name) const {
 
 void Msg::setPayload(const std::string& text) { payload = text; }
 
-std::string Msg::getPayload() const { return payload; }
-
 void Msg::all(std::vector<std::string>& names) const {
   for (const auto& entry : header) names.push_back(entry.first);
 }

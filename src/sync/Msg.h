@@ -17,8 +17,6 @@ class Msg {
   std::string get(const std::string& name) const;
   /// Replaces the payload.
   void setPayload(const std::string& payload);
-  /// A copy of the payload.
-  std::string getPayload() const;
   /// Appends every header name, in header order, to `names` (not cleared first).
   void all(std::vector<std::string>& names) const;
 

@@ -108,7 +108,7 @@ class AttributeMap {
   /// Adds an entry whose name sorts after every present one, as the caller has made sure.
   void append(AttributeName name, AttributeValue value) {
     _entries.emplace_back(name, std::move(value));
-    note(_entries.size() - 1);
+    place(_entries.size() - 1);
   }
 
   iterator erase(const_iterator first, const_iterator last) {
@@ -153,8 +153,9 @@ class AttributeMap {
     _slots.fill(kAbsent);
     _unindexed = false;
   }
-  // Positions from kAbsent on do not fit: such a map is searched instead.
-  void note(std::size_t index) {
+  // Records where the entry at `index` sits when its name has a fixed place. Positions from
+  // kAbsent on do not fit: such a map is searched instead.
+  void place(std::size_t index) {
     if (_unindexed) return;
     if (index >= kAbsent) {
       _unindexed = true;
@@ -167,11 +168,11 @@ class AttributeMap {
     if (_unindexed || _entries.size() > kAbsent) return reindex();
     for (auto& at : _slots)
       if (at != kAbsent && at >= index) ++at;
-    note(index);
+    place(index);
   }
   void reindex() {
     forget();
-    for (std::size_t i = 0; i < _entries.size() && !_unindexed; ++i) note(i);
+    for (std::size_t i = 0; i < _entries.size() && !_unindexed; ++i) place(i);
   }
 
   // Names mostly differ in their first character, which settles the order without a call.

@@ -5,22 +5,10 @@
 #include <unordered_map>
 #include <vector>
 
-namespace {
-
-// The names with fixed places, in the order of their places, then other stored names common
-// enough to spare every thread its own copy.
-constexpr std::string_view kCommon[] = {
-    "due",      "end",      "uuid",     "wait",      "tags",        "mask",   "entry",
-    "start",    "until",    "recur",    "imask",     "status",      "parent", "depends",
-    "project",  "priority", "modified", "scheduled", "description", "",       "rtype",
-    "template", "last",     "id",       "urgency",
-};
-
-}  // namespace
-
 // Held names are never freed: every task of the run points at them, to the very end. The
 // blocks stay reachable from one list, so that leak checks see them as held.
 const AttributeName::Held* AttributeName::intern(std::string_view name) {
+  static_assert(commonIndexMatchesTable(), "commonIndex and kCommon disagree");
   static const Held* const common = [] {
     auto* held = new Held[std::size(kCommon)];
     for (std::size_t i = 0; i < std::size(kCommon); ++i)

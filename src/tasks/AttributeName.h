@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstddef>
+#include <iterator>
 #include <string>
 #include <string_view>
 
@@ -60,9 +61,17 @@ class AttributeName : public TextLike<AttributeName> {
     std::string text;
     int slot;
   };
-  // The name's position among the names held once for all threads (AttributeName.cpp), the
-  // fixed places first, or -1; the length settles most names before a character is compared.
-  static int commonIndex(std::string_view name) noexcept {
+  // The names held once for all threads: the names with fixed places, in the order of their
+  // places, then other stored names common enough to spare every thread its own copy.
+  static constexpr std::string_view kCommon[] = {
+      "due",      "end",      "uuid",     "wait",      "tags",        "mask",   "entry",
+      "start",    "until",    "recur",    "imask",     "status",      "parent", "depends",
+      "project",  "priority", "modified", "scheduled", "description", "",       "rtype",
+      "template", "last",     "id",       "urgency",
+  };
+  // The name's position in kCommon, or -1; the length settles most names before a character
+  // is compared. commonIndexMatchesTable checks the two against each other.
+  static constexpr int commonIndex(std::string_view name) noexcept {
     switch (name.size()) {
       case 0:
         return 19;
@@ -98,6 +107,15 @@ class AttributeName : public TextLike<AttributeName> {
       default:
         return -1;
     }
+  }
+
+  // True when commonIndex finds every name of kCommon at its place, and the fixed places are
+  // the first of them.
+  static constexpr bool commonIndexMatchesTable() {
+    if (static_cast<std::size_t>(kSlots) > std::size(kCommon)) return false;
+    for (std::size_t i = 0; i < std::size(kCommon); ++i)
+      if (commonIndex(kCommon[i]) != static_cast<int>(i)) return false;
+    return true;
   }
 
   static const Held* intern(std::string_view name);

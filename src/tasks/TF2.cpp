@@ -21,8 +21,8 @@
 #include "app/Context.h"
 #include "foundation/Parallel.h"
 #include "foundation/Timer.h"
+#include "foundation/pages.h"
 #include "foundation/text.h"
-#include "foundation/util.h"
 #include "views/Color.h"
 
 namespace {

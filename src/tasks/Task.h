@@ -203,7 +203,7 @@ class Task {
 
   /// The task as one JSON object on one line; `decorate` adds "id" first and "urgency" last.
   std::string composeJSON(bool decorate = false) const;
-  /// True when composeJSON(true) may run on a worker: every stored date is plain digits (others
+  /// True when composeJSON(true) may run on a worker: every stored date is bare digits (others
   /// are read through the date settings) and the urgency is the task's own (with `inheriting`,
   /// a blocking task's reads other tasks). Needs prepareConcurrentUrgency first.
   bool composesJSONConcurrently(bool inheriting) const;

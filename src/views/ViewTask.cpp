@@ -12,9 +12,9 @@
 #include "app/Context.h"
 #include "foundation/Parallel.h"
 #include "foundation/Timer.h"
+#include "foundation/pages.h"
 #include "foundation/text.h"
 #include "foundation/utf8.h"
-#include "foundation/util.h"
 #include "tasks/Task.h"
 #include "views/ViewText.h"
 #include "views/rules.h"
@@ -23,21 +23,6 @@ namespace {
 
 // What Color::colorize closes every coloured text with.
 constexpr std::string_view kColorReset = "\033[0m";
-
-// Copies a text of a cell, mostly a few bytes, without a library call for the short ones.
-void copyText(char* to, const char* from, std::size_t size) {
-  if (size > 16) {
-    std::memcpy(to, from, size);
-  } else if (size >= 8) {
-    std::memcpy(to, from, 8);
-    std::memcpy(to + size - 8, from + size - 8, 8);
-  } else if (size >= 4) {
-    std::memcpy(to, from, 4);
-    std::memcpy(to + size - 4, from + size - 4, 4);
-  } else {
-    for (std::size_t i = 0; i < size; ++i) to[i] = from[i];
-  }
-}
 
 bool holdsControls(const Task& task) {
   for (const auto& attribute : task.data)
@@ -128,29 +113,12 @@ void ViewTask::measureColumns(const std::vector<Task*>& data, const std::vector<
     // Obfuscation rewrites the lines of text columns, which only renderCell's lines can take.
     const bool rewritten = _obfuscate && _columns[c]->type() == "string";
     _texts[c].line = rewritten ? Column::KeptLine::none : _columns[c]->keptLine();
-    if (_texts[c].line != Column::KeptLine::none) {
-      _texts[c].ends.reserve(measured);
-      _texts[c].widths.reserve(measured);
-    }
   }
+  reserveTexts(_texts, measured);
   _measuredRows = measured;
   if (_chunks > 1 && measureInChunks(data, sequence, measured, minimum, ideal)) return;
-  std::string text;
-  auto measureOne = [&](std::size_t c, std::size_t i) {
-    unsigned int taskMinimum = 0;
-    unsigned int taskIdeal = 0;
-    text.clear();
-    _columns[c]->measureCell(*data[static_cast<std::size_t>(sequence[i])], text, taskMinimum,
-                             taskIdeal);
-    keepText(_texts[c], text, i);
-    minimum[c] = std::max(minimum[c], taskMinimum);
-    ideal[c] = std::max(ideal[c], taskIdeal);
-  };
-  // Task by task, so that each task's attributes are read while they are in cache: on long
-  // lists this is markedly faster than a pass per column.
   try {
-    for (std::size_t i = 0; i < measured; ++i)
-      for (std::size_t c = 0; c < count; ++c) measureOne(c, i);
+    measureRows(data, sequence, 0, measured, 0, count, _texts, minimum, ideal);
   } catch (...) {
     // Measured again column by column, so that the error passed on is the one the first
     // failing column gives, whatever task it fails on.
@@ -160,8 +128,37 @@ void ViewTask::measureColumns(const std::vector<Task*>& data, const std::vector<
       kept.widths.clear();
     }
     for (std::size_t c = 0; c < count; ++c)
-      for (std::size_t i = 0; i < measured; ++i) measureOne(c, i);
+      measureRows(data, sequence, 0, measured, c, c + 1, _texts, minimum, ideal);
     throw;
+  }
+}
+
+void ViewTask::reserveTexts(std::vector<KeptTexts>& texts, std::size_t rows) {
+  for (auto& kept : texts)
+    if (kept.line != Column::KeptLine::none) {
+      kept.ends.reserve(rows);
+      kept.widths.reserve(rows);
+    }
+}
+
+void ViewTask::measureRows(const std::vector<Task*>& data, const std::vector<int>& sequence,
+                           std::size_t begin, std::size_t end, std::size_t first, std::size_t last,
+                           std::vector<KeptTexts>& texts, std::vector<unsigned int>& minimum,
+                           std::vector<unsigned int>& ideal) const {
+  std::string text;
+  // Task by task, so that each task's attributes are read while they are in cache: on long
+  // lists this is markedly faster than a pass per column.
+  for (std::size_t i = begin; i < end; ++i) {
+    Task& task = *data[static_cast<std::size_t>(sequence[i])];
+    for (std::size_t c = first; c < last; ++c) {
+      unsigned int taskMinimum = 0;
+      unsigned int taskIdeal = 0;
+      text.clear();
+      _columns[c]->measureCell(task, text, taskMinimum, taskIdeal);
+      keepText(texts[c], text, i - begin);
+      minimum[c] = std::max(minimum[c], taskMinimum);
+      ideal[c] = std::max(ideal[c], taskIdeal);
+    }
   }
 }
 
@@ -212,26 +209,9 @@ bool ViewTask::measureInChunks(const std::vector<Task*>& data, const std::vector
       part.texts.resize(count);
       part.minimum.assign(count, 0);
       part.ideal.assign(count, 0);
-      for (std::size_t c = 0; c < count; ++c) {
-        part.texts[c].line = _texts[c].line;
-        if (_texts[c].line != Column::KeptLine::none) {
-          part.texts[c].ends.reserve(part.rows);
-          part.texts[c].widths.reserve(part.rows);
-        }
-      }
-      std::string text;
-      for (std::size_t i = begin; i < end; ++i) {
-        Task& task = *data[static_cast<std::size_t>(sequence[i])];
-        for (std::size_t c = 0; c < count; ++c) {
-          unsigned int taskMinimum = 0;
-          unsigned int taskIdeal = 0;
-          text.clear();
-          _columns[c]->measureCell(task, text, taskMinimum, taskIdeal);
-          keepText(part.texts[c], text, i - begin);
-          part.minimum[c] = std::max(part.minimum[c], taskMinimum);
-          part.ideal[c] = std::max(part.ideal[c], taskIdeal);
-        }
-      }
+      for (std::size_t c = 0; c < count; ++c) part.texts[c].line = _texts[c].line;
+      reserveTexts(part.texts, part.rows);
+      measureRows(data, sequence, begin, end, 0, count, part.texts, part.minimum, part.ideal);
     });
   } catch (...) {
     return false;
@@ -272,9 +252,9 @@ std::vector<int> ViewTask::fitColumns(const std::vector<Task*>& data,
   std::vector<unsigned int> measuredIdeal;
   measureColumns(data, sequence, measuredMinimum, measuredIdeal);
 
-  std::vector<std::unique_ptr<Column>> kept;
-  std::vector<bool> keptSort;
-  std::vector<KeptTexts> keptTexts;
+  std::vector<std::unique_ptr<Column>> shown;
+  std::vector<bool> shownSort;
+  std::vector<KeptTexts> shownTexts;
   std::vector<int> minimum;
   std::vector<int> ideal;
   for (std::size_t c = 0; c < _columns.size(); ++c) {
@@ -283,13 +263,13 @@ std::vector<int> ViewTask::fitColumns(const std::vector<Task*>& data,
     const unsigned int label = utf8_width(_columns[c]->label());
     minimum.push_back(static_cast<int>(std::max(measuredMinimum[c], label)));
     ideal.push_back(static_cast<int>(std::max(measuredIdeal[c], label)));
-    kept.push_back(std::move(_columns[c]));
-    keptSort.push_back(_sort[c]);
-    keptTexts.push_back(std::move(_texts[c]));
+    shown.push_back(std::move(_columns[c]));
+    shownSort.push_back(_sort[c]);
+    shownTexts.push_back(std::move(_texts[c]));
   }
-  _columns = std::move(kept);
-  _sort = std::move(keptSort);
-  _texts = std::move(keptTexts);
+  _columns = std::move(shown);
+  _sort = std::move(shownSort);
+  _texts = std::move(shownTexts);
 
   long long totalMinimum = 0;
   long long totalIdeal = 0;
@@ -331,13 +311,9 @@ bool ViewTask::appendRow(std::string& out, std::size_t row,
                          const tableLayout::Padding& padding, int& produced, int limit,
                          std::vector<std::size_t>* lineEnds) const {
   const std::size_t count = lines.size();
-  const std::string& rowPadding = padding.rowByParity[parity];
   const std::size_t close = open.empty() ? 0 : kColorReset.size();
-  // The row is laid out in blanks large enough for all its lines, then the texts are copied
-  // over them: padding costs nothing, and each line is trimmed and ended in place. Every byte
-  // ahead of the writing position is still a blank, as trimming only steps back over blanks.
   std::size_t height = 0;
-  std::size_t lineBound = padding.margin.size() + 2 * rowPadding.size() + count * gap.size();
+  std::size_t cellBytes = 0;
   for (std::size_t c = 0; c < count; ++c) {
     const auto width = static_cast<std::size_t>(std::max(widths[c], 0));
     std::size_t cellBound = open.size() + width + close;
@@ -357,60 +333,46 @@ bool ViewTask::appendRow(std::string& out, std::size_t row,
       case CellDraw::blank:
         break;
     }
-    lineBound += cellBound;
+    cellBytes += cellBound;
   }
   if (height == 0) return true;
 
-  const std::size_t start = out.size();
-  out.resize(start + height * (lineBound + 1), ' ');
-  char* p = &out[start];
-  auto put = [&p](const char* text, std::size_t size) {
-    copyText(p, text, size);
-    p += size;
-  };
+  tableLayout::RowWriter writer(out, padding, parity, gap, count, cellBytes, height);
   for (std::size_t l = 0; l < height; ++l) {
-    char* const lineStart = p;
-    put(padding.margin.data(), padding.margin.size());
-    put(rowPadding.data(), rowPadding.size());
+    writer.startLine();
     for (std::size_t c = 0; c < count; ++c) {
-      if (c > 0) put(gap.data(), gap.size());
+      writer.startCell(c);
       const auto width = static_cast<std::size_t>(std::max(widths[c], 0));
       const CellDraw how = draw[c];
       if (how == CellDraw::lines && l < lines[c].size()) {
-        put(lines[c][l].data(), lines[c][l].size());
+        writer.put(lines[c][l]);
         continue;
       }
-      put(open.data(), open.size());
+      writer.put(open);
       if (how == CellDraw::wrapped && l < pieces[c].size()) {
         const WrapPiece& piece = pieces[c][l];
         const auto pieceWidth = static_cast<std::size_t>(piece.width);
-        put(_texts[c].pool.data() + (row ? _texts[c].ends[row - 1] : 0) + piece.begin,
-            piece.end - piece.begin);
-        if (piece.hyphen) *p++ = '-';
-        p += width > pieceWidth ? width - pieceWidth : 0;
+        writer.put(_texts[c].pool.data() + (row ? _texts[c].ends[row - 1] : 0) + piece.begin,
+                   piece.end - piece.begin);
+        if (piece.hyphen) writer.put('-');
+        writer.skip(width > pieceWidth ? width - pieceWidth : 0);
       } else if (how == CellDraw::keptLine && l == 0) {
         const KeptTexts& kept = _texts[c];
         const std::size_t begin = row ? kept.ends[row - 1] : 0;
         const std::size_t size = kept.ends[row] - begin;
         const auto textWidth = static_cast<std::size_t>(kept.widths[row]);
         const std::size_t pad = width > textWidth ? width - textWidth : 0;
-        if (kept.line == Column::KeptLine::right) p += pad;
-        put(kept.pool.data() + begin, size);
-        if (kept.line != Column::KeptLine::right) p += pad;
+        if (kept.line == Column::KeptLine::right) writer.skip(pad);
+        writer.put(kept.pool.data() + begin, size);
+        if (kept.line != Column::KeptLine::right) writer.skip(pad);
       } else {
-        p += width;
+        writer.skip(width);
       }
-      put(kColorReset.data(), close);
+      writer.put(kColorReset.data(), close);
     }
-    put(rowPadding.data(), rowPadding.size());
-    while (p > lineStart && p[-1] == ' ') --p;
-    *p++ = '\n';
-    if (lineEnds) lineEnds->push_back(static_cast<std::size_t>(p - out.data()));
-    ++produced;
-    if (limit > 0 && produced >= limit) break;
+    if (!writer.endLine(limit, produced, lineEnds)) return false;
   }
-  out.resize(static_cast<std::size_t>(p - out.data()));
-  return !(limit > 0 && produced >= limit);
+  return true;
 }
 
 std::string ViewTask::render(std::vector<Task>& data, const std::vector<int>& sequence) {

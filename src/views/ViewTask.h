@@ -57,7 +57,7 @@ class ViewTask {
   void setRowLimit(int limit) { _rowLimit = limit; }
 
   /// The table of the tasks that `sequence` names (valid indexes into `data`), in its order;
-  /// every line ends with a newline and carries no trailing plain spaces. Drops the columns
+  /// every line ends with a newline and carries no trailing uncoloured spaces. Drops the columns
   /// with nothing to show unless print.empty.columns is on, queues an error when the minimum
   /// width does not fit, and counts its time in the render stopwatch. Tasks are used in place.
   std::string render(std::vector<Task>& data, const std::vector<int>& sequence);
@@ -99,6 +99,15 @@ class ViewTask {
     /// What the column promises for a kept plain line; none when obfuscation rewrites it.
     Column::KeptLine line{Column::KeptLine::none};
   };
+  // Reserves room for `rows` rows in the texts that keep a line of every row.
+  static void reserveTexts(std::vector<KeptTexts>& texts, std::size_t rows);
+  // The one measuring loop of both paths: measures the cells of columns [first, last) of the
+  // rows at [begin, end) of the sequence into `texts` (whose row 0 is `begin`), raising
+  // `minimum` and `ideal` to each cell's. Throws what a column throws.
+  void measureRows(const std::vector<Task*>& data, const std::vector<int>& sequence,
+                   std::size_t begin, std::size_t end, std::size_t first, std::size_t last,
+                   std::vector<KeptTexts>& texts, std::vector<unsigned int>& minimum,
+                   std::vector<unsigned int>& ideal) const;
   /// How a row's cell is drawn.
   enum class CellDraw : unsigned char { lines, keptLine, wrapped, blank };
   /// What drawing a row works in, kept from row to row; one per thread that draws.
@@ -112,7 +121,7 @@ class ViewTask {
   };
   /// Writes one row: cells drawn from their kept text (whole or in the wrapped pieces) straight
   /// into the output, the others from their lines. Counts its lines in `produced`, stops at
-  /// `limit` (0: none) and then returns false; notes where each line ends when asked.
+  /// `limit` (0: none) and then returns false; records where each line ends when asked.
   bool appendRow(std::string& out, std::size_t row,
                  const std::vector<std::vector<std::string>>& lines,
                  const std::vector<std::vector<WrapPiece>>& pieces,

@@ -78,30 +78,35 @@ bool appendRow(std::string& out, const std::vector<std::vector<std::string>>& ce
                int& lines) {
   std::size_t height = 0;
   for (const auto& cell : cells) height = std::max(height, cell.size());
+  if (height == 0) return true;
 
   const std::string gap =
       rowColor.nontrivial() ? rowColor.colorize(padding.column) : padding.columnByParity[parity];
-  // Each line is put together in place at the end of the output, then trimmed there.
-  for (std::size_t l = 0; l < height; ++l) {
-    const std::size_t start = out.size();
-    out += padding.margin;
-    out += padding.rowByParity[parity];
-    for (std::size_t c = 0; c < cells.size(); ++c) {
-      if (c > 0) out += gap;
-      if (l < cells[c].size())
-        out += cells[c][l];
-      else if (fill[c].nontrivial())
-        out += fill[c].colorize(std::string(static_cast<std::size_t>(widths[c]), ' '));
-      else
-        out.append(static_cast<std::size_t>(std::max(widths[c], 0)), ' ');
+  // What a cell out of lines draws when it has a fill colour: its width of blanks in it.
+  std::vector<std::string> filled(cells.size());
+  std::size_t cellBytes = 0;
+  for (std::size_t c = 0; c < cells.size(); ++c) {
+    std::size_t bound = static_cast<std::size_t>(std::max(widths[c], 0));
+    if (cells[c].size() < height && fill[c].nontrivial()) {
+      filled[c] = fill[c].colorize(std::string(bound, ' '));
+      bound = std::max(bound, filled[c].size());
     }
-    out += padding.rowByParity[parity];
-    std::size_t end = out.size();
-    while (end > start && out[end - 1] == ' ') --end;
-    out.resize(end);
-    out += '\n';
-    ++lines;
-    if (lineLimit > 0 && lines >= lineLimit) return false;
+    for (const auto& line : cells[c]) bound = std::max(bound, line.size());
+    cellBytes += bound;
+  }
+  RowWriter writer(out, padding, parity, gap, cells.size(), cellBytes, height);
+  for (std::size_t l = 0; l < height; ++l) {
+    writer.startLine();
+    for (std::size_t c = 0; c < cells.size(); ++c) {
+      writer.startCell(c);
+      if (l < cells[c].size())
+        writer.put(cells[c][l]);
+      else if (fill[c].nontrivial())
+        writer.put(filled[c]);
+      else
+        writer.skip(static_cast<std::size_t>(std::max(widths[c], 0)));
+    }
+    if (!writer.endLine(lineLimit, lines)) return false;
   }
   return true;
 }
@@ -123,7 +128,7 @@ void ViewText::setRowPaddingColors(const Color& odd, const Color& even) {
   _rowPaddingEven = even;
 }
 
-bool measurePlainText(const std::string& text, PlainMeasure& measure) {
+bool measureAsciiText(const std::string& text, AsciiMeasure& measure) {
   // Cells are mostly a few bytes: one pass without calls beats a chunked scan and a search,
   // and only blanks and line breaks stop it. Measuring counts a line break inside a word as
   // -1 columns, as it does any control character, so a word's width is its other bytes less
@@ -166,8 +171,8 @@ int ViewText::addRow() {
     for (auto& cell : _cells[_rowCount]) {
       cell.text.clear();
       cell.color = Color();
-      cell.plain = true;
-      cell.measure = PlainMeasure();
+      cell.ascii = true;
+      cell.measure = AsciiMeasure();
     }
   } else {
     _cells.emplace_back(_columns.size());
@@ -193,8 +198,8 @@ void ViewText::store(int row, int col, const std::string& value, const Color& co
   // Cells carry task text (a synced or imported task may hold terminal commands) and, from
   // some callers, colour sequences of their own. Printable ASCII holds neither, and the one
   // scan that shows it also measures the text.
-  cell.plain = measurePlainText(value, cell.measure);
-  if (cell.plain || !hasControls(value, keepColours))
+  cell.ascii = measureAsciiText(value, cell.measure);
+  if (cell.ascii || !hasControls(value, keepColours))
     cell.text = value;
   else
     cell.text = visibleControls(value, keepColours);
@@ -237,7 +242,7 @@ std::vector<int> ViewText::fitColumns() {
       const Cell& cell = _cells[r][c];
       unsigned int cellMin = 0;
       unsigned int cellIdeal = 0;
-      if (direct && cell.plain) {
+      if (direct && cell.ascii) {
         cellMin = static_cast<unsigned int>(cell.measure.word);
         cellIdeal = static_cast<unsigned int>(cell.measure.line);
       } else {
@@ -279,12 +284,11 @@ ViewText::Direct ViewText::appendDirectRow(std::string& out, std::size_t r,
   const std::vector<Cell>& row = _cells[r];
   const std::size_t count = row.size();
   int height = 0;
-  std::size_t length = padding.margin.size() + 2 * padding.rowByParity[parity].size() +
-                       (count > 0 ? (count - 1) * gap.size() : 0);
+  std::size_t cellBytes = 0;
   for (std::size_t c = 0; c < count; ++c) {
-    if (!_direct[c] || !row[c].plain || row[c].measure.line > widths[c]) return Direct::no;
+    if (!_direct[c] || !row[c].ascii || row[c].measure.line > widths[c]) return Direct::no;
     height = std::max(height, row[c].measure.lines);
-    length += static_cast<std::size_t>(widths[c]);
+    cellBytes += static_cast<std::size_t>(widths[c]);
   }
   // A row of empty cells has no line at all.
   if (height == 0) return Direct::no;
@@ -297,37 +301,18 @@ ViewText::Direct ViewText::appendDirectRow(std::string& out, std::size_t r,
     fill.blend(row[c].color);
     if (!fill.nontrivial()) continue;
     _fills[c] = opening(fill);
-    length += _openings[_fills[c]].second.size() + kClosing.size();
+    cellBytes += _openings[_fills[c]].second.size() + kClosing.size();
     filled = true;
   }
 
   // Where each cell's next line starts.
   _cursors.assign(count, 0);
+  tableLayout::RowWriter writer(out, padding, parity, gap, count, cellBytes,
+                                static_cast<std::size_t>(height));
   for (int l = 0; l < height; ++l) {
-    // The line is written in place at the end of the output. Blanks are only counted until
-    // something else follows them, so that the line's trailing blanks are never written.
-    const std::size_t start = out.size();
-    out.resize(start + length);
-    char* const base = &out[start];
-    char* at = base;
-    std::size_t blanks = 0;
-    auto put = [&at, &blanks](const char* text, std::size_t size) {
-      std::size_t ink = size;
-      while (ink > 0 && text[ink - 1] == ' ') --ink;
-      if (ink > 0) {
-        std::memset(at, ' ', blanks);
-        at += blanks;
-        blanks = 0;
-        std::memcpy(at, text, ink);
-        at += ink;
-      }
-      blanks += size - ink;
-    };
-    auto putText = [&put](const std::string& text) { put(text.data(), text.size()); };
-    putText(padding.margin);
-    putText(padding.rowByParity[parity]);
+    writer.startLine();
     for (std::size_t c = 0; c < count; ++c) {
-      if (c > 0) putText(gap);
+      writer.startCell(c);
       // A cell out of lines, or empty, is its width of blanks in the same colour, which is
       // what justifying an empty text gives.
       const std::string& text = row[c].text;
@@ -344,19 +329,15 @@ ViewText::Direct ViewText::appendDirectRow(std::string& out, std::size_t r,
         size = end - from;
       }
       const bool fill = filled && _fills[c] >= 0;
-      if (fill) putText(_openings[_fills[c]].second);
+      if (fill) writer.put(_openings[_fills[c]].second);
       const std::size_t pad = static_cast<std::size_t>(widths[c]) - size;
-      if (_directRight[c]) blanks += pad;
-      put(text.data() + from, size);
-      if (!_directRight[c]) blanks += pad;
-      if (fill) putText(kClosing);
+      if (_directRight[c]) writer.skip(pad);
+      writer.put(text.data() + from, size);
+      if (!_directRight[c]) writer.skip(pad);
+      if (fill) writer.put(kClosing);
       if (from < text.size()) from += size + 1;
     }
-    putText(padding.rowByParity[parity]);
-    out.resize(start + static_cast<std::size_t>(at - base));
-    out += '\n';
-    ++_linesProduced;
-    if (_lineLimit > 0 && _linesProduced >= _lineLimit) return Direct::limit;
+    if (!writer.endLine(_lineLimit, _linesProduced)) return Direct::limit;
   }
   return Direct::drawn;
 }

@@ -1,12 +1,14 @@
-// The plain text table: columns of text cells fitted into a width from each column's minimum and
+// The text table: columns of text cells fitted into a width from each column's minimum and
 // ideal width, with headers, wrapped cells, alternating row colours and padded gaps. Most
 // commands that print a table go through it; the task table reuses its layout helpers.
 #pragma once
 
 #include <algorithm>
 #include <cstddef>
+#include <cstring>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -21,11 +23,11 @@ namespace tableLayout {
 /// or a pass grows nothing.
 void grow(std::vector<int>& widths, const std::vector<int>& ideals, long long spare);
 
-/// Appends the line without its trailing plain spaces, then a newline.
+/// Appends the line without its trailing uncoloured spaces, then a newline.
 void appendLine(std::string& out, const std::string& line);
 
-/// The spaces put around and between cells: the margin, and the row and column padding in a
-/// plain form and in one form per row parity (index 0 even rows, 1 odd rows).
+/// The spaces put around and between cells: the margin, and the row and column padding in an
+/// uncoloured form and in one form per row parity (index 0 even rows, 1 odd rows).
 struct Padding {
   /// Builds the texts; the parity forms are coloured only when `color` is true.
   Padding(int indent, int rowPadding, int columnPadding, const Color& rowOdd, const Color& rowEven,
@@ -41,6 +43,87 @@ struct Padding {
   std::string rowByParity[2];
   /// Column padding for even (0) and odd (1) rows.
   std::string columnByParity[2];
+};
+
+/// Writes the lines of one row in place at the end of a text; every row writer of both tables
+/// goes through it. The row is laid out in blanks large enough for all its lines and the texts
+/// are copied over them: padding costs nothing, and each line is trimmed and ended where it
+/// stands. Every byte ahead of the writing position is a blank, as trimming only steps back over
+/// blanks. Destruction cuts the text after the last line ended.
+class RowWriter {
+ public:
+  /// Lays out `height` lines of `cells` cells whose own bytes (texts, escapes and the blanks
+  /// that fill them to their widths) take at most `cellBytes` in any line, between the margin
+  /// and the row padding of `parity`, with `gap` between cells. The texts must outlive the
+  /// writer, and `out` must not change meanwhile.
+  RowWriter(std::string& out, const Padding& padding, int parity, std::string_view gap,
+            std::size_t cells, std::size_t cellBytes, std::size_t height)
+      : _out(out), _margin(padding.margin), _row(padding.rowByParity[parity]), _gap(gap) {
+    const std::size_t line =
+        _margin.size() + 2 * _row.size() + (cells > 0 ? cells - 1 : 0) * gap.size() + cellBytes;
+    const std::size_t start = out.size();
+    out.resize(start + height * (line + 1), ' ');
+    _at = out.data() + start;
+    _line = _at;
+  }
+  ~RowWriter() { _out.resize(static_cast<std::size_t>(_at - _out.data())); }
+  RowWriter(const RowWriter&) = delete;
+  RowWriter& operator=(const RowWriter&) = delete;
+
+  /// Starts a line with the margin and the row padding.
+  void startLine() {
+    _line = _at;
+    put(_margin);
+    put(_row);
+  }
+  /// Starts cell `c` of the line: the gap, before every cell but the first.
+  void startCell(std::size_t c) {
+    if (c > 0) put(_gap);
+  }
+  /// Copies the bytes.
+  void put(const char* text, std::size_t size) {
+    copyBytes(_at, text, size);
+    _at += size;
+  }
+  void put(std::string_view text) { put(text.data(), text.size()); }
+  void put(char byte) { *_at++ = byte; }
+  /// Leaves that many blanks.
+  void skip(std::size_t blanks) { _at += blanks; }
+  /// Ends the line with the row padding, without its trailing blanks and with a newline; counts
+  /// it in `lines` and, when given, records in `lineEnds` where it ends. False once the line
+  /// limit (0: none) is reached.
+  bool endLine(int limit, int& lines, std::vector<std::size_t>* lineEnds = nullptr) {
+    put(_row);
+    while (_at > _line && _at[-1] == ' ') --_at;
+    *_at++ = '\n';
+    if (lineEnds) lineEnds->push_back(static_cast<std::size_t>(_at - _out.data()));
+    ++lines;
+    return !(limit > 0 && lines >= limit);
+  }
+
+ private:
+  // Cells are mostly a few bytes: the short ones are copied without a library call.
+  static void copyBytes(char* to, const char* from, std::size_t size) {
+    if (size > 16) {
+      std::memcpy(to, from, size);
+    } else if (size >= 8) {
+      std::memcpy(to, from, 8);
+      std::memcpy(to + size - 8, from + size - 8, 8);
+    } else if (size >= 4) {
+      std::memcpy(to, from, 4);
+      std::memcpy(to + size - 4, from + size - 4, 4);
+    } else {
+      for (std::size_t i = 0; i < size; ++i) to[i] = from[i];
+    }
+  }
+
+  std::string& _out;
+  std::string_view _margin;
+  std::string_view _row;
+  std::string_view _gap;
+  char* _at;
+  // Where the line being written starts.
+  char* _line;
 };
 
 /// Appends the header lines of all columns, padded at the top with blank cells in the header
@@ -61,7 +144,7 @@ bool appendRow(std::string& out, const std::vector<std::vector<std::string>>& ce
 }  // namespace tableLayout
 
 /// The measures of a text of printable ASCII bytes (blank to tilde) and line breaks only.
-struct PlainMeasure {
+struct AsciiMeasure {
   /// The minimum width a wrapping text column measures for it.
   int word{0};
   /// The ideal width a wrapping text column measures for it: its longest line.
@@ -72,7 +155,7 @@ struct PlainMeasure {
 
 /// Fills `measure` and returns true for a text of printable ASCII bytes and line breaks only;
 /// returns false for any other text.
-bool measurePlainText(const std::string& text, PlainMeasure& measure);
+bool measureAsciiText(const std::string& text, AsciiMeasure& measure);
 
 class ColumnString;
 
@@ -129,7 +212,7 @@ class ViewText {
   /// Stores an integer as decimal text; the colour as above.
   void set(int row, int col, int value, Color color = Color());
 
-  /// The whole table, every line ended by a newline and free of trailing plain spaces.
+  /// The whole table, every line ended by a newline and free of trailing uncoloured spaces.
   std::string render();
   /// Appends what render() returns to `out`.
   void render(std::string& out);
@@ -141,8 +224,8 @@ class ViewText {
     // Whether the text holds printable ASCII bytes and line breaks only, and its measures then,
     // found as it is stored. Such a cell in a wrapping text column is measured and drawn here
     // rather than through the column.
-    bool plain{true};
-    PlainMeasure measure;
+    bool ascii{true};
+    AsciiMeasure measure;
   };
 
   void store(int row, int col, const std::string& value, const Color& color, bool keepColours);
@@ -150,9 +233,9 @@ class ViewText {
   // The columns that are text columns in a wrapping style, and which of them justify right.
   void findDirectColumns();
   enum class Direct { no, drawn, limit };
-  // Appends the row's lines when every cell is a plain text that findDirectColumns' columns
-  // draw as its own lines, and returns drawn, or limit when the line limit stopped it; returns
-  // no, appending nothing, for any other row.
+  // Appends the row's lines when every cell is a printable ASCII text that findDirectColumns'
+  // columns draw as its own lines, and returns drawn, or limit when the line limit stopped it;
+  // returns no, appending nothing, for any other row.
   Direct appendDirectRow(std::string& out, std::size_t r, const std::vector<int>& widths,
                          const tableLayout::Padding& padding, const std::string& gap,
                          const Color& rowColor, int parity, bool color);

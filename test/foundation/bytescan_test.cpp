@@ -9,13 +9,13 @@
 
 namespace {
 
-// Texts that put the byte sought before, inside and after a sixteen-byte block, next to bytes
-// above 0x7F and control bytes.
+// Texts that put the byte sought before, inside and after a sixteen-byte block and the
+// eight-byte step after the blocks, next to bytes above 0x7F and control bytes.
 std::vector<std::string> texts() {
   std::vector<std::string> all = {"", "a", "plain text without any", std::string(40, 'x')};
   const std::string bytes = std::string("\x01\x1f \x7f\x80\xff:\"[]\\/&") + '\0';
   for (const char c : bytes)
-    for (const std::size_t at : {0u, 1u, 7u, 15u, 16u, 17u, 31u, 33u}) {
+    for (const std::size_t at : {0u, 1u, 7u, 15u, 16u, 17u, 20u, 23u, 24u, 31u, 33u}) {
       std::string text(40, 'q');
       text[at] = c;
       all.push_back(text);

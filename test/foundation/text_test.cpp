@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <charconv>
 #include <climits>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <iomanip>
 #include <limits>
@@ -148,9 +148,8 @@ TEST(text, FormatOfAFloatRoundsInSinglePrecision) {
   EXPECT_EQ(format(0.285f, 4, 2), "0.29");
 }
 
-// A float's figure is written without the general conversion where it can be: the text must be
-// what that conversion writes (rounding the exact value, ties to even) for every value, width and
-// precision a figure takes, and for the many it does not.
+// A float's figure is what the C library's "%*.*g" writes (rounding the exact value, ties to
+// even) for every value, width and precision a figure takes, and for the many it does not.
 TEST(text, FormatOfAFloatWritesWhatTheGeneralConversionWrites) {
   auto general = [](float value, int width, int precision) {
     if (value > 0 && value < 1) {
@@ -158,13 +157,10 @@ TEST(text, FormatOfAFloatWritesWhatTheGeneralConversionWrites) {
       const auto product = static_cast<float>(value * factor);
       value = static_cast<float>(std::round(product) / factor);
     }
-    char digits[64];
-    const auto written = std::to_chars(digits, digits + sizeof digits, static_cast<double>(value),
-                                       std::chars_format::general, precision < 0 ? 6 : precision);
-    std::string text(digits, written.ptr);
-    if (width > 0 && static_cast<std::size_t>(width) > text.size())
-      text.insert(0, static_cast<std::size_t>(width) - text.size(), ' ');
-    return text;
+    char digits[512];
+    const int length =
+        std::snprintf(digits, sizeof digits, "%*.*g", width, precision, static_cast<double>(value));
+    return std::string(digits, static_cast<std::size_t>(length));
   };
   std::vector<float> values = {0.125f,
                                0.375f,

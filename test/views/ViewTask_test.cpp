@@ -610,7 +610,7 @@ TEST_F(KeptLineTable, DrawsWhatDrawingEveryCellsLinesDraws) {
 
 namespace {
 
-// Forwards everything to a report column, noting whether a cell was measured on the pool; it
+// Forwards everything to a report column, recording whether a cell was measured on the pool; it
 // fails, as a bad style would, on the task whose description is the given text.
 class Pooled : public Forwarding {
  public:

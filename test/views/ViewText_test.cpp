@@ -356,7 +356,7 @@ TEST_F(ViewTextTest, LaysOutTheGenericTextColumns) {
 
 // Lines are assembled and trimmed in the output itself: trailing blanks of the last cells go,
 // blanks inside a line stay, and a line of nothing but blanks is left empty.
-TEST_F(ViewTextTest, LaysOutWrappedAndPlainCellsOfTheTextColumns) {
+TEST_F(ViewTextTest, LaysOutWrappedAndAsciiCellsOfTheTextColumns) {
   context.verbosity = {"nothing"};
   struct Case {
     const char* name;
@@ -366,7 +366,7 @@ TEST_F(ViewTextTest, LaysOutWrappedAndPlainCellsOfTheTextColumns) {
     std::string expected;
     const char* second = "string";
   } cases[] = {
-      {"plain cells that fit", {{"ab", "x"}, {"a", "xyz"}}, 80, 0, "ab x\na  xyz\n"},
+      {"ASCII cells that fit", {{"ab", "x"}, {"a", "xyz"}}, 80, 0, "ab x\na  xyz\n"},
       {"a right column", {{"a", "1"}, {"b", "22"}}, 80, 0, "a  1\nb 22\n", "string.right"},
       {"a wrapped first cell", {{"aa bb", "1"}}, 4, 0, "aa 1\nbb\n"},
       {"a wrapped last cell", {{"a", "bb cc"}}, 4, 0, "a bb\n  cc\n"},
@@ -497,7 +497,7 @@ class Forwarding : public Column {
 
 }  // namespace
 
-TEST(ViewTextPlainText, MeasuresAreWhatMeasuringAndWrappingTheTextGive) {
+TEST(ViewTextAsciiText, MeasuresAreWhatMeasuringAndWrappingTheTextGive) {
   std::vector<std::string> texts = {"",
                                     " ",
                                     "a",
@@ -525,11 +525,11 @@ TEST(ViewTextPlainText, MeasuresAreWhatMeasuringAndWrappingTheTextGive) {
     int word = 0;
     int line = 0;
     strippedLongestWordAndLine(text, word, line);
-    const bool plain = text.find_first_of(std::string("\0\t\x1f\x7f\x80\xc2\xc3\xff\033", 10)) ==
+    const bool ascii = text.find_first_of(std::string("\0\t\x1f\x7f\x80\xc2\xc3\xff\033", 10)) ==
                        std::string::npos;
-    PlainMeasure measure;
-    ASSERT_EQ(measurePlainText(text, measure), plain);
-    if (!plain) continue;
+    AsciiMeasure measure;
+    ASSERT_EQ(measureAsciiText(text, measure), ascii);
+    if (!ascii) continue;
     EXPECT_EQ(measure.word, word);
     EXPECT_EQ(measure.line, line);
     for (const int width : {line, line + 3}) {
@@ -561,7 +561,7 @@ TEST_F(ViewTextTest, TextColumnsDrawnDirectlyMatchTheColumnsOwnDrawing) {
       for (const int width : {3, 10, 25, 80})
         for (const int padding : {0, 1})
           for (const auto& cells : tables) {
-            SCOPED_TRACE(std::string(on ? "colour " : "plain ") + style + " " +
+            SCOPED_TRACE(std::string(on ? "colour " : "no colour ") + style + " " +
                          std::to_string(width) + " " + cells[0] + "|" + cells[2]);
             colour(on);
             ViewText direct;

@@ -22,7 +22,7 @@ class ColumnDate : public Column {
 
   /// Stores the report and reads its date format.
   void setReport(const std::string& report) override;
-  /// The base style check, then the style's kind is noted.
+  /// The base style check, then the style's kind is recorded.
   void setStyle(const std::string& style) override;
   using Column::measure;
   /// Both widths of the task's date in the style; 0 when the task lacks it. Throws
@@ -42,12 +42,12 @@ class ColumnDate : public Column {
   KeptLine keptLine() const override;
 
  protected:
-  /// Stores the style unchecked and notes its kind.
+  /// Stores the style unchecked and records its kind.
   void keepStyle(const std::string& style);
   /// The text of the date in the style, before justification.
   std::string dateText(time_t date, Style style) const;
 
-  /// The kind of _style, noted whenever it is set: cells never compare style names.
+  /// The kind of _style, recorded whenever it is set: cells never compare style names.
   Style _dateStyle{Style::formatted};
 
   /// The format of the formatted style, read once per report.
@@ -123,7 +123,7 @@ class ColumnStart : public ColumnDate {
  private:
   /// The setting active.indicator, read when the column is built.
   std::string _indicator;
-  /// Whether the style is active, noted whenever it is set.
+  /// Whether the style is active, recorded whenever it is set.
   bool _active{false};
 };
 

@@ -16,7 +16,7 @@ class ColumnDescription : public Column {
   /// dateformat.annotation (else dateformat) and indent.annotation once.
   ColumnDescription();
 
-  /// The base style check, then the style's kind is noted.
+  /// The base style check, then the style's kind is recorded.
   void setStyle(const std::string& style) override;
 
   using Column::measure;
@@ -46,7 +46,7 @@ class ColumnDescription : public Column {
   /// The annotation's entry date formatted with the annotation format.
   std::string annotationDate(const std::string& attribute) const;
 
-  /// The kind of _style, noted whenever it is set: cells never compare style names.
+  /// The kind of _style, recorded whenever it is set: cells never compare style names.
   Kind _kind{Kind::combined};
   /// Setting hyphenate: mark words cut at the column edge with "-".
   bool _hyphenate{true};

@@ -15,7 +15,7 @@ class ColumnProject : public Column {
   /// Style full, label Project, the styles full, parent and indented; reads hyphenate.
   ColumnProject();
 
-  /// The base style check, then the style's kind is noted.
+  /// The base style check, then the style's kind is recorded.
   void setStyle(const std::string& style) override;
   using Column::measure;
   /// The widest word and the width of the shown project; 0 and 0 without a project. Throws
@@ -41,6 +41,6 @@ class ColumnProject : public Column {
   std::string shown(std::string_view project) const;
 
   bool _hyphenate{true};
-  /// The kind of _style, noted whenever it is set: cells never compare style names.
+  /// The kind of _style, recorded whenever it is set: cells never compare style names.
   Kind _kind{Kind::full};
 };

@@ -55,14 +55,14 @@ void ColumnString::render(std::vector<std::string>& lines, const std::string& va
                           Color& color) {
   const bool left = _kind == Kind::left;
   if (wraps()) {
-    // Most cells are one short line of plain text, which wrapping would give back whole.
-    const int plain = printableWidth(value);
-    if (plain > 0 && plain <= width) {
+    // Most cells are one short line of printable text, which wrapping would give back whole.
+    const int printable = printableWidth(value);
+    if (printable > 0 && printable <= width) {
       std::string line;
       line.reserve(static_cast<std::size_t>(width));
-      if (!left) line.append(static_cast<std::size_t>(width - plain), ' ');
+      if (!left) line.append(static_cast<std::size_t>(width - printable), ' ');
       line += value;
-      if (left) line.append(static_cast<std::size_t>(width - plain), ' ');
+      if (left) line.append(static_cast<std::size_t>(width - printable), ' ');
       lines.push_back(color.nontrivial() ? color.colorize(line) : std::move(line));
       return;
     }

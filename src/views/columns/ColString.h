@@ -1,4 +1,4 @@
-// The generic text column of the plain text tables: cells are texts, left or right justified,
+// The generic text column of the text tables: cells are texts, left or right justified,
 // wrapped or kept on one line with their own colours.
 #pragma once
 

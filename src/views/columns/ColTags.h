@@ -40,6 +40,6 @@ class ColumnTags : public Column {
 
   bool _hyphenate{true};
   std::string _indicator;
-  /// The kind of _style, noted whenever it is set: cells never compare style names.
+  /// The kind of _style, recorded whenever it is set: cells never compare style names.
   Kind _kind{Kind::list};
 };

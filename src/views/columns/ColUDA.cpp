@@ -55,9 +55,9 @@ void ColumnUDA::measureCell(Task& task, std::string& text, unsigned int& minimum
       if (plainLineWidth(text) == static_cast<int>(text.size())) {
         longestWordAndWidth(text, word, line);
       } else {
-        const std::string plain = Color::strip(text);
-        word = longestWord(plain);
-        line = longestLine(plain);
+        const std::string stripped = Color::strip(text);
+        word = longestWord(stripped);
+        line = longestLine(stripped);
       }
       minimum = static_cast<unsigned int>(word);
       ideal = static_cast<unsigned int>(line);

@@ -13,7 +13,7 @@ class ColumnUrgency : public Column {
   /// Style real, label Urgency, type numeric, the styles real and integer.
   ColumnUrgency();
 
-  /// The base style check, then the style's kind is noted.
+  /// The base style check, then the style's kind is recorded.
   void setStyle(const std::string& style) override;
   using Column::measure;
   /// The length of the formatted urgency. Throws "Unrecognized column format '{1}.{2}'" for an
@@ -34,7 +34,7 @@ class ColumnUrgency : public Column {
 
  private:
   enum class Kind { real, integer, unknown };
-  /// The kind of _style, noted whenever it is set: cells never compare style names.
+  /// The kind of _style, recorded whenever it is set: cells never compare style names.
   Kind _kind{Kind::real};
   /// The urgency as the style writes it; the task keeps its cached urgency.
   std::string text(Task& task) const;

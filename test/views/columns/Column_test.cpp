@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <ctime>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -347,42 +348,35 @@ TEST_F(KeptCellText, RendersAsTheTaskDoes) {
   tasks[4].setRaw("status", "completed");
   for (auto& task : tasks) task.id = 3;
 
-  const std::vector<std::string> specs = {"due",
-                                          "due.julian",
-                                          "due.epoch",
-                                          "due.iso",
-                                          "due.age",
-                                          "due.remaining",
-                                          "due.countdown",
-                                          "entry.age",
-                                          "until.remaining",
-                                          "start.active",
-                                          "start.age",
-                                          "urgency",
-                                          "urgency.integer",
-                                          "tags",
-                                          "tags.count",
-                                          "tags.indicator",
-                                          "project",
-                                          "project.parent",
-                                          "project.indented",
-                                          "description",
-                                          "description.desc",
-                                          "description.oneline",
-                                          "description.truncated",
-                                          "description.count",
-                                          "description.truncated_count",
-                                          "id",
-                                          "uuid",
-                                          "uuid.short",
-                                          "status",
-                                          "status.short",
-                                          "recur",
-                                          "recur.indicator",
-                                          "priority",
-                                          "depends",
-                                          "depends.count",
-                                          "depends.indicator"};
+  // One user-defined attribute of each type, so that their columns are registered too.
+  context.config.set("uda.estimate.type", "numeric");
+  context.config.set("uda.size.type", "string");
+  context.config.set("uda.size.values", "S,M,L");
+  context.config.set("uda.review.type", "date");
+  context.config.set("uda.effort.type", "duration");
+  tasks[1].setRaw("estimate", "2.5");
+  tasks[1].setRaw("size", "M");
+  tasks[1].setRaw("review", std::to_string(kNow + 86400));
+  tasks[1].setRaw("effort", "PT2H");
+  tasks[2].setRaw("size", "an unlisted size");
+  tasks[3].setRaw("estimate", "");
+  tasks[1].setRaw("scheduled", std::to_string(kNow - 7200));
+  tasks[1].setRaw("wait", std::to_string(kNow + 86400 * 2));
+  tasks[1].setRaw("modified", std::to_string(kNow - 10));
+  tasks[2].setRaw("depends", "f30cb9c3-3fc0-483f-bfb2-3bf134f00694");
+  tasks[2].setRaw("parent", "f30cb9c3-3fc0-483f-bfb2-3bf134f00694");
+  tasks[2].setRaw("mask", "-+X");
+  tasks[2].setRaw("imask", "3");
+
+  // Every registered column in every style it accepts.
+  std::vector<std::string> specs;
+  std::map<std::string, Column*> registry;
+  Column::factory(registry);
+  for (const auto& [name, registered] : registry) {
+    for (const auto& style : registered->styles()) specs.push_back(name + "." + style);
+    delete registered;
+  }
+  ASSERT_GT(specs.size(), 60u);
   for (const auto& spec : specs) {
     auto column = fromFactory(spec);
     for (std::size_t t = 0; t < tasks.size(); ++t) {
