@@ -660,11 +660,12 @@ void TF2::mergeBeforeJournals() {
 namespace {
 
 std::string uuidOf(std::string_view line) {
-  std::string_view uuid;
   const auto open = line.find('[');
-  if (open == std::string_view::npos ||
-      !TF2::fieldValue(std::string(line.substr(open)), "uuid", uuid))
-    return "";
+  if (open == std::string_view::npos) return "";
+  // The value found points into the text: it must outlive the copy taken below.
+  const std::string text(line.substr(open));
+  std::string_view uuid;
+  if (!TF2::fieldValue(text, "uuid", uuid)) return "";
   return std::string(uuid);
 }
 
