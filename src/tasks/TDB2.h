@@ -404,9 +404,9 @@ class TF2 {
   /// Working ids and uuids, both ways.
   IdIndex ids;
 
-  /// The raw (still encoded) value of the named field of a bracketed data-file line, found by
-  /// walking the fields so that a name inside another field or value never matches. False
-  /// when the line has no such field or cannot be walked.
+  /// The raw (still encoded) value of the field a parse of the bracketed data-file line keeps
+  /// under the name (the last one), found by walking the fields so that a name inside another
+  /// field or value never matches. False when the line has no such field or does not parse.
   static bool fieldValue(const std::string& line, std::string_view name, std::string_view& value);
 
  private:

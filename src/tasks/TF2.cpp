@@ -23,6 +23,7 @@
 #include "foundation/Timer.h"
 #include "foundation/text.h"
 #include "foundation/util.h"
+#include "tasks/LineFormat.h"
 #include "views/Color.h"
 
 namespace {
@@ -30,11 +31,6 @@ namespace {
 bool lockingOn() { return context.config.getBoolean("locking"); }
 
 bool importing() { return context.cli2.getCommand(true) == "import"; }
-
-bool isClosed(const Task& task) {
-  const std::string_view status = task.get_ref("status");
-  return status == "completed" || status == "deleted";
-}
 
 // Calls visit with each uuid of a depends value, as getDependencies lists them.
 template <typename Visit>
@@ -138,39 +134,6 @@ TF2::TaskNote noteOf(const Task& task) {
           task.has("depends")};
 }
 
-bool isBlank(std::string_view line) {
-  for (char c : line)
-    if (c != ' ' && c != '\t' && c != '\r') return false;
-  return true;
-}
-
-// The bytes the writer refuses in a name, as a table: every field of every line is checked.
-struct NameBytes {
-  bool refused[256]{};
-  constexpr NameBytes() {
-    for (int c = 0; c < 0x20; ++c) refused[c] = true;
-    for (const char c : {':', '"', ' ', '[', ']'}) refused[static_cast<unsigned char>(c)] = true;
-  }
-};
-constexpr NameBytes kNameBytes;
-
-// The rule the writer holds every name to.
-bool writableName(const std::string& name) {
-  if (name.empty()) return false;
-  for (const char c : name)
-    if (kNameBytes.refused[static_cast<unsigned char>(c)]) return false;
-  return true;
-}
-
-// Dates are stored as epoch seconds.
-bool isEpoch(std::string_view value) {
-  std::size_t i = !value.empty() && value[0] == '-' ? 1 : 0;
-  if (i == value.size()) return false;
-  for (; i < value.size(); ++i)
-    if (value[i] < '0' || value[i] > '9') return false;
-  return true;
-}
-
 [[noreturn]] void refuseDamaged(const std::string& problem) {
   throw "This task line is damaged: " + problem;
 }
@@ -190,7 +153,7 @@ namespace {
 // reader from task to task: the same few names come back in every task.
 class NameChecks {
  public:
-  enum Found : char { unseen, plain, date, refused };
+  enum Found : char { unseen, undated, date, refused };
 
   Found found(int slot) const { return _bySlot[static_cast<std::size_t>(slot)]; }
   void note(int slot, Found found) { _bySlot[static_cast<std::size_t>(slot)] = found; }
@@ -207,13 +170,13 @@ void checkStored(const Task& task, const std::vector<std::string>& dates, NameCh
     NameChecks::Found found = slot >= 0 ? checks.found(slot) : NameChecks::unseen;
     if (found == NameChecks::unseen) {
       // The dates are in name order, as the texts compare.
-      found = !writableName(name)                                          ? NameChecks::refused
+      found = !lineFormat::writableName(name)                              ? NameChecks::refused
               : std::binary_search(dates.begin(), dates.end(), name.str()) ? NameChecks::date
-                                                                           : NameChecks::plain;
+                                                                           : NameChecks::undated;
       if (slot >= 0) checks.note(slot, found);
     }
     if (found == NameChecks::refused) refuseDamaged(format("'{1}' is not an attribute name", name));
-    if (found == NameChecks::date && !value.empty() && !isEpoch(value))
+    if (found == NameChecks::date && !value.empty() && !lineFormat::isEpoch(value))
       refuseDamaged(format("the {1} date '{2}' is not a date", name, value));
   }
 }
@@ -221,7 +184,7 @@ void checkStored(const Task& task, const std::vector<std::string>& dates, NameCh
 }  // namespace
 
 bool TF2::readStored(const std::string& line, const std::vector<std::string>& dates, Task& task) {
-  if (isBlank(line)) return false;
+  if (lineFormat::blank(line)) return false;
   try {
     task.parse(line);
   } catch (const std::string&) {
@@ -346,12 +309,9 @@ void TF2::add_task(Task& task) {
   addedTasks.push_back(task);
   if (importing()) tasksByUuid.emplace(task.get("uuid"), task);
 
-  if (task.id == 0) {
-    const std::string_view status = task.get_ref("status");
-    if (status == "pending" || status == "recurring" || status == "waiting") {
-      task.id = nextWorkingId();
-      if (!tasksLoaded && assignsIds) _idsBeforeLoad = true;
-    }
+  if (task.id == 0 && task.drawsWorkingId()) {
+    task.id = nextWorkingId();
+    if (!tasksLoaded && assignsIds) _idsBeforeLoad = true;
   }
   const std::string uuid = task.get("uuid");
   ids.set(task.id, uuid);
@@ -409,7 +369,7 @@ enum class Parsed : char { blank, task, later };
 // this program; any other, or one that readStored would refuse, is left for later.
 Parsed readInPlace(std::string_view line, const std::vector<std::string>& dates, NameChecks& checks,
                    Task& task) {
-  if (isBlank(line)) return Parsed::blank;
+  if (lineFormat::blank(line)) return Parsed::blank;
   if (!task.parseBracketed(line)) return Parsed::later;
   checkStored(task, dates, checks);
   return Parsed::task;
@@ -801,7 +761,7 @@ void TF2::scanDependencies(const std::vector<std::size_t>& hashes,
                            const std::vector<std::size_t>& dependents,
                            const std::vector<char>* statuses) {
   const auto closed = [&](std::size_t position) {
-    return statuses ? closedCode((*statuses)[position]) : isClosed(tasks[position]);
+    return statuses ? closedCode((*statuses)[position]) : tasks[position].isClosed();
   };
   // The uuids are views into the depends values, which nothing changes during the scan.
   std::unordered_map<std::string_view, std::size_t> named;
@@ -1027,30 +987,8 @@ void TF2::replaceTasks(std::vector<Task>&& list) {
   _replaced = true;
 }
 
-// The raw (still encoded) value of the named field of a bracketed data-file line. Walking the
-// fields, rather than searching for `name:"`, keeps a value that ends in " uuid:" or a name
-// such as "linkuuid" from being taken for the field.
 bool TF2::fieldValue(const std::string& line, std::string_view name, std::string_view& value) {
-  std::size_t i = !line.empty() && line[0] == '[' ? 1 : 0;
-  while (i < line.size()) {
-    const std::size_t colon = line.find(':', i);
-    if (colon == std::string::npos || colon + 1 >= line.size() || line[colon + 1] != '"')
-      return false;
-    std::size_t end = colon + 2;
-    bool escaped = false;
-    while (end < line.size() && (escaped || line[end] != '"')) {
-      escaped = !escaped && line[end] == '\\';
-      ++end;
-    }
-    if (end >= line.size()) return false;
-    if (std::string_view(line).substr(i, colon - i) == name) {
-      value = std::string_view(line).substr(colon + 2, end - colon - 2);
-      return true;
-    }
-    i = end + 1;
-    if (i < line.size() && line[i] == ' ') ++i;
-  }
-  return false;
+  return lineFormat::lastValue(line, name, value);
 }
 
 void IdIndex::reserve(std::size_t count) {
