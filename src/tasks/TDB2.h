@@ -207,8 +207,10 @@ class TF2 {
   /// Loading runs the dependency scan.
   void auto_dep_scan();
 
-  /// The task list itself, loaded first when needed. Callers may change tasks in place but not
-  /// their uuids.
+  /// The task list itself, loaded first when needed. Callers read the tasks and change one only
+  /// through modify_task (or replace the list): a rewrite writes every task that modify_task did
+  /// not touch as the line it was read from, and a debug build asserts that it still composes
+  /// to that line.
   std::vector<Task>& get_tasks();
   /// The line list itself, read first when needed; the lines a parse on the pool left in the
   /// file are read back.

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cassert>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -490,8 +491,12 @@ bool TF2::writesAsRead(std::size_t position, std::string_view line) const {
   if (position < _changed.size() && _changed[position]) return false;
   std::string_view uuid;
   // The uuid confirms the pairing; the task is the one parsed from the line.
-  return Task::isComposedLine(line, uuid) && !uuid.empty() &&
-         tasks[position].get_ref("uuid") == uuid;
+  const bool asRead =
+      Task::isComposedLine(line, uuid) && !uuid.empty() && tasks[position].get_ref("uuid") == uuid;
+  // Only modify_task may change a loaded task: one changed in place would be written as it was
+  // read, its change lost.
+  assert(!asRead || tasks[position].composesTo(line));
+  return asRead;
 }
 
 // The record of a change must be durable before any task file changes, so that a crash never

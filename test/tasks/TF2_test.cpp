@@ -1301,6 +1301,23 @@ TEST(UuidIndexTest, FindsTheFirstPositionOfEachKeyAsAMapWould) {
 // A rewrite writes every task as composing it gives, whether it takes the stored line as it
 // stands (an unchanged task whose line composes back to itself) or composes it: lines the
 // reader normalises, blank lines, changed and added tasks, and a second commit of the run.
+#ifndef NDEBUG
+// A rewrite writes a task that modify_task did not touch as the line it was read from: a task
+// changed in place behind its back would lose its change, which a debug build refuses.
+TEST_F(TF2Test, ATaskChangedInPlaceIsCaughtByTheRewrite) {
+  writePending(3);
+  Task second = stored(2);
+  second.setRaw("description", "changed properly");
+  EXPECT_DEATH(
+      {
+        db.pending.get_tasks()[0].setRaw("description", "changed in place");
+        db.pending.modify_task(second);
+        db.pending.commit();
+      },
+      "composesTo");
+}
+#endif
+
 TEST_F(TF2Test, RewriteWritesEachTaskAsComposingGives) {
   const std::vector<std::string> lines = {
       taskLine(1, "pending"),
