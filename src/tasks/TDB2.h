@@ -255,8 +255,6 @@ class TF2 {
   bool modify_task(const Task& task);
   /// Queues a line (the caller ends it with "\n").
   void add_line(const std::string& line);
-  /// Empties the task list and marks the file for rewriting.
-  void clear_tasks();
   /// Empties the line list and marks the file for rewriting.
   void clear_lines();
   /// At commit, under the lock, replaces the file by what `rewrite` makes of the lines it holds
@@ -276,8 +274,6 @@ class TF2 {
   void load_tasks();
   /// Reads the file's lines into `lines` (under the lock when `locking` is on).
   void load_lines();
-  /// Sets the blocked and blocking flags of the loaded tasks.
-  void dependency_scan();
   /// True while lines of a data file are being parsed into tasks: the stored dependencies are
   /// taken as they are, and nothing may look tasks up (that would load the file again).
   static bool reading();
@@ -386,7 +382,7 @@ class TF2 {
   bool linesLoaded{false};
   /// Tasks receive working ids when loaded.
   bool assignsIds{false};
-  /// Loading runs `dependency_scan`.
+  /// Loading sets the blocked and blocking flags.
   bool scansDependencies{false};
   /// The file's tasks in file order, with this run's additions.
   std::vector<Task> tasks;
@@ -457,8 +453,6 @@ class TF2 {
   void writeRewritten();
   std::function<std::vector<std::string>(const std::vector<std::string>&)> _rewrite;
   std::size_t findExact(std::string_view uuid);
-  void noteForScan(std::size_t position, std::vector<std::size_t>& hashes,
-                   std::vector<std::size_t>& dependents) const;
   void scanDependencies(const std::vector<std::size_t>& hashes,
                         const std::vector<std::size_t>& dependents,
                         const std::vector<char>* statuses = nullptr);

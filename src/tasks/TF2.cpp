@@ -123,11 +123,6 @@ class NotedDependencies {
   std::size_t _unresolved{0};
 };
 
-// What the id map and the dependency scan key a task by.
-std::size_t uuidHash(const Task& task) {
-  return std::hash<std::string_view>()(task.get_ref("uuid"));
-}
-
 TF2::TaskNote noteOf(const Task& task) {
   const std::string_view uuid = task.get_ref("uuid");
   return {std::hash<std::string_view>()(uuid), UuidIndex::hashOf(uuid), TF2::statusCode(task),
@@ -337,13 +332,6 @@ bool TF2::modify_task(const Task& task) {
 void TF2::add_line(const std::string& line) {
   lines.push_back(line);
   addedLines.push_back(line);
-  dirty = true;
-}
-
-void TF2::clear_tasks() {
-  tasks.clear();
-  _reshaped = true;
-  forgetIndex();
   dirty = true;
 }
 
@@ -738,21 +726,6 @@ TF2::LoadNotes TF2::takeLoadNotes() {
   if (notes.hashes.size() != tasks.size() || notes.statuses.size() != tasks.size())
     return LoadNotes();
   return notes;
-}
-
-void TF2::dependency_scan() {
-  std::vector<std::size_t> hashes;
-  std::vector<std::size_t> dependents;
-  hashes.reserve(tasks.size());
-  for (std::size_t i = 0; i < tasks.size(); ++i) noteForScan(i, hashes, dependents);
-  scanDependencies(hashes, dependents);
-}
-
-void TF2::noteForScan(std::size_t position, std::vector<std::size_t>& hashes,
-                      std::vector<std::size_t>& dependents) const {
-  const Task& task = tasks[position];
-  hashes.push_back(uuidHash(task));
-  if (task.has("depends")) dependents.push_back(position);
 }
 
 // Only the uuids that some task names are looked for, by the hashes of all uuids noted while
