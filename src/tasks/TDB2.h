@@ -230,7 +230,7 @@ class TF2 {
                  bool& stopped, FileStamp* stamp = nullptr);
   /// For an addition to a file not yet read: counts, from the raw lines under the lock, the
   /// tasks that loading would give working ids, and whether one of them has the uuid. False,
-  /// deciding nothing, when a line is not plainly one this program writes.
+  /// deciding nothing, when a line is not one as this program writes it.
   bool scanForAddition(const std::string& uuid, int& idCount, bool& taken);
 
   /// Copies the task with the working id into `out`, searching from position id-1 onwards;
@@ -316,18 +316,18 @@ class TF2 {
     std::string text;
   };
   /// What a parse on the pool notes of each line, so that numbering the tasks afterwards reads
-  /// no task: its TaskNote, and its uuid when that is 36 bytes long (`uuidKept`), 36 bytes a
+  /// no task: its TaskNote, and its uuid when that is 36 bytes long (`uuidNoted`), 36 bytes a
   /// line in `uuids`. When the file's dependencies are scanned, each chunk's depends values
   /// too; `dependenciesNoted` is false when a chunk could not note them.
   struct LineNotes {
     static constexpr std::size_t kUuidLength = IdIndex::kUuidLength;
     std::vector<TaskNote> tasks;
-    std::vector<char> uuidKept;
+    std::vector<char> uuidNoted;
     std::unique_ptr<char[]> uuids;
     std::vector<DependencyNotes> dependencies;
     bool dependenciesNoted{false};
 
-    /// The uuid noted for line i, which uuidKept must mark.
+    /// The uuid noted for line i, which uuidNoted must mark.
     std::string_view uuid(std::size_t i) const {
       return std::string_view(uuids.get() + i * kUuidLength, kUuidLength);
     }
@@ -612,7 +612,7 @@ class TDB2 {
   bool uniqueForAddition(const std::string& uuid);
   /// The counts of the project's open (pending, waiting) and completed tasks over both files
   /// and this run's additions, from the raw lines of a file not yet parsed; false when a line
-  /// or a status is not plainly readable so, and the tasks must be parsed.
+  /// or a status cannot be read so, and the tasks must be parsed.
   bool projectProgress(const std::string& project, int& remaining, int& done);
   /// True when no task of pending.data holds a working id under this uuid.
   bool verifyUniqueUUID(const std::string& uuid);

@@ -144,14 +144,14 @@ std::vector<std::string> TF2::dateNames() {
 
 namespace {
 
-// What checking stored tasks found of the names at an attribute map's fixed places, kept by one
+// What checking stored tasks found of the names at an attribute map's fixed places, held by one
 // reader from task to task: the same few names come back in every task.
 class NameChecks {
  public:
   enum Found : char { unseen, undated, date, refused };
 
   Found found(int slot) const { return _bySlot[static_cast<std::size_t>(slot)]; }
-  void note(int slot, Found found) { _bySlot[static_cast<std::size_t>(slot)] = found; }
+  void record(int slot, Found found) { _bySlot[static_cast<std::size_t>(slot)] = found; }
 
  private:
   std::array<Found, AttributeName::kSlots> _bySlot{};
@@ -168,7 +168,7 @@ void checkStored(const Task& task, const std::vector<std::string>& dates, NameCh
       found = !lineFormat::writableName(name)                              ? NameChecks::refused
               : std::binary_search(dates.begin(), dates.end(), name.str()) ? NameChecks::date
                                                                            : NameChecks::undated;
-      if (slot >= 0) checks.note(slot, found);
+      if (slot >= 0) checks.record(slot, found);
     }
     if (found == NameChecks::refused) refuseDamaged(format("'{1}' is not an attribute name", name));
     if (found == NameChecks::date && !value.empty() && !lineFormat::isEpoch(value))
@@ -272,19 +272,19 @@ int TF2::id(std::string_view uuid) {
     const int added = ids.id(uuid);
     if (added != 0) return added;
     // The text may lie in a task that loading replaces.
-    const std::string kept(uuid);
+    const std::string copy(uuid);
     load_tasks();
-    return ids.id(kept);
+    return ids.id(copy);
   }
   return ids.id(uuid);
 }
 
 int TF2::indexOf(std::string_view uuid) {
-  std::string kept;
+  std::string copy;
   if (!tasksLoaded) {
     // The text may lie in a task that loading replaces.
-    kept = uuid;
-    uuid = kept;
+    copy = uuid;
+    uuid = copy;
     load_tasks();
   }
   const std::size_t position = findExact(uuid);
@@ -377,7 +377,7 @@ std::vector<char> TF2::parseInPlace(const std::vector<std::string>& dates, std::
   const bool noting = assignsIds || scansDependencies;
   if (noting) {
     notes.tasks.resize(count);
-    notes.uuidKept.assign(count, 0);
+    notes.uuidNoted.assign(count, 0);
     // Left unset here: each worker touches the part it fills.
     notes.uuids.reset(new char[count * LineNotes::kUuidLength]);
   }
@@ -396,7 +396,7 @@ std::vector<char> TF2::parseInPlace(const std::vector<std::string>& dates, std::
     // would count towards the run's memory. In steps well below a chunk's share of a large file,
     // or every chunk holds all of its share until it ends.
     constexpr std::size_t kReleaseStep = std::size_t{1} << 18;
-    const char* kept = begin < unread.size() ? unread[begin].data() : nullptr;
+    const char* unreleased = begin < unread.size() ? unread[begin].data() : nullptr;
     bool failed = false;
     for (std::size_t i = begin; i < end; ++i) {
       const std::string_view line =
@@ -414,10 +414,10 @@ std::vector<char> TF2::parseInPlace(const std::vector<std::string>& dates, std::
       }
       if (i < unread.size()) {
         const char* read = line.data() + line.size();
-        if (static_cast<std::size_t>(read - kept) >= kReleaseStep || i + 1 == end ||
+        if (static_cast<std::size_t>(read - unreleased) >= kReleaseStep || i + 1 == end ||
             i + 1 == unread.size()) {
-          MappedText::release(kept, read);
-          kept = read;
+          MappedText::release(unreleased, read);
+          unreleased = read;
         }
       }
       if (kind == Parsed::later) continue;
@@ -436,7 +436,7 @@ std::vector<char> TF2::parseInPlace(const std::vector<std::string>& dates, std::
           if (uuid.size() == LineNotes::kUuidLength) {
             std::memcpy(notes.uuids.get() + i * LineNotes::kUuidLength, uuid.data(),
                         LineNotes::kUuidLength);
-            notes.uuidKept[i] = 1;
+            notes.uuidNoted[i] = 1;
           }
         }
         kinds[i] = static_cast<char>(parsed ? Parsed::task : Parsed::blank);
@@ -577,8 +577,8 @@ void TF2::load_tasks() {
         inParallel && !import &&
         std::all_of(kinds.begin(), kinds.end(),
                     [](char kind) { return static_cast<Parsed>(kind) == Parsed::task; }) &&
-        (!noting || std::all_of(lineNotes.uuidKept.begin(), lineNotes.uuidKept.end(),
-                                [](char uuidKept) { return uuidKept != 0; }));
+        (!noting || std::all_of(lineNotes.uuidNoted.begin(), lineNotes.uuidNoted.end(),
+                                [](char uuidNoted) { return uuidNoted != 0; }));
     if (together) {
       std::vector<std::size_t> offers;
       numberTogether(base, lineNotes, noted ? &noted->wanted() : nullptr, drawn, notes, keyHashes,
@@ -602,7 +602,7 @@ void TF2::load_tasks() {
           continue;
         if (noting && kind == Parsed::task) {
           note = lineNotes.tasks[i];
-          if (lineNotes.uuidKept[i]) uuid = lineNotes.uuid(i);
+          if (lineNotes.uuidNoted[i]) uuid = lineNotes.uuid(i);
         }
         if (kept != base + i) tasks[kept] = std::move(slot);
         if (noting && kind == Parsed::later) note = noteOf(tasks[kept]);
@@ -936,7 +936,7 @@ std::size_t TF2::firstWithKey(std::string_view uuid) {
   const std::size_t position = _positions.find(uuid, tasks, stale);
   if (!stale) return position;
   // The list is handed out by reference; an entry that no longer fits means it was reshaped,
-  // and the hashes loading kept may no longer stand where they were.
+  // and the hashes loading noted may no longer stand where they were.
   _keyHashes.clear();
   rebuildIndex();
   return _positions.find(uuid, tasks, stale);
