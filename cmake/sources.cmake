@@ -165,6 +165,7 @@ set(ORV_UNIT_TESTS
   test/tasks/AttributeName_test.cpp
   test/tasks/AttributeValue_test.cpp
   test/tasks/Task_test.cpp
+  test/tasks/LineFormat_test.cpp
   test/tasks/TaskFormat_test.cpp
   test/tasks/TaskJSON_test.cpp
   test/tasks/TaskModify_test.cpp

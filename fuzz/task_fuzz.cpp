@@ -1,7 +1,9 @@
 // Feeds arbitrary bytes to the task line reader and to the task JSON reader. Beyond crashes,
 // leaks and undefined behaviour, it checks that a task read from a bracketed line is written
-// back as a line that reads to the same task and is written the same again, and that the JSON
-// form of any task read is valid JSON whenever its attribute names are plain.
+// back as a line that reads to the same task and is written the same again, that the raw
+// scans of a line (the fields they find, the "stays as stored" checks) agree with its parse,
+// and that the JSON form of any task read is valid JSON whenever its attribute names are
+// plain.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -9,6 +11,7 @@
 #include <string>
 
 #include "foundation/JSON.h"
+#include "tasks/LineFormat.h"
 #include "tasks/Task.h"
 
 namespace {
@@ -61,7 +64,37 @@ void checkJSON(const Task& task) {
   check(root && root->type() == json::j_object);
 }
 
+// The fields the raw scans find are those the bracketed parse reads, or both refuse the line.
+void checkScans(const std::string& text) {
+  Task task;
+  const bool reads = task.parseBracketed(text);
+  const std::string_view names[] = {"status", "uuid", "wait", "modified"};
+  lineFormat::Field found[4];
+  check(lineFormat::lastFields(text, names, found) == reads);
+  std::string_view uuid;
+  const bool composed = Task::isComposedLine(text, uuid);
+  if (!reads) {
+    check(!composed);
+    return;
+  }
+  for (std::size_t k = 0; k < 4; ++k) {
+    check(found[k].name.empty() != task.has(names[k]));
+    if (!found[k].name.empty() && found[k].literal())
+      check(found[k].value == task.get_ref(names[k]));
+  }
+  std::string written;
+  try {
+    written = task.composeF4();
+  } catch (const std::string&) {
+    check(!composed && !task.composesTo(text));
+    return;
+  }
+  check(!composed || written == text);
+  check(task.composesTo(text) == (written == text));
+}
+
 void checkLine(const std::string& text) {
+  checkScans(text);
   Task task;
   try {
     task.parse(text);

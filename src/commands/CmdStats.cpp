@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/Context.h"
+#include "commands/journal.h"
 #include "expressions/Filter.h"
 #include "expressions/ISO8601.h"
 #include "foundation/FS.h"
@@ -86,114 +87,80 @@ int clampedSeconds(float seconds) {
   return static_cast<int>(seconds);
 }
 
-}  // namespace
+// What the tasks add up to. The pending days are kept per task and summed in list order, since
+// single-precision sums round by the order they are taken in.
+struct Tally {
+  long long earliest{0};
+  long long latest{1};
+  int total{0};
+  int pending{0};
+  int waiting{0};
+  int recurring{0};
+  int completed{0};
+  int deleted{0};
+  int blocked{0};
+  int blocking{0};
+  int tagged{0};
+  int annotations{0};
+  int descriptionLength{0};
+  std::vector<double> days;
+  // The distinct names, as views into the tasks' own values, which outlive the count.
+  std::unordered_set<std::string_view> tags;
+  std::unordered_set<std::string_view> projects;
+};
 
-CmdStats::CmdStats() : Command("stats") {}
+// Adds the task to the tally; throws as textToStatus for a status that cannot be read.
+void addTo(Tally& tally, const Task& task, time_t now) {
+  ++tally.total;
+  const Values values(task);
+  const Task::status status = Task::textToStatus(*values.status);
+  switch (status) {
+    case Task::pending:
+      ++tally.pending;
+      break;
+    case Task::completed:
+      ++tally.completed;
+      break;
+    case Task::deleted:
+      ++tally.deleted;
+      break;
+    case Task::recurring:
+      ++tally.recurring;
+      break;
+    case Task::waiting:
+      ++tally.waiting;
+      break;
+  }
+  if (task.blocked) ++tally.blocked;
+  if (task.blocking) ++tally.blocking;
 
-int CmdStats::execute(std::string& output) {
-  const std::string dateFormat = context.config.get("dateformat");
-  TDB2& tdb2 = context.tdb2;
+  const long long entry = decimal(*values.entry);
+  if (entry < tally.earliest) tally.earliest = entry;
+  if (entry > tally.latest) tally.latest = entry;
 
-  // Sizes first: reading a missing file creates it. A missing file counts 0.
-  const uint64_t dataSize = tdb2.pending.file.size() + tdb2.completed.file.size() +
-                            tdb2.undo.file.size() + tdb2.backlog.file.size();
+  if (status == Task::completed)
+    tally.days.push_back(static_cast<double>(decimal(*values.end) - entry) / 86400);
+  else if (status == Task::pending)
+    tally.days.push_back(static_cast<double>(now - entry) / 86400);
 
-  // Counted from the raw lines: the history can be a hundred thousand lines that nothing else
-  // here reads.
-  int undoCount = 0;
-  tdb2.undo.anyRawLine([&undoCount](std::string_view line) {
-    if (line == "---") ++undoCount;
-    return false;
-  });
+  tally.descriptionLength += static_cast<int>(values.description->size());
+  tally.annotations += task.annotationCount;
 
-  int backlogCount = 0;
-  tdb2.backlog.anyRawLine([&backlogCount](std::string_view line) {
-    if (!line.empty() && line[0] == '{') ++backlogCount;
-    return false;
-  });
+  // Each comma-separated piece counts, an empty one included, as the tag list gives them.
+  const AttributeValue& tagText = *values.tags;
+  if (!tagText.empty()) {
+    ++tally.tagged;
+    forEachPiece(tagText, [&tally](std::string_view tag) { tally.tags.insert(tag); });
+  }
+  const AttributeValue& project = *values.project;
+  if (!project.empty()) tally.projects.insert(project);
+}
 
-  Filter filter;
-  std::vector<Task*> matches;
-  filter.subset(matches);
-
-  const time_t now = ISO8601d().toEpoch();
-  // What the tasks add up to, a chunk of them at a time: on the pool for a long list, each chunk
-  // into a tally of its own, added up in order. The pending days are kept per task and summed
-  // in list order, since single-precision sums round by the order they are taken in.
-  struct Tally {
-    long long earliest{0};
-    long long latest{1};
-    int total{0};
-    int pending{0};
-    int waiting{0};
-    int recurring{0};
-    int completed{0};
-    int deleted{0};
-    int blocked{0};
-    int blocking{0};
-    int tagged{0};
-    int annotations{0};
-    int descriptionLength{0};
-    std::vector<double> days;
-    // The distinct names, as views into the tasks' own values, which outlive the count.
-    std::unordered_set<std::string_view> tags;
-    std::unordered_set<std::string_view> projects;
-  };
-  const auto add = [now](const Task& task, Tally& tally) {
-    ++tally.total;
-    const Values values(task);
-    const Task::status status = Task::textToStatus(*values.status);
-    switch (status) {
-      case Task::pending:
-        ++tally.pending;
-        break;
-      case Task::completed:
-        ++tally.completed;
-        break;
-      case Task::deleted:
-        ++tally.deleted;
-        break;
-      case Task::recurring:
-        ++tally.recurring;
-        break;
-      case Task::waiting:
-        ++tally.waiting;
-        break;
-    }
-    if (task.blocked) ++tally.blocked;
-    if (task.blocking) ++tally.blocking;
-
-    const long long entry = decimal(*values.entry);
-    if (entry < tally.earliest) tally.earliest = entry;
-    if (entry > tally.latest) tally.latest = entry;
-
-    if (status == Task::completed)
-      tally.days.push_back(static_cast<double>(decimal(*values.end) - entry) / 86400);
-    else if (status == Task::pending)
-      tally.days.push_back(static_cast<double>(now - entry) / 86400);
-
-    tally.descriptionLength += static_cast<int>(values.description->size());
-    tally.annotations += task.annotationCount;
-
-    // Each comma-separated piece counts, an empty one included, as the tag list gives them.
-    const AttributeValue& tagText = *values.tags;
-    if (!tagText.empty()) {
-      ++tally.tagged;
-      forEachPiece(tagText, [&tally](std::string_view tag) { tally.tags.insert(tag); });
-    }
-    const AttributeValue& project = *values.project;
-    if (!project.empty()) tally.projects.insert(project);
-  };
-  std::vector<Tally> tallies(parallel::chunksFor(matches.size()));
-  for (Tally& tally : tallies) tally.earliest = now;
-  // A status that cannot be read stops its chunk; the first such task in the list is reported.
-  parallel::forChunks(matches.size(), [&](std::size_t chunk, std::size_t begin, std::size_t end) {
-    for (std::size_t i = begin; i < end; ++i) add(*matches[i], tallies[chunk]);
-  });
-
+// The tallies of the chunks added up in order; `pendingDays` gets the days' sum.
+Tally sumOf(const std::vector<Tally>& tallies, time_t now, float& pendingDays) {
   Tally sum;
   sum.earliest = now;
-  float pendingDays = 0.0f;
+  pendingDays = 0.0f;
   for (const Tally& tally : tallies) {
     sum.earliest = std::min(sum.earliest, tally.earliest);
     sum.latest = std::max(sum.latest, tally.latest);
@@ -213,6 +180,55 @@ int CmdStats::execute(std::string& output) {
     sum.tags.insert(tally.tags.begin(), tally.tags.end());
     sum.projects.insert(tally.projects.begin(), tally.projects.end());
   }
+  return sum;
+}
+
+// The tally of the tasks, a chunk of them at a time: on the pool for a long list, each chunk
+// into a tally of its own. A status that cannot be read stops its chunk; the first such task
+// in the list is reported.
+Tally tallyOf(const std::vector<Task*>& matches, time_t now, float& pendingDays) {
+  std::vector<Tally> tallies(parallel::chunksFor(matches.size()));
+  for (Tally& tally : tallies) tally.earliest = now;
+  parallel::forChunks(matches.size(), [&](std::size_t chunk, std::size_t begin, std::size_t end) {
+    for (std::size_t i = begin; i < end; ++i) addTo(tallies[chunk], *matches[i], now);
+  });
+  return sumOf(tallies, now, pendingDays);
+}
+
+}  // namespace
+
+CmdStats::CmdStats() : Command("stats") {}
+
+int CmdStats::execute(std::string& output) {
+  const std::string dateFormat = context.config.get("dateformat");
+  TDB2& tdb2 = context.tdb2;
+
+  // Sizes first: reading a missing file creates it. A missing file counts 0.
+  const uint64_t dataSize = tdb2.pending.file.size() + tdb2.completed.file.size() +
+                            tdb2.undo.file.size() + tdb2.backlog.file.size();
+
+  // Counted from the raw lines: the history can be a hundred thousand lines that nothing else
+  // here reads.
+  Journal::Counter transactions;
+  tdb2.undo.anyRawLine([&transactions](std::string_view line) {
+    transactions.add(line);
+    return false;
+  });
+  const std::size_t undoCount = transactions.count();
+
+  int backlogCount = 0;
+  tdb2.backlog.anyRawLine([&backlogCount](std::string_view line) {
+    if (!line.empty() && line[0] == '{') ++backlogCount;
+    return false;
+  });
+
+  Filter filter;
+  std::vector<Task*> matches;
+  filter.subset(matches);
+
+  const time_t now = ISO8601d().toEpoch();
+  float pendingDays = 0.0f;
+  const Tally sum = tallyOf(matches, now, pendingDays);
 
   ViewText view;
   view.setWidth(context.getWidth());

@@ -21,16 +21,13 @@ Journal::Journal(const std::vector<std::string>& lines) : _lines(lines) {
     Transaction transaction;
     transaction.time = p;
     if (p + 1 >= count) break;
-    if (startsWith(lines[p + 1], "old")) {
-      if (p + 2 >= count) break;
-      transaction.hasPrevious = true;
-      transaction.previous = p + 1;
-      transaction.current = p + 2;
-      p += 4;
-    } else {
-      transaction.current = p + 1;
-      p += 3;
-    }
+    const std::size_t length = transactionLength(lines[p + 1]);
+    // The transaction stands once its current line does, its closing line or not.
+    if (p + length - 2 >= count) break;
+    transaction.hasPrevious = length == 4;
+    transaction.previous = transaction.hasPrevious ? p + 1 : 0;
+    transaction.current = p + length - 2;
+    p += length;
 
     const std::size_t position = _transactions.size();
     _transactions.push_back(transaction);
@@ -46,6 +43,17 @@ Journal::Journal(const std::vector<std::string>& lines) : _lines(lines) {
     }
   }
   std::sort(_byUuid.begin(), _byUuid.end());
+}
+
+std::size_t Journal::transactionLength(std::string_view second) {
+  return startsWith(second, "old") ? 4 : 3;
+}
+
+void Journal::Counter::add(std::string_view line) {
+  if (_at == 1) _length = transactionLength(line);
+  // The current line makes a transaction, as the constructor counts them.
+  if (_at >= 1 && _at + 2 == _length) ++_count;
+  _at = _at >= 1 && _at + 1 == _length ? 0 : _at + 1;
 }
 
 void Journal::find(const std::string& uuid, std::vector<std::size_t>& out) const {

@@ -22,6 +22,26 @@ class Journal {
     bool hasPrevious{false};
   };
 
+  /// The walk of the constructor, fed a line at a time, counting the transactions without
+  /// holding the lines: for a history that nothing else reads.
+  class Counter {
+   public:
+    /// The next line of undo.data, oldest first.
+    void add(std::string_view line);
+    /// The transactions the constructor's walk finds in the lines added so far. (The
+    /// constructor then keeps none of a history of three lines or fewer; a count keeps them.)
+    std::size_t count() const { return _count; }
+
+   private:
+    std::size_t _count{0};
+    std::size_t _at{0};
+    std::size_t _length{0};
+  };
+
+  /// The lines a transaction takes, closing line included, given its second line: four when
+  /// that is an "old" line, else three.
+  static std::size_t transactionLength(std::string_view second);
+
   /// Walks the lines oldest first: a time line, an optional "old" line, the current line and
   /// the closing line. Three lines or fewer give no transaction; a transaction cut short at the
   /// end is left out, and so is everything after it.

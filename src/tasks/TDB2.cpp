@@ -26,15 +26,11 @@
 #include "foundation/Timer.h"
 #include "foundation/clock.h"
 #include "foundation/text.h"
+#include "tasks/LineFormat.h"
 
 bool TDB2::debug_mode = false;
 
 namespace {
-
-bool isClosed(const Task& task) {
-  const std::string_view status = task.get_ref("status");
-  return status == "completed" || status == "deleted";
-}
 
 // Un-waits a waiting task whose wait date has passed; true when it did.
 bool unwait(Task& task, time_t when) {
@@ -114,7 +110,7 @@ void TDB2::update(Task& task, bool addToBacklog, bool addition) {
     }
   }
   if (addition) {
-    if (isClosed(task))
+    if (task.isClosed())
       completed.add_task(task);
     else
       pending.add_task(task);
@@ -466,7 +462,7 @@ void TDB2::classifyCompleted(GcPlan& plan, const HashFilter& pendingHashes, time
       if (twin != TF2::kNone) {
         plan.completedChanged = true;
         if (keepsCompletedCopy(pendingTasks[twin], task)) {
-          if (isClosed(task)) {
+          if (task.isClosed()) {
             // The pending copy goes and this one stays.
             plan.dropped.push_back(twin);
             plan.pendingChanged = true;
@@ -484,11 +480,10 @@ void TDB2::classifyCompleted(GcPlan& plan, const HashFilter& pendingHashes, time
         continue;
       }
     }
-    const std::string_view status = task.get_ref("status");
-    if (status == "pending" || status == "recurring" || status == "waiting") {
+    if (task.drawsWorkingId()) {
       // Noted first: un-waiting changes the task the views look into.
       _movedToPending.insert(std::string(uuid));
-      if (status == "waiting") unwait(task, when);
+      if (task.get_ref("status") == "waiting") unwait(task, when);
       plan.fates[i] = GcPlan::movesIn;
       plan.pendingChanged = plan.completedChanged = true;
     }
@@ -556,67 +551,46 @@ void TDB2::rebuild(GcPlan& plan) {
 
 namespace {
 
-// The raw value of the last field `name:"…"` of the line, or false. A raw double quote never
-// occurs inside an encoded value, so a match bounded by a field start and a field end cannot be
-// text inside another value; the last field of a name is the one a parse keeps. Fields are
-// written in name order, so status and uuid stand near the end and the search runs backwards,
-// from colon to colon: every field has one, and memrchr skips the text between them.
-template <std::size_t N>
-bool lastField(std::string_view line, const char (&name)[N], std::string_view& value) {
-  // A known length lets the name compare without a call.
-  constexpr std::size_t length = N - 1;
-  const std::size_t size = line.size();
-  // The shortest field that counts: a field start, the name, ':', '"' and one byte after it.
-  if (size < length + 4) return false;
-  const char* data = line.data();
-  // A colon that counts stands in [length + 1, size - 3]: one byte before the name, and the
-  // quote plus one byte after the colon.
-  const std::size_t lowest = length + 1;
-  std::size_t below = size - 2;
-  while (below > lowest) {
-    const void* found = ::memrchr(data + lowest, ':', below - lowest);
-    if (found == nullptr) return false;
-    const std::size_t colon = static_cast<std::size_t>(static_cast<const char*>(found) - data);
-    below = colon;
-    if (data[colon + 1] != '"') continue;
-    const std::size_t at = colon - length;
-    if ((data[at - 1] != ' ' && data[at - 1] != '[') || std::memcmp(data + at, name, length) != 0)
-      continue;
-    const std::size_t begin = colon + 2;
-    const void* quote = std::memchr(data + begin, '"', size - begin);
-    if (quote == nullptr) continue;
-    const std::size_t close = static_cast<std::size_t>(static_cast<const char*>(quote) - data);
-    if (close + 1 >= size || (data[close + 1] != ' ' && data[close + 1] != ']')) continue;
-    value = line.substr(begin, close - begin);
-    return true;
-  }
-  return false;
+constexpr std::string_view kStatusUuidWait[] = {"status", "uuid", "wait"};
+
+// The fields of a raw line that collection decides by, as a parse keeps them: status, uuid and
+// wait. False when a parse would refuse the line.
+bool glance(std::string_view line, lineFormat::Field (&found)[3]) {
+  return lineFormat::lastFields(line, kStatusUuidWait, found);
+}
+
+// The uuid of the fields glanced at, when it stands there as it reads (no escape or entity).
+bool literalUuid(const lineFormat::Field (&found)[3], std::string_view& uuid) {
+  const lineFormat::Field& field = found[1];
+  if (field.name.empty() || field.value.empty() || !field.literal()) return false;
+  uuid = field.value;
+  return true;
 }
 
 // A completed.data line whose task stays where it is unless pending.data holds its uuid: a
-// closed status, read from the raw line.
-bool closedLine(std::string_view line) {
-  std::string_view status;
-  return lastField(line, "status", status) && (status == "completed" || status == "deleted");
-}
-
-// The uuid of a raw line, when it stands there as it is (no escape to decode).
-bool plainUuid(std::string_view line, std::string_view& uuid) {
-  return lastField(line, "uuid", uuid) && uuid.find('\\') == std::string_view::npos;
+// closed status, read from the raw line. `uuid` gets its uuid, or stays empty when that does
+// not read as it stands.
+bool closedLine(std::string_view line, std::string_view& uuid) {
+  lineFormat::Field found[3];
+  uuid = std::string_view();
+  if (!glance(line, found) || !lineFormat::closedStatus(found[0].value)) return false;
+  literalUuid(found, uuid);
+  return true;
 }
 
 // Whether collection would change or move the task of one raw line of pending.data; the uuid's
 // hash goes into `hashes`.
 bool pendingLineMayChange(std::string_view line, time_t when, std::vector<std::size_t>& hashes) {
-  std::string_view status;
+  lineFormat::Field found[3];
   std::string_view uuid;
-  if (!lastField(line, "status", status) || !plainUuid(line, uuid)) return true;
+  if (!glance(line, found) || found[0].name.empty() || !literalUuid(found, uuid)) return true;
   hashes.push_back(std::hash<std::string_view>()(uuid));
-  if (status == "pending" || status == "recurring") return false;
-  if (status != "waiting") return true;
-  std::string_view wait;
+  const std::string_view status = found[0].value;
+  // An open task stays, and only a waiting one may change: its wait may have passed.
+  if (status != "waiting") return !lineFormat::drawsWorkingId(status);
+  const std::string_view wait = found[2].value;
   long long until = 0;
-  if (!lastField(line, "wait", wait)) return true;
+  if (found[2].name.empty()) return true;
   const auto [end, error] = std::from_chars(wait.data(), wait.data() + wait.size(), until);
   return error != std::errc() || end != wait.data() + wait.size() || until < when;
 }
@@ -654,7 +628,7 @@ void TDB2::glanceAtCompleted(CompletedGlance& glance, bool locking) {
     return [&hashes](const std::vector<std::string_view>& lines) {
       for (const std::string_view line : lines) {
         std::string_view uuid;
-        if (!closedLine(line) || !plainUuid(line, uuid)) return true;
+        if (!closedLine(line, uuid) || uuid.empty()) return true;
         hashes.push_back(std::hash<std::string_view>()(uuid));
       }
       return false;
@@ -700,11 +674,10 @@ bool TDB2::completedMayMove(const HashFilter& pendingHashes, bool confirm) {
         // only collect the candidates, and they are confirmed here afterwards.
         std::vector<std::vector<std::string_view>> candidates(parallel::chunksFor(lines.size()));
         const bool any = parallel::anyOf(lines.size(), [&](std::size_t chunk, std::size_t i) {
-          const std::string_view line = lines[i];
-          if (!closedLine(line)) return true;
-          if (!checkUuids) return false;
           std::string_view uuid;
-          if (!plainUuid(line, uuid)) return true;
+          if (!closedLine(lines[i], uuid)) return true;
+          if (!checkUuids) return false;
+          if (uuid.empty()) return true;
           // The two hashes agree by definition, so the text is copied only on a likely match.
           if (!pendingHashes.mayContain(std::hash<std::string_view>()(uuid))) return false;
           if (!confirm) return true;
@@ -744,7 +717,7 @@ std::vector<Task> TDB2::siblings(Task& task) {
   if (!task.has("parent")) return results;
   const std::string_view parent = task.get_ref("parent");
   for (const auto& candidate : pending.get_tasks())
-    if (candidate.id != task.id && !isClosed(candidate) && candidate.get_ref("parent") == parent)
+    if (candidate.id != task.id && !candidate.isClosed() && candidate.get_ref("parent") == parent)
       results.push_back(candidate);
   return results;
 }
@@ -753,7 +726,7 @@ std::vector<Task> TDB2::children(Task& task) {
   std::vector<Task> results;
   const std::string_view uuid = task.get_ref("uuid");
   for (const auto& candidate : pending.get_tasks())
-    if (candidate.id != task.id && !isClosed(candidate) && candidate.get_ref("parent") == uuid)
+    if (candidate.id != task.id && !candidate.isClosed() && candidate.get_ref("parent") == uuid)
       results.push_back(candidate);
   return results;
 }

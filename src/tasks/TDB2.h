@@ -208,8 +208,10 @@ class TF2 {
   /// Loading runs the dependency scan.
   void auto_dep_scan();
 
-  /// The task list itself, loaded first when needed. Callers may change tasks in place but not
-  /// their uuids.
+  /// The task list itself, loaded first when needed. Callers read the tasks and change one only
+  /// through modify_task (or replace the list): a rewrite writes every task that modify_task did
+  /// not touch as the line it was read from, and a debug build asserts that it still composes
+  /// to that line.
   std::vector<Task>& get_tasks();
   /// The line list itself, read first when needed; the lines a parse on the pool left in the
   /// file are read back.
@@ -229,7 +231,7 @@ class TF2 {
                  bool& stopped, FileStamp* stamp = nullptr);
   /// For an addition to a file not yet read: counts, from the raw lines under the lock, the
   /// tasks that loading would give working ids, and whether one of them has the uuid. False,
-  /// deciding nothing, when a line is not plainly one this program writes.
+  /// deciding nothing, when a line is not one as this program writes it.
   bool scanForAddition(const std::string& uuid, int& idCount, bool& taken);
 
   /// Copies the task with the working id into `out`, searching from position id-1 onwards;
@@ -254,8 +256,6 @@ class TF2 {
   bool modify_task(const Task& task);
   /// Queues a line (the caller ends it with "\n").
   void add_line(const std::string& line);
-  /// Empties the task list and marks the file for rewriting.
-  void clear_tasks();
   /// Empties the line list and marks the file for rewriting.
   void clear_lines();
   /// At commit, under the lock, replaces the file by what `rewrite` makes of the lines it holds
@@ -275,8 +275,6 @@ class TF2 {
   void load_tasks();
   /// Reads the file's lines into `lines` (under the lock when `locking` is on).
   void load_lines();
-  /// Sets the blocked and blocking flags of the loaded tasks.
-  void dependency_scan();
   /// True while lines of a data file are being parsed into tasks: the stored dependencies are
   /// taken as they are, and nothing may look tasks up (that would load the file again).
   static bool reading();
@@ -319,18 +317,18 @@ class TF2 {
     std::string text;
   };
   /// What a parse on the pool notes of each line, so that numbering the tasks afterwards reads
-  /// no task: its TaskNote, and its uuid when that is 36 bytes long (`uuidKept`), 36 bytes a
+  /// no task: its TaskNote, and its uuid when that is 36 bytes long (`uuidNoted`), 36 bytes a
   /// line in `uuids`. When the file's dependencies are scanned, each chunk's depends values
   /// too; `dependenciesNoted` is false when a chunk could not note them.
   struct LineNotes {
     static constexpr std::size_t kUuidLength = IdIndex::kUuidLength;
     std::vector<TaskNote> tasks;
-    std::vector<char> uuidKept;
+    std::vector<char> uuidNoted;
     std::unique_ptr<char[]> uuids;
     std::vector<DependencyNotes> dependencies;
     bool dependenciesNoted{false};
 
-    /// The uuid noted for line i, which uuidKept must mark.
+    /// The uuid noted for line i, which uuidNoted must mark.
     std::string_view uuid(std::size_t i) const {
       return std::string_view(uuids.get() + i * kUuidLength, kUuidLength);
     }
@@ -385,7 +383,7 @@ class TF2 {
   bool linesLoaded{false};
   /// Tasks receive working ids when loaded.
   bool assignsIds{false};
-  /// Loading runs `dependency_scan`.
+  /// Loading sets the blocked and blocking flags.
   bool scansDependencies{false};
   /// The file's tasks in file order, with this run's additions.
   std::vector<Task> tasks;
@@ -405,9 +403,9 @@ class TF2 {
   /// Working ids and uuids, both ways.
   IdIndex ids;
 
-  /// The raw (still encoded) value of the named field of a bracketed data-file line, found by
-  /// walking the fields so that a name inside another field or value never matches. False
-  /// when the line has no such field or cannot be walked.
+  /// The raw (still encoded) value of the field a parse of the bracketed data-file line keeps
+  /// under the name (the last one), found by walking the fields so that a name inside another
+  /// field or value never matches. False when the line has no such field or does not parse.
   static bool fieldValue(const std::string& line, std::string_view name, std::string_view& value);
 
  private:
@@ -456,8 +454,6 @@ class TF2 {
   void writeRewritten();
   std::function<std::vector<std::string>(const std::vector<std::string>&)> _rewrite;
   std::size_t findExact(std::string_view uuid);
-  void noteForScan(std::size_t position, std::vector<std::size_t>& hashes,
-                   std::vector<std::size_t>& dependents) const;
   void scanDependencies(const std::vector<std::size_t>& hashes,
                         const std::vector<std::size_t>& dependents,
                         const std::vector<char>* statuses = nullptr);
@@ -622,7 +618,7 @@ class TDB2 {
   bool uniqueForAddition(const std::string& uuid);
   /// The counts of the project's open (pending, waiting) and completed tasks over both files
   /// and this run's additions, from the raw lines of a file not yet parsed; false when a line
-  /// or a status is not plainly readable so, and the tasks must be parsed.
+  /// or a status cannot be read so, and the tasks must be parsed.
   bool projectProgress(const std::string& project, int& remaining, int& done);
   /// True when no task of pending.data holds a working id under this uuid.
   bool verifyUniqueUUID(const std::string& uuid);

@@ -2,7 +2,7 @@
 
 // Answers that the raw lines of a task file give without parsing them into tasks: whether an
 // addition's uuid is free and which working id it gets, and a project's progress. Each answer
-// needs every line to be plainly one this program writes; on any doubt the caller parses, so
+// needs every line to be one as this program writes it; on any doubt the caller parses, so
 // that a damaged line is reported as loading reports it.
 #include <cstddef>
 #include <cstring>
@@ -15,77 +15,50 @@
 #include "foundation/FS.h"
 #include "foundation/Parallel.h"
 #include "foundation/bytescan.h"
+#include "tasks/LineFormat.h"
 #include "tasks/Task.h"
 
 namespace {
 
-enum class Plain { blank, task, doubtful };
-
-bool isEpoch(std::string_view value) {
-  const std::size_t sign = !value.empty() && value[0] == '-' ? 1 : 0;
-  return value.size() > sign && allDigits(value.substr(sign));
-}
+enum class RawLine { blank, task, doubtful };
 
 // Walks a bracketed line whose fields are in strict name order and whose dates are epoch
 // numbers: such a line parses into exactly these names, and into these values where they hold
 // no escape or entity (`field` refuses those where it reads a value, by returning false).
 // `dates` is sorted, as dateNames gives it, so one walk beside the names finds them.
 template <typename Field>
-Plain plainFields(std::string_view line, const std::vector<std::string>& dates, Field field) {
-  if (line.find_first_not_of(" \t\r") == std::string_view::npos) return Plain::blank;
-  if (line.back() == '\r') line.remove_suffix(1);
-  const std::size_t end = line.size() - 1;
-  if (line.size() < 3 || line[0] != '[' || line.find(']') != end) return Plain::doubtful;
-  const char* data = line.data();
+RawLine writtenFields(std::string_view line, const std::vector<std::string>& dates, Field field) {
+  if (lineFormat::blank(line)) return RawLine::blank;
   auto date = dates.begin();
   std::string_view previous;
-  std::size_t i = 1;
-  while (i < end) {
-    // The name runs to the first colon and holds no byte the writer refuses.
-    const std::size_t colon = static_cast<std::size_t>(
-        firstControlOr<':', '"', ' ', '[', ']'>(data + i, data + end) - data);
-    if (colon == i || data[colon] != ':' || colon + 1 >= end || data[colon + 1] != '"')
-      return Plain::doubtful;
-    // A quote ends the value unless an odd run of backslashes escapes it.
-    std::size_t close = colon + 2;
-    for (;; ++close) {
-      close = static_cast<std::size_t>(firstOf<'"'>(data + close, data + end) - data);
-      if (close >= end) return Plain::doubtful;
-      std::size_t run = close;
-      while (run > colon + 2 && data[run - 1] == '\\') --run;
-      if ((close - run) % 2 == 0) break;
-    }
-    const std::string_view name = line.substr(i, colon - i);
-    const std::string_view value = line.substr(colon + 2, close - colon - 2);
-    if (!sortsAfter(name, previous) || name == "modification") return Plain::doubtful;
+  const bool read = lineFormat::walkLine(line, [&](const lineFormat::Field& walked) {
+    const std::string_view name = walked.name;
+    // A name the writer refuses, an old one, or one out of order needs the parse to tell it.
+    if (!lineFormat::writableName(name) || !sortsAfter(name, previous) ||
+        lineFormat::legacyName(name))
+      return false;
     // Escapes decode without fail; only a date must be plain digits.
     while (date != dates.end() && sortsAfter(name, *date)) ++date;
-    if (date != dates.end() && name == *date && !value.empty() && !isEpoch(value))
-      return Plain::doubtful;
-    if (!field(name, value)) return Plain::doubtful;
+    if (date != dates.end() && name == *date && !walked.value.empty() &&
+        !lineFormat::isEpoch(walked.value))
+      return false;
     previous = name;
-    i = close + 1;
-    if (i < end && data[i] == ' ') ++i;
-  }
-  return Plain::task;
+    return field(name, walked);
+  });
+  return read ? RawLine::task : RawLine::doubtful;
 }
 
-bool literal(std::string_view value) {
-  return !std::memchr(value.data(), '&', value.size()) &&
-         !std::memchr(value.data(), '\\', value.size());
-}
-
-// The status and one other field of a line, when plainFields finds the line plain.
-Plain statusAnd(std::string_view line, const std::vector<std::string>& dates,
-                std::string_view other, std::string_view& status, std::string_view& value) {
-  return plainFields(line, dates, [&](std::string_view name, std::string_view field) {
+// The status and one other field of a line, when writtenFields reads the line as written.
+RawLine statusAnd(std::string_view line, const std::vector<std::string>& dates,
+                  std::string_view other, std::string_view& status, std::string_view& value) {
+  return writtenFields(line, dates, [&](std::string_view name, const lineFormat::Field& field) {
     if (name == "status")
-      status = field;
+      status = field.value;
     else if (name == other)
-      value = field;
+      value = field.value;
     else
       return true;
-    return literal(field);
+    return field.literal();
   });
 }
 
@@ -110,11 +83,11 @@ bool TF2::scanForAddition(const std::string& uuid, int& idCount, bool& taken) {
     const bool doubt = parallel::anyOf(raw.size(), [&](std::size_t chunk, std::size_t i) {
       std::string_view status;
       std::string_view found;
-      const Plain kind = statusAnd(raw[i], dates, "uuid", status, found);
-      if (kind == Plain::blank) return false;
-      if (kind == Plain::doubtful) return true;
+      const RawLine kind = statusAnd(raw[i], dates, "uuid", status, found);
+      if (kind == RawLine::blank) return false;
+      if (kind == RawLine::doubtful) return true;
       // Loading gives an id to every task but, while garbage collection runs, a closed one.
-      if (gcRuns && (status == "completed" || status == "deleted")) return false;
+      if (gcRuns && lineFormat::closedStatus(status)) return false;
       ++tallies[chunk].count;
       if (found == uuid) tallies[chunk].taken = true;
       return false;
@@ -174,9 +147,9 @@ bool TDB2::projectProgress(const std::string& project, int& remaining, int& done
           const bool any = parallel::anyOf(raw.size(), [&](std::size_t chunk, std::size_t i) {
             std::string_view status;
             std::string_view named;
-            const Plain kind = statusAnd(raw[i], dates, "project", status, named);
-            if (kind == Plain::blank) return false;
-            return kind == Plain::doubtful ||
+            const RawLine kind = statusAnd(raw[i], dates, "project", status, named);
+            if (kind == RawLine::blank) return false;
+            return kind == RawLine::doubtful ||
                    (named == project && !count(status, counts[chunk].first, counts[chunk].second));
           });
           for (const auto& [open, closed] : counts) {

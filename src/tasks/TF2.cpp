@@ -23,6 +23,7 @@
 #include "foundation/Timer.h"
 #include "foundation/pages.h"
 #include "foundation/text.h"
+#include "tasks/LineFormat.h"
 #include "views/Color.h"
 
 namespace {
@@ -30,11 +31,6 @@ namespace {
 bool lockingOn() { return context.config.getBoolean("locking"); }
 
 bool importing() { return context.cli2.getCommand(true) == "import"; }
-
-bool isClosed(const Task& task) {
-  const std::string_view status = task.get_ref("status");
-  return status == "completed" || status == "deleted";
-}
 
 // Calls visit with each uuid of a depends value, as getDependencies lists them.
 template <typename Visit>
@@ -127,48 +123,10 @@ class NotedDependencies {
   std::size_t _unresolved{0};
 };
 
-// What the id map and the dependency scan key a task by.
-std::size_t uuidHash(const Task& task) {
-  return std::hash<std::string_view>()(task.get_ref("uuid"));
-}
-
 TF2::TaskNote noteOf(const Task& task) {
   const std::string_view uuid = task.get_ref("uuid");
   return {std::hash<std::string_view>()(uuid), UuidIndex::hashOf(uuid), TF2::statusCode(task),
           task.has("depends")};
-}
-
-bool isBlank(std::string_view line) {
-  for (char c : line)
-    if (c != ' ' && c != '\t' && c != '\r') return false;
-  return true;
-}
-
-// The bytes the writer refuses in a name, as a table: every field of every line is checked.
-struct NameBytes {
-  bool refused[256]{};
-  constexpr NameBytes() {
-    for (int c = 0; c < 0x20; ++c) refused[c] = true;
-    for (const char c : {':', '"', ' ', '[', ']'}) refused[static_cast<unsigned char>(c)] = true;
-  }
-};
-constexpr NameBytes kNameBytes;
-
-// The rule the writer holds every name to.
-bool writableName(const std::string& name) {
-  if (name.empty()) return false;
-  for (const char c : name)
-    if (kNameBytes.refused[static_cast<unsigned char>(c)]) return false;
-  return true;
-}
-
-// Dates are stored as epoch seconds.
-bool isEpoch(std::string_view value) {
-  std::size_t i = !value.empty() && value[0] == '-' ? 1 : 0;
-  if (i == value.size()) return false;
-  for (; i < value.size(); ++i)
-    if (value[i] < '0' || value[i] > '9') return false;
-  return true;
 }
 
 [[noreturn]] void refuseDamaged(const std::string& problem) {
@@ -186,14 +144,14 @@ std::vector<std::string> TF2::dateNames() {
 
 namespace {
 
-// What checking stored tasks found of the names at an attribute map's fixed places, kept by one
+// What checking stored tasks found of the names at an attribute map's fixed places, held by one
 // reader from task to task: the same few names come back in every task.
 class NameChecks {
  public:
-  enum Found : char { unseen, plain, date, refused };
+  enum Found : char { unseen, undated, date, refused };
 
   Found found(int slot) const { return _bySlot[static_cast<std::size_t>(slot)]; }
-  void note(int slot, Found found) { _bySlot[static_cast<std::size_t>(slot)] = found; }
+  void record(int slot, Found found) { _bySlot[static_cast<std::size_t>(slot)] = found; }
 
  private:
   std::array<Found, AttributeName::kSlots> _bySlot{};
@@ -207,13 +165,13 @@ void checkStored(const Task& task, const std::vector<std::string>& dates, NameCh
     NameChecks::Found found = slot >= 0 ? checks.found(slot) : NameChecks::unseen;
     if (found == NameChecks::unseen) {
       // The dates are in name order, as the texts compare.
-      found = !writableName(name)                                          ? NameChecks::refused
+      found = !lineFormat::writableName(name)                              ? NameChecks::refused
               : std::binary_search(dates.begin(), dates.end(), name.str()) ? NameChecks::date
-                                                                           : NameChecks::plain;
-      if (slot >= 0) checks.note(slot, found);
+                                                                           : NameChecks::undated;
+      if (slot >= 0) checks.record(slot, found);
     }
     if (found == NameChecks::refused) refuseDamaged(format("'{1}' is not an attribute name", name));
-    if (found == NameChecks::date && !value.empty() && !isEpoch(value))
+    if (found == NameChecks::date && !value.empty() && !lineFormat::isEpoch(value))
       refuseDamaged(format("the {1} date '{2}' is not a date", name, value));
   }
 }
@@ -221,7 +179,7 @@ void checkStored(const Task& task, const std::vector<std::string>& dates, NameCh
 }  // namespace
 
 bool TF2::readStored(const std::string& line, const std::vector<std::string>& dates, Task& task) {
-  if (isBlank(line)) return false;
+  if (lineFormat::blank(line)) return false;
   try {
     task.parse(line);
   } catch (const std::string&) {
@@ -314,19 +272,19 @@ int TF2::id(std::string_view uuid) {
     const int added = ids.id(uuid);
     if (added != 0) return added;
     // The text may lie in a task that loading replaces.
-    const std::string kept(uuid);
+    const std::string copy(uuid);
     load_tasks();
-    return ids.id(kept);
+    return ids.id(copy);
   }
   return ids.id(uuid);
 }
 
 int TF2::indexOf(std::string_view uuid) {
-  std::string kept;
+  std::string copy;
   if (!tasksLoaded) {
     // The text may lie in a task that loading replaces.
-    kept = uuid;
-    uuid = kept;
+    copy = uuid;
+    uuid = copy;
     load_tasks();
   }
   const std::size_t position = findExact(uuid);
@@ -346,12 +304,9 @@ void TF2::add_task(Task& task) {
   addedTasks.push_back(task);
   if (importing()) tasksByUuid.emplace(task.get("uuid"), task);
 
-  if (task.id == 0) {
-    const std::string_view status = task.get_ref("status");
-    if (status == "pending" || status == "recurring" || status == "waiting") {
-      task.id = nextWorkingId();
-      if (!tasksLoaded && assignsIds) _idsBeforeLoad = true;
-    }
+  if (task.id == 0 && task.drawsWorkingId()) {
+    task.id = nextWorkingId();
+    if (!tasksLoaded && assignsIds) _idsBeforeLoad = true;
   }
   const std::string uuid = task.get("uuid");
   ids.set(task.id, uuid);
@@ -380,13 +335,6 @@ void TF2::add_line(const std::string& line) {
   dirty = true;
 }
 
-void TF2::clear_tasks() {
-  tasks.clear();
-  _reshaped = true;
-  forgetIndex();
-  dirty = true;
-}
-
 void TF2::clear_lines() {
   lines.clear();
   forgetDisk();
@@ -409,7 +357,7 @@ enum class Parsed : char { blank, task, later };
 // this program; any other, or one that readStored would refuse, is left for later.
 Parsed readInPlace(std::string_view line, const std::vector<std::string>& dates, NameChecks& checks,
                    Task& task) {
-  if (isBlank(line)) return Parsed::blank;
+  if (lineFormat::blank(line)) return Parsed::blank;
   if (!task.parseBracketed(line)) return Parsed::later;
   checkStored(task, dates, checks);
   return Parsed::task;
@@ -429,7 +377,7 @@ std::vector<char> TF2::parseInPlace(const std::vector<std::string>& dates, std::
   const bool noting = assignsIds || scansDependencies;
   if (noting) {
     notes.tasks.resize(count);
-    notes.uuidKept.assign(count, 0);
+    notes.uuidNoted.assign(count, 0);
     // Left unset here: each worker touches the part it fills.
     notes.uuids.reset(new char[count * LineNotes::kUuidLength]);
   }
@@ -448,7 +396,7 @@ std::vector<char> TF2::parseInPlace(const std::vector<std::string>& dates, std::
     // would count towards the run's memory. In steps well below a chunk's share of a large file,
     // or every chunk holds all of its share until it ends.
     constexpr std::size_t kReleaseStep = std::size_t{1} << 18;
-    const char* kept = begin < unread.size() ? unread[begin].data() : nullptr;
+    const char* unreleased = begin < unread.size() ? unread[begin].data() : nullptr;
     bool failed = false;
     for (std::size_t i = begin; i < end; ++i) {
       const std::string_view line =
@@ -466,10 +414,10 @@ std::vector<char> TF2::parseInPlace(const std::vector<std::string>& dates, std::
       }
       if (i < unread.size()) {
         const char* read = line.data() + line.size();
-        if (static_cast<std::size_t>(read - kept) >= kReleaseStep || i + 1 == end ||
+        if (static_cast<std::size_t>(read - unreleased) >= kReleaseStep || i + 1 == end ||
             i + 1 == unread.size()) {
-          MappedText::release(kept, read);
-          kept = read;
+          MappedText::release(unreleased, read);
+          unreleased = read;
         }
       }
       if (kind == Parsed::later) continue;
@@ -488,7 +436,7 @@ std::vector<char> TF2::parseInPlace(const std::vector<std::string>& dates, std::
           if (uuid.size() == LineNotes::kUuidLength) {
             std::memcpy(notes.uuids.get() + i * LineNotes::kUuidLength, uuid.data(),
                         LineNotes::kUuidLength);
-            notes.uuidKept[i] = 1;
+            notes.uuidNoted[i] = 1;
           }
         }
         kinds[i] = static_cast<char>(parsed ? Parsed::task : Parsed::blank);
@@ -629,8 +577,8 @@ void TF2::load_tasks() {
         inParallel && !import &&
         std::all_of(kinds.begin(), kinds.end(),
                     [](char kind) { return static_cast<Parsed>(kind) == Parsed::task; }) &&
-        (!noting || std::all_of(lineNotes.uuidKept.begin(), lineNotes.uuidKept.end(),
-                                [](char uuidKept) { return uuidKept != 0; }));
+        (!noting || std::all_of(lineNotes.uuidNoted.begin(), lineNotes.uuidNoted.end(),
+                                [](char uuidNoted) { return uuidNoted != 0; }));
     if (together) {
       std::vector<std::size_t> offers;
       numberTogether(base, lineNotes, noted ? &noted->wanted() : nullptr, drawn, notes, keyHashes,
@@ -654,7 +602,7 @@ void TF2::load_tasks() {
           continue;
         if (noting && kind == Parsed::task) {
           note = lineNotes.tasks[i];
-          if (lineNotes.uuidKept[i]) uuid = lineNotes.uuid(i);
+          if (lineNotes.uuidNoted[i]) uuid = lineNotes.uuid(i);
         }
         if (kept != base + i) tasks[kept] = std::move(slot);
         if (noting && kind == Parsed::later) note = noteOf(tasks[kept]);
@@ -780,28 +728,13 @@ TF2::LoadNotes TF2::takeLoadNotes() {
   return notes;
 }
 
-void TF2::dependency_scan() {
-  std::vector<std::size_t> hashes;
-  std::vector<std::size_t> dependents;
-  hashes.reserve(tasks.size());
-  for (std::size_t i = 0; i < tasks.size(); ++i) noteForScan(i, hashes, dependents);
-  scanDependencies(hashes, dependents);
-}
-
-void TF2::noteForScan(std::size_t position, std::vector<std::size_t>& hashes,
-                      std::vector<std::size_t>& dependents) const {
-  const Task& task = tasks[position];
-  hashes.push_back(uuidHash(task));
-  if (task.has("depends")) dependents.push_back(position);
-}
-
 // Only the uuids that some task names are looked for, by the hashes of all uuids noted while
 // each task was at hand: a pass over a large list then reads each task's attributes once.
 void TF2::scanDependencies(const std::vector<std::size_t>& hashes,
                            const std::vector<std::size_t>& dependents,
                            const std::vector<char>* statuses) {
   const auto closed = [&](std::size_t position) {
-    return statuses ? closedCode((*statuses)[position]) : isClosed(tasks[position]);
+    return statuses ? closedCode((*statuses)[position]) : tasks[position].isClosed();
   };
   // The uuids are views into the depends values, which nothing changes during the scan.
   std::unordered_map<std::string_view, std::size_t> named;
@@ -1003,7 +936,7 @@ std::size_t TF2::firstWithKey(std::string_view uuid) {
   const std::size_t position = _positions.find(uuid, tasks, stale);
   if (!stale) return position;
   // The list is handed out by reference; an entry that no longer fits means it was reshaped,
-  // and the hashes loading kept may no longer stand where they were.
+  // and the hashes loading noted may no longer stand where they were.
   _keyHashes.clear();
   rebuildIndex();
   return _positions.find(uuid, tasks, stale);
@@ -1027,30 +960,8 @@ void TF2::replaceTasks(std::vector<Task>&& list) {
   _replaced = true;
 }
 
-// The raw (still encoded) value of the named field of a bracketed data-file line. Walking the
-// fields, rather than searching for `name:"`, keeps a value that ends in " uuid:" or a name
-// such as "linkuuid" from being taken for the field.
 bool TF2::fieldValue(const std::string& line, std::string_view name, std::string_view& value) {
-  std::size_t i = !line.empty() && line[0] == '[' ? 1 : 0;
-  while (i < line.size()) {
-    const std::size_t colon = line.find(':', i);
-    if (colon == std::string::npos || colon + 1 >= line.size() || line[colon + 1] != '"')
-      return false;
-    std::size_t end = colon + 2;
-    bool escaped = false;
-    while (end < line.size() && (escaped || line[end] != '"')) {
-      escaped = !escaped && line[end] == '\\';
-      ++end;
-    }
-    if (end >= line.size()) return false;
-    if (std::string_view(line).substr(i, colon - i) == name) {
-      value = std::string_view(line).substr(colon + 2, end - colon - 2);
-      return true;
-    }
-    i = end + 1;
-    if (i < line.size() && line[i] == ' ') ++i;
-  }
-  return false;
+  return lineFormat::lastValue(line, name, value);
 }
 
 void IdIndex::reserve(std::size_t count) {

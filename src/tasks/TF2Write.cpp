@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cassert>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -22,6 +23,7 @@
 #include "foundation/FS.h"
 #include "foundation/Parallel.h"
 #include "foundation/text.h"
+#include "tasks/LineFormat.h"
 
 namespace {
 
@@ -55,13 +57,6 @@ FileStamp stampOf(const struct stat& status) {
   stamp.ctime =
       static_cast<long long>(status.st_ctim.tv_sec) * 1000000000LL + status.st_ctim.tv_nsec;
   return stamp;
-}
-
-// As loading tells a line that holds no task.
-bool blankLine(std::string_view line) {
-  for (const char c : line)
-    if (c != ' ' && c != '\t' && c != '\r') return false;
-  return true;
 }
 
 std::string failure(const std::string& path, int error) {
@@ -454,7 +449,7 @@ void TF2::writeRewrite() {
   std::vector<const std::string_view*> sources(read, nullptr);
   std::size_t next = 0;
   for (std::size_t i = 0; i < read && next < stored.size(); ++i) {
-    while (next < stored.size() && blankLine(stored[next])) ++next;
+    while (next < stored.size() && lineFormat::blank(stored[next])) ++next;
     if (next < stored.size()) sources[i] = &stored[next++];
   }
   // A task this run did not change is written as the line it was read from when the line alone
@@ -496,8 +491,12 @@ bool TF2::writesAsRead(std::size_t position, std::string_view line) const {
   if (position < _changed.size() && _changed[position]) return false;
   std::string_view uuid;
   // The uuid confirms the pairing; the task is the one parsed from the line.
-  return Task::isComposedLine(line, uuid) && !uuid.empty() &&
-         tasks[position].get_ref("uuid") == uuid;
+  const bool asRead =
+      Task::isComposedLine(line, uuid) && !uuid.empty() && tasks[position].get_ref("uuid") == uuid;
+  // Only modify_task may change a loaded task: one changed in place would be written as it was
+  // read, its change lost.
+  assert(!asRead || tasks[position].composesTo(line));
+  return asRead;
 }
 
 // The record of a change must be durable before any task file changes, so that a crash never
@@ -542,10 +541,10 @@ void TF2::writeAppend() {
 }
 
 bool TF2::takesId(const std::string& line) {
-  if (line.find_first_not_of(" \t\r") == std::string::npos) return false;
+  if (lineFormat::blank(line)) return false;
   if (!context.runGc) return true;
   std::string_view status;
-  return !fieldValue(line, "status", status) || (status != "completed" && status != "deleted");
+  return !fieldValue(line, "status", status) || !lineFormat::closedStatus(status);
 }
 
 // Loading gives ids in file order; `before` ids go to the lines in front of `list`.
@@ -557,8 +556,7 @@ void TF2::renumberAdded(int before, const std::vector<Task>& list) {
   const bool gcRuns = context.runGc;
   int next = before;
   for (const auto& task : list) {
-    const std::string_view status = task.get_ref("status");
-    if (gcRuns && (status == "completed" || status == "deleted")) continue;
+    if (gcRuns && task.isClosed()) continue;
     ++next;
     if (!added.count(task.get_ref("uuid"))) continue;
     // Only tasks that received an id when added are numbered again.

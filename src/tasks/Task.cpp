@@ -9,6 +9,7 @@
 #include "foundation/clock.h"
 #include "foundation/text.h"
 #include "tasks/Attribute.h"
+#include "tasks/LineFormat.h"
 #include "tasks/TDB2.h"
 #include "tasks/dependency.h"
 
@@ -102,6 +103,10 @@ Task::status Task::wordToStatus(std::string_view text) {
 Task::status Task::getStatus() const { return textToStatus(get_ref("status")); }
 
 void Task::setStatus(status s) { setRaw("status", statusToText(s)); }
+
+bool Task::isClosed() const { return lineFormat::closedStatus(get_ref("status")); }
+
+bool Task::drawsWorkingId() const { return lineFormat::drawsWorkingId(get_ref("status")); }
 
 std::string Task::get(std::string_view name) const { return std::string(get_ref(name)); }
 

@@ -63,6 +63,11 @@ class Task {
   status getStatus() const;
   /// Sets the status attribute to the status word.
   void setStatus(status s);
+  /// True when the stored status word is one of a finished task ("completed", "deleted").
+  bool isClosed() const;
+  /// True when the stored status word is one that draws a working id ("pending", "recurring",
+  /// "waiting").
+  bool drawsWorkingId() const;
 
   // Attribute access. Every change marks the urgency stale.
 

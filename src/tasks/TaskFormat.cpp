@@ -9,6 +9,7 @@
 #include "foundation/Parallel.h"
 #include "foundation/bytescan.h"
 #include "foundation/text.h"
+#include "tasks/LineFormat.h"
 #include "tasks/Task.h"
 #include "tasks/legacy.h"
 
@@ -59,44 +60,6 @@ bool hasPrefix(const std::string& text, const char* prefix, std::string::size_ty
   return text.compare(0, length, prefix, length) == 0;
 }
 
-// Where one field of a bracketed line stands.
-struct FieldSpan {
-  std::string::size_type name;
-  std::string::size_type nameLength;
-  std::string::size_type value;
-  std::string::size_type valueLength;
-  bool escaped;   // a backslash in the value
-  bool entities;  // an ampersand in the value
-};
-
-// The position of the double quote that ends the value starting at `from`, or npos: the first
-// one not escaped by the backslash before it. On the way, whether the value holds a backslash
-// (`escaped`) or an ampersand (`entities`): most values hold neither, and are then stored as
-// they stand.
-std::string::size_type valueEnd(std::string_view line, std::string::size_type from,
-                                std::string::size_type end, bool& escaped, bool& entities) {
-  const char* data = line.data();
-  const char* at = data + from;
-  const char* const stop = data + end;
-  escaped = false;
-  entities = false;
-  for (;;) {
-    at = firstOf<'"', '\\', '&'>(at, stop);
-    if (at == stop) return std::string::npos;
-    if (*at == '"') return static_cast<std::string::size_type>(at - data);
-    if (*at == '&') {
-      entities = true;
-      ++at;
-      continue;
-    }
-    // A backslash escapes the byte after it, a quote or a backslash included.
-    escaped = true;
-    if (stop - at < 2) return std::string::npos;
-    if (at[1] == '&') entities = true;
-    at += 2;
-  }
-}
-
 // Reads the body of a bracketed line (the text between "[" and its first "]") into the task's
 // attributes. False when a field cannot be read whole. The fields are found first, so that the
 // attributes get their room in one allocation.
@@ -104,30 +67,19 @@ bool readFields(Task& task, std::string_view line, std::string::size_type begin,
                 std::string::size_type end) {
   // Reused from line to line: the data files are read a line at a time, tens of thousands of
   // them per run. One per thread, since loading parses on several.
-  thread_local std::vector<FieldSpan> spans;
+  thread_local std::vector<lineFormat::Field> spans;
   spans.clear();
-  std::string::size_type i = begin;
-  while (i < end) {
-    const char* colon = static_cast<const char*>(std::memchr(line.data() + i, ':', end - i));
-    if (!colon) return false;
-    const std::string::size_type nameEnd = colon - line.data();
-    const std::string::size_type valueBegin = nameEnd + 1;
-    if (valueBegin >= end || line[valueBegin] != '"') return false;
-    bool escaped = false;
-    bool entities = false;
-    const std::string::size_type close = valueEnd(line, valueBegin + 1, end, escaped, entities);
-    if (close == std::string::npos) return false;
-    spans.push_back({i, nameEnd - i, valueBegin + 1, close - valueBegin - 1, escaped, entities});
-    i = close + 1;
-    if (i < end && line[i] == ' ') ++i;
-  }
+  if (!lineFormat::walkFields(line, begin, end, [](const lineFormat::Field& field) {
+        spans.push_back(field);
+        return true;
+      }))
+    return false;
 
   task.data.reserve(spans.size());
-  for (const FieldSpan& span : spans) {
-    const AttributeName name(
-        legacyAttributeName(std::string_view(line.data() + span.name, span.nameLength)));
+  for (const lineFormat::Field& span : spans) {
+    const AttributeName name(legacyAttributeName(span.name));
     // Most values hold neither escapes nor entities, and go into the task as they stand.
-    const std::string_view raw(line.data() + span.value, span.valueLength);
+    const std::string_view raw = span.value;
     std::string decoded;
     if (span.escaped || span.entities) {
       decoded.assign(raw);
@@ -271,27 +223,30 @@ std::string_view::size_type composedValueEnd(std::string_view line,
 
 bool Task::isComposedLine(std::string_view line, std::string_view& uuid) {
   uuid = std::string_view();
-  if (line.size() < 3 || line.front() != '[' || line.back() != ']') return false;
-  const std::string_view::size_type end = line.size() - 1;
+  std::size_t begin = 0;
+  std::size_t end = 0;
+  if (line.empty() || line.back() != ']' || !lineFormat::body(line, begin, end)) return false;
+  // The walk the parser makes, with the stricter value end: only what the writer writes.
+  const auto composedEnd = [](std::string_view text, std::size_t from, std::size_t, bool&, bool&) {
+    return composedValueEnd(text, from);
+  };
   std::string_view previous;
-  std::string_view::size_type at = 1;
-  for (;;) {
-    const std::string_view::size_type name = at;
-    const char* data = line.data();
-    at = static_cast<std::string_view::size_type>(
-        firstControlOr<':', '"', ' ', '[', ']'>(data + at, data + end) - data);
-    if (at == name || at + 1 >= end || line[at] != ':' || line[at + 1] != '"') return false;
-    const std::string_view field = line.substr(name, at - name);
-    // Names stand in strict order, and the reader renames the old "modification".
-    if (!sortsAfter(field, previous) || field == "modification") return false;
-    const std::string_view::size_type close = composedValueEnd(line, at + 2);
-    if (close == std::string_view::npos || close >= end) return false;
-    if (field == "uuid") uuid = line.substr(at + 2, close - at - 2);
-    previous = field;
-    if (close + 1 == end) return true;
-    if (line[close + 1] != ' ') return false;
-    at = close + 2;
-  }
+  std::string_view found;
+  const bool composed = lineFormat::walkFields(
+      line, begin, end,
+      [&](const lineFormat::Field& field) {
+        // Names stand in strict order, one blank apart, and the reader renames the old ones.
+        if (!lineFormat::writableName(field.name) || !sortsAfter(field.name, previous) ||
+            lineFormat::legacyName(field.name) ||
+            (field.close + 1 != end && (line[field.close + 1] != ' ' || field.close + 2 == end)))
+          return false;
+        if (field.name == "uuid") found = field.value;
+        previous = field.name;
+        return true;
+      },
+      composedEnd);
+  if (composed) uuid = found;
+  return composed;
 }
 
 bool Task::composesTo(std::string_view line) const {
@@ -321,18 +276,13 @@ bool Task::composesTo(std::string_view line) const {
 }
 
 bool Task::parseBracketed(std::string_view input) {
-  std::string::size_type length = input.size();
-  if (length && input[length - 1] == '\n') --length;
-  // A data file converted to CRLF line ends keeps one carriage return before each newline.
-  if (length && input[length - 1] == '\r') --length;
-
   data.clear();
   annotationCount = 0;
   urgencyStale = true;
 
-  if (length && input[0] == '[' && length >= 3 && input.find(']') == length - 1 &&
-      readFields(*this, input, 1, length - 1))
-    return true;
+  std::size_t begin = 0;
+  std::size_t end = 0;
+  if (lineFormat::body(input, begin, end) && readFields(*this, input, begin, end)) return true;
   data.clear();
   annotationCount = 0;
   return false;

@@ -106,3 +106,23 @@ TEST(JournalTest, ShortTimeAndTaskLinesReadAsNothing) {
   EXPECT_EQ(journal.time(journal.transactions()[1]), 12);
   EXPECT_EQ(journal.taskText(1), "");
 }
+
+// The counter fed a line at a time finds the transactions the journal walks.
+TEST(JournalCounterTest, CountsWhatTheJournalFinds) {
+  const std::vector<std::vector<std::string>> histories = {
+      {},
+      {"time 1", "new [a]", "---"},
+      {"time 1", "new [a]", "---", "time 2", "old [a]", "new [b]", "---"},
+      {"time 1", "old [a]", "new [b]", "---", "time 2", "new [c]"},
+      {"time 1", "old [a]", "new [b]", "---", "time 2", "old [c]"},
+      {"time 1", "new [a]", "---", "time 2", "new [b]", "---", "time 3"},
+      {"time 1", "new [a]", "oops", "time 2", "new [b]", "---"},
+  };
+  for (const auto& lines : histories) {
+    Journal::Counter counter;
+    for (const std::string& line : lines) counter.add(line);
+    // A single transaction counts, though the journal shows none of three lines or fewer.
+    const std::size_t shown = lines.size() <= 3 && !lines.empty() ? 1 : 0;
+    EXPECT_EQ(counter.count(), Journal(lines).transactions().size() + shown) << lines.size();
+  }
+}

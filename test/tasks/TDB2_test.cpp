@@ -212,6 +212,10 @@ TEST_F(TDB2Test, GarbageCollectionParsesCompletedTasksOnlyWhenOneCouldMove) {
       // Text in a later value that only looks like part of a field decides nothing.
       {one, taskLine(5, "completed", "", "zz:\"at 12:30\"") + "\n", false},
       {one, taskLine(5, "completed", "", "zz:\"a status:\" zzz:\"b\"") + "\n", false},
+      // A value ending in "uuid:" and one starting with a blank: the line is still task 1's.
+      {one, taskLine(1, "completed", "", "zz:\"x uuid:\" zzz:\" y\"") + "\n", true},
+      {one, taskLine(5, "completed", "", "zz:\"x uuid:\" zzz:\" " + uuidOf(1) + "\"") + "\n",
+       false},
       // Line ends: CRLF, none after the last line, an empty file.
       {one, taskLine(4, "deleted") + "\r\n" + taskLine(5, "completed") + "\r\n", false},
       {one, taskLine(4, "deleted") + "\r\n" + taskLine(6, "pending") + "\r\n", true},

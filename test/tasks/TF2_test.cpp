@@ -988,15 +988,17 @@ class PooledTest : public ::testing::Test {
       if (pass == 0) {
         int count = 0;
         bool taken = false;
-        const bool plain = db.pending.scanForAddition(uuidOf(30), count, taken);
-        out += "addition " + std::to_string(plain) + " " + std::to_string(count) + " " +
+        const bool decided = db.pending.scanForAddition(uuidOf(30), count, taken);
+        out += "addition " + std::to_string(decided) + " " + std::to_string(count) + " " +
                std::to_string(taken) + "\n";
+        if (decided) expectParseGives(count, taken);
       } else if (pass == 1) {
         int remaining = 0;
         int done = 0;
-        const bool plain = db.projectProgress("home", remaining, done);
-        out += "progress " + std::to_string(plain) +
-               (plain ? " " + std::to_string(remaining) + " " + std::to_string(done) : "") + "\n";
+        const bool decided = db.projectProgress("home", remaining, done);
+        out += "progress " + std::to_string(decided) +
+               (decided ? " " + std::to_string(remaining) + " " + std::to_string(done) : "") + "\n";
+        if (decided) expectParseCounts(remaining, done);
       } else {
         try {
           db.gc();
@@ -1008,7 +1010,50 @@ class PooledTest : public ::testing::Test {
                readFile(scratch.file("completed.data"));
       }
     }
+    // Collection that parses both files, skipping the raw check, writes the same.
+    resetContext();
+    context.runGc = true;
+    writeFile(scratch.file("pending.data"), pendingText);
+    writeFile(scratch.file("completed.data"), completedText);
+    TDB2 parsing;
+    parsing.set_location(scratch.path());
+    std::string parsed;
+    try {
+      parsing.gc(true);
+      parsing.commit();
+    } catch (const std::string& message) {
+      parsed += "failed: " + message + "\n";
+    }
+    parsed +=
+        readFile(scratch.file("pending.data")) + "--\n" + readFile(scratch.file("completed.data"));
+    EXPECT_EQ(out.substr(out.size() - std::min(out.size(), parsed.size())), parsed);
     return out;
+  }
+
+  // What loading pending.data gives, against the raw scan's count and uuid answer.
+  void expectParseGives(int count, bool taken) {
+    TDB2 db;
+    db.set_location(scratch.path());
+    int ids = 0;
+    for (const Task& task : db.pending.get_tasks()) ids += task.id != 0 ? 1 : 0;
+    EXPECT_EQ(count, ids);
+    EXPECT_EQ(taken, db.pending.id(uuidOf(30)) != 0);
+  }
+
+  // The project's open and completed tasks of both files, parsed.
+  void expectParseCounts(int remaining, int done) {
+    TDB2 db;
+    db.set_location(scratch.path());
+    int open = 0;
+    int closed = 0;
+    for (const Task& task : db.all_tasks()) {
+      if (task.get_ref("project") != "home") continue;
+      const std::string_view status = task.get_ref("status");
+      open += status == "pending" || status == "waiting" ? 1 : 0;
+      closed += status == "completed" ? 1 : 0;
+    }
+    EXPECT_EQ(remaining, open);
+    EXPECT_EQ(done, closed);
   }
 
   // A depends field on the tasks of the numbers.
@@ -1164,6 +1209,11 @@ TEST_F(PooledTest, RawScansAndCollectionOnThePoolAnswerAsLineByLine) {
       {"blank lines", fileOf({{3, ""}, {49, " "}}), "\n" + completedText + "\n"},
       {"open task in completed", fileOf({}), completedText + taskLine(170, "pending", home) + "\n"},
       {"twin in both files", fileOf({}), completedText + taskLine(9, "completed") + "\n"},
+      // A value that ends in "uuid:" followed by one that starts with a blank.
+      {"twin behind a value ending in uuid:", fileOf({}),
+       completedText + taskLine(9, "completed", "", "zz:\"x uuid:\" zzz:\" y\"") + "\n"},
+      {"status text in values", fileOf({{6, taskLine(6, "pending", home, "zz:\"status:\"")}}),
+       completedText + taskLine(171, "completed", "", "zz:\"a status:\" zzz:\" pending\"") + "\n"},
       {"all open",
        fileOf({{7, taskLine(7, "pending")},
                {14, taskLine(14, "pending")},
@@ -1251,6 +1301,23 @@ TEST(UuidIndexTest, FindsTheFirstPositionOfEachKeyAsAMapWould) {
 // A rewrite writes every task as composing it gives, whether it takes the stored line as it
 // stands (an unchanged task whose line composes back to itself) or composes it: lines the
 // reader normalises, blank lines, changed and added tasks, and a second commit of the run.
+#ifndef NDEBUG
+// A rewrite writes a task that modify_task did not touch as the line it was read from: a task
+// changed in place behind its back would lose its change, which a debug build refuses.
+TEST_F(TF2Test, ATaskChangedInPlaceIsCaughtByTheRewrite) {
+  writePending(3);
+  Task second = stored(2);
+  second.setRaw("description", "changed properly");
+  EXPECT_DEATH(
+      {
+        db.pending.get_tasks()[0].setRaw("description", "changed in place");
+        db.pending.modify_task(second);
+        db.pending.commit();
+      },
+      "composesTo");
+}
+#endif
+
 TEST_F(TF2Test, RewriteWritesEachTaskAsComposingGives) {
   const std::vector<std::string> lines = {
       taskLine(1, "pending"),
