@@ -52,6 +52,7 @@ set(ORV_SOURCES
   src/views/ViewTask.cpp
   src/views/ViewText.cpp
   src/views/UndoDiff.cpp
+  src/views/FileDump.cpp
   src/views/columns/Column.cpp
   src/views/columns/ColDate.cpp
   src/views/columns/ColDescription.cpp

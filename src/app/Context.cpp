@@ -18,6 +18,7 @@
 #include "foundation/runtime.h"
 #include "foundation/text.h"
 #include "tasks/TDB2.h"
+#include "views/FileDump.h"
 #include "views/UndoDiff.h"
 #include "views/columns/Column.h"
 
@@ -107,6 +108,8 @@ Context::Context()
   installAttributeCatalogue(&catalogue);
   static const UndoDiffTable undoDiff;
   installChangeDisplay(&undoDiff);
+  static const FileDump fileDump;
+  installFileDisplay(&fileDump);
 }
 
 Context::~Context() {
@@ -114,6 +117,7 @@ Context::~Context() {
   runtime::install(nullptr);
   installAttributeCatalogue(nullptr);
   installChangeDisplay(nullptr);
+  installFileDisplay(nullptr);
   for (auto& entry : commands) delete entry.second;
   for (auto& entry : columns) delete entry.second;
 }

@@ -1,7 +1,7 @@
-#include "tasks/TDB2.h"
+#include "tasks/TF2.h"
 
-// One data file (TF2, declared with the database): reading, working ids, lookups and the
-// dependency scan. Writing lives in TF2Write.cpp.
+// One data file: reading, working ids, lookups and the dependency scan. Writing lives in
+// TF2Write.cpp.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -23,8 +23,9 @@
 #include "foundation/Timer.h"
 #include "foundation/pages.h"
 #include "foundation/text.h"
+#include "tasks/FileDisplay.h"
 #include "tasks/LineFormat.h"
-#include "views/Color.h"
+#include "tasks/TDB2.h"
 
 namespace {
 
@@ -46,6 +47,41 @@ void forEachDependency(const Task& task, Visit visit) {
 
 bool closedCode(char code) { return code == 'c' || code == 'd'; }
 
+// What loading notes of one task while it is at hand: the `std::hash` of its uuid, the hash of
+// its index key (UuidIndex::hashOf), its status letter, whether it depends on others.
+struct TaskNote {
+  std::size_t hash{0};
+  std::size_t key{0};
+  char status{'?'};
+  bool depends{false};
+};
+
+// The depends values of one chunk's tasks that have the attribute, in line order: value k ends
+// at ends[k] in `text` and belongs to line lines[k].
+struct DependencyNotes {
+  std::vector<std::size_t> lines;
+  std::vector<std::size_t> ends;
+  std::string text;
+};
+
+// What a parse on the pool notes of each line, so that numbering the tasks afterwards reads no
+// task: its TaskNote, and its uuid when that is 36 bytes long (`uuidNoted`), 36 bytes a line in
+// `uuids`. When the file's dependencies are scanned, each chunk's depends values too;
+// `dependenciesNoted` is false when a chunk could not note them.
+struct LineNotes {
+  static constexpr std::size_t kUuidLength = IdIndex::kUuidLength;
+  std::vector<TaskNote> tasks;
+  std::vector<char> uuidNoted;
+  std::unique_ptr<char[]> uuids;
+  std::vector<DependencyNotes> dependencies;
+  bool dependenciesNoted{false};
+
+  // The uuid noted for line i, which uuidNoted must mark.
+  std::string_view uuid(std::size_t i) const {
+    return std::string_view(uuids.get() + i * kUuidLength, kUuidLength);
+  }
+};
+
 // The dependency scan of a load, from the depends values the parse noted: the named uuids are
 // found as the tasks are numbered, by the uuids at hand there, so that the scan reads no task
 // but to mark it. A file parsed on the pool from its first line, every line by a worker.
@@ -53,7 +89,7 @@ class NotedDependencies {
  public:
   static constexpr std::size_t kUnseen = static_cast<std::size_t>(-1);
 
-  explicit NotedDependencies(const std::vector<TF2::DependencyNotes>& chunks)
+  explicit NotedDependencies(const std::vector<DependencyNotes>& chunks)
       : _chunks(chunks), _hashes(count(chunks) * 2) {
     forEachValue([&](std::size_t, std::string_view list) {
       forEachListed(list, [&](std::string_view uuid) {
@@ -111,19 +147,19 @@ class NotedDependencies {
     }
   }
 
-  static std::size_t count(const std::vector<TF2::DependencyNotes>& chunks) {
+  static std::size_t count(const std::vector<DependencyNotes>& chunks) {
     std::size_t total = 0;
     for (const auto& chunk : chunks) total += chunk.ends.size();
     return total;
   }
 
-  const std::vector<TF2::DependencyNotes>& _chunks;
+  const std::vector<DependencyNotes>& _chunks;
   std::unordered_map<std::string_view, std::size_t> _named;
   HashFilter _hashes;
   std::size_t _unresolved{0};
 };
 
-TF2::TaskNote noteOf(const Task& task) {
+TaskNote noteOf(const Task& task) {
   const std::string_view uuid = task.get_ref("uuid");
   return {std::hash<std::string_view>()(uuid), UuidIndex::hashOf(uuid), TF2::statusCode(task),
           task.has("depends")};
@@ -365,16 +401,259 @@ Parsed readInPlace(std::string_view line, const std::vector<std::string>& dates,
 
 }  // namespace
 
-std::vector<char> TF2::parseInPlace(const std::vector<std::string>& dates, std::size_t base,
-                                    LineNotes& notes, const std::vector<std::string_view>& unread) {
-  const std::size_t count = unread.size() + lines.size();
-  std::vector<char> kinds(count, static_cast<char>(Parsed::later));
+// One load of the file, step by step: read or map the lines; parse them, one after the other
+// here or on the pool; number the tasks; settle their dependencies. What numbering, the
+// dependency scan and collection need of each task is noted while the task is at hand, in list
+// order: reading it again later costs a cache miss or two a task. A file without ids or
+// dependencies to settle (completed.data) needs none of it.
+class TF2::Loader {
+ public:
+  explicit Loader(TF2& file) : _file(file), _noting(file.assignsIds || file.scansDependencies) {}
+
+  // Reads the lines, or maps a large file so that each line is read where it lies by the thread
+  // that parses it, instead of copied into fresh memory here first; the lock is then held until
+  // every line is read. While mapped, `lines` holds only the lines that follow the file's.
+  void read();
+  // Below the pool's threshold the lines are parsed one after the other on this thread.
+  bool pooled() const { return _pooled; }
+  // Notes the tasks held before the file is read (this run's additions) and readies the lists.
+  void prepare();
+  // Parses each line and numbers its task before the next line is read.
+  void parseSerially();
+  // Parses the lines on the pool into their final places.
+  void parseOnPool();
+  // Numbers, in file order, the tasks the pool parsed, reading the lines it left here.
+  void numberPooled();
+  // Writes the ids drawn into the tasks and gives the additions read before theirs.
+  void finish();
+  void settleDependencies();
+  // Leaves the tasks the one-by-one read would hold, the tasks before the damaged line,
+  // numbered; the message with where the line stands.
+  std::string failed(const std::string& message);
+
+ private:
+  // Maps the file, under its lock, for a parse on the pool: `lines` gets an empty place for each
+  // line, which the parse copies in from `_unread` while `_lock` and `_mapping` live. False,
+  // doing nothing, when the file is too small to share out or cannot be mapped.
+  bool mapLines();
+  // Mapping serves a parse on the pool; a file read otherwise holds its lines.
+  void holdMapped();
+  // Parses the bracketed and blank lines, in parallel, into tasks[base + i] for line i, the list
+  // grown to hold them, and the notes of line i's task to position i; per line whether it was
+  // blank, a task, or is left to be read again on this thread (any other line, a failure, the
+  // rest of its chunk).
+  void parseInPlace();
+  // True when the workers read the file whole, every line a task with a uuid of the usual
+  // length: the tasks are then numbered on the pool as well.
+  bool parsedWhole() const;
+  // Numbers the tasks the pool parsed from every line of the file, each with its uuid noted:
+  // each chunk draws its ids after those of the chunks before it. The ids `_drawn` and the notes
+  // of each, as numbering them one by one gives, and in `offers` the lines, in order, whose
+  // uuid's hash `wanted` may hold.
+  void numberTogether(const HashFilter* wanted, std::vector<std::size_t>& offers);
+  // Numbers the task at `_kept`, the next one in list order, and notes it.
+  void number(const TaskNote& note, std::string_view uuid);
+  void writeIds();
+
+  TF2& _file;
+  const bool _noting;
+  std::unique_ptr<DataLock> _lock;
+  std::unique_ptr<MappedText> _mapping;
+  std::vector<std::string_view> _unread;
+  // Tasks held before the file is read: this run's additions.
+  std::size_t _base{0};
+  std::size_t _count{0};
+  bool _pooled{false};
+  bool _import{false};
+  bool _gcRuns{false};
+  std::size_t _kept{0};
+  int _lineNumber{0};
+  // Additions made before the file was read drew ids already; the file's tasks come first in
+  // the file, so they are numbered from 1 and the additions after them.
+  std::size_t _early{0};
+  // The working ids drawn, by position from `_base`, are written into the tasks afterwards: the
+  // pass over the notes then touches no task.
+  std::vector<int> _drawn;
+  std::vector<std::size_t> _dependents;
+  std::vector<std::size_t> _keyHashes;
+  std::vector<std::string> _dates;
+  LineNotes _lineNotes;
+  std::vector<char> _kinds;
+  std::unique_ptr<NotedDependencies> _noted;
+};
+
+void TF2::load_tasks() {
+  ScopedTimer timing(context.timerLoad);
+  Reading parsing;
+  Loader loader(*this);
+  loader.read();
+  try {
+    loader.prepare();
+    if (loader.pooled()) {
+      loader.parseOnPool();
+      loader.numberPooled();
+    } else {
+      loader.parseSerially();
+    }
+    loader.finish();
+    loader.settleDependencies();
+  } catch (const std::string& message) {
+    throw loader.failed(message);
+  }
+  tasksLoaded = true;
+}
+
+void TF2::Loader::read() {
+  TF2& f = _file;
+  if (!f.linesLoaded) {
+    if (!mapLines()) f.readLines();
+    f.lines.insert(f.lines.end(), f.addedLines.begin(), f.addedLines.end());
+  }
+  _base = f.tasks.size();
+  _kept = _base;
+  _count = _unread.size() + f.lines.size();
+  _pooled = parallel::chunksFor(_count) > 1;
+}
+
+bool TF2::Loader::mapLines() {
+  TF2& f = _file;
+  // Lines run to some 250 bytes: a file too small to share out is not worth mapping.
+  constexpr std::uintmax_t kShortLine = 64;
+  if (parallel::chunksFor(static_cast<std::size_t>(f.file.size() / kShortLine)) < 2) return false;
+  // The workers get ready while the file is locked, mapped and split.
+  parallel::prepare();
+  auto held = std::make_unique<DataLock>(f.folder(), lockingOn());
+  if (!f.file.open()) return false;
+  auto mapped = std::make_unique<MappedText>(f.file.descriptor);
+  std::vector<std::string_view> views;
+  if (mapped->mapped()) splitLines(mapped->text(), views);
+  if (parallel::chunksFor(views.size()) < 2) {
+    f.file.close();
+    return false;
+  }
+  // The parse reads the lines where they lie and keeps none; this descriptor can read them back.
+  const int disk = ::fcntl(f.file.descriptor, F_DUPFD_CLOEXEC, 0);
+  if (disk < 0) {
+    f.file.close();
+    return false;
+  }
+  f.forgetDisk();
+  f._disk = disk;
+  f._diskLength = mapped->text().size();
+  f._linesOnDisk = true;
+  f._stamp = FileStamp::of(f.file.descriptor);
+  f.file.close();
+  f.lines.clear();
+  f._fileLineCount = views.size();
+  f.linesLoaded = true;
+  _lock = std::move(held);
+  _mapping = std::move(mapped);
+  _unread = std::move(views);
+  return true;
+}
+
+void TF2::Loader::prepare() {
+  TF2& f = _file;
+  _import = importing();
+  _gcRuns = context.runGc;
+  _early = f._idsBeforeLoad ? f.tasks.size() : 0;
+  if (f._idsBeforeLoad) (f._owner ? *f._owner : context.tdb2).nextId = 1;
+  f.tasks.reserve(f.tasks.size() + _count);
+  if (f.assignsIds) f.ids.reserve(_count);
+  LoadNotes& notes = f._loadNotes;
+  notes = LoadNotes();
+  if (_noting) {
+    notes.hashes.reserve(f.tasks.capacity());
+    notes.statuses.reserve(f.tasks.capacity());
+    _keyHashes.reserve(f.tasks.capacity());
+    for (std::size_t i = 0; i < f.tasks.size(); ++i) {
+      const TaskNote note = noteOf(f.tasks[i]);
+      _keyHashes.push_back(note.key);
+      notes.hashes.push_back(note.hash);
+      notes.statuses.push_back(note.status);
+      if (f.scansDependencies && note.depends) _dependents.push_back(i);
+    }
+  }
+  _dates = dateNames();
+}
+
+void TF2::Loader::holdMapped() {
+  if (_unread.empty()) return;
+  TF2& f = _file;
+  std::vector<std::string> all(_unread.begin(), _unread.end());
+  all.insert(all.end(), std::make_move_iterator(f.lines.begin()),
+             std::make_move_iterator(f.lines.end()));
+  f.lines = std::move(all);
+  f.forgetDisk();
+  _unread.clear();
+  _mapping.reset();
+  _lock.reset();
+}
+
+void TF2::Loader::parseSerially() {
+  holdMapped();
+  TF2& f = _file;
+  _drawn.reserve(_count);
+  for (std::size_t i = 0; i < _count; ++i) {
+    ++_lineNumber;
+    Task task;
+    if (!readStored(f.lines[i], _dates, task)) continue;
+    f.tasks.push_back(std::move(task));
+    TaskNote note;
+    if (_noting) note = noteOf(f.tasks.back());
+    number(note, std::string_view());
+  }
+}
+
+void TF2::Loader::number(const TaskNote& note, std::string_view uuid) {
+  TF2& f = _file;
+  if (_noting && uuid.empty()) uuid = f.tasks[_kept].get_ref("uuid");
+  if (_noted) _noted->offer(_kept, uuid, note.hash);
+  const int id = f.assignsIds && (!_gcRuns || !closedCode(note.status)) ? f.nextWorkingId() : 0;
+  _drawn.push_back(id);
+  if (_import) {
+    f.tasks[_kept].id = id;
+    f.tasksByUuid.emplace(f.tasks[_kept].get_ref("uuid"), f.tasks[_kept]);
+  }
+  if (id != 0) f.ids.set(id, uuid, note.hash);
+  if (_noting) {
+    LoadNotes& notes = f._loadNotes;
+    notes.hashes.push_back(note.hash);
+    notes.statuses.push_back(note.status);
+    _keyHashes.push_back(note.key);
+    if (f.scansDependencies && note.depends) _dependents.push_back(_kept);
+  }
+  ++_kept;
+}
+
+void TF2::Loader::parseOnPool() {
+  parseInPlace();
+  // Dependencies noted by the parse serve only a file the workers read whole from its top.
+  const bool notedScan = _file.scansDependencies && _base == 0 && _lineNotes.dependenciesNoted &&
+                         std::none_of(_kinds.begin(), _kinds.end(), [](char kind) {
+                           return static_cast<Parsed>(kind) == Parsed::later;
+                         });
+  if (notedScan) _noted = std::make_unique<NotedDependencies>(_lineNotes.dependencies);
+}
+
+void TF2::Loader::parseInPlace() {
+  TF2& f = _file;
+  std::vector<Task>& tasks = f.tasks;
+  const std::vector<std::string>& lines = f.lines;
+  const std::vector<std::string_view>& unread = _unread;
+  const std::vector<std::string>& dates = _dates;
+  const std::size_t base = _base;
+  const std::size_t count = _count;
+  LineNotes& notes = _lineNotes;
+  const bool scansDependencies = f.scansDependencies;
+  _kinds.assign(count, static_cast<char>(Parsed::later));
+  std::vector<char>& kinds = _kinds;
   // Constructed here a page fault at a time, hundreds of thousands of tasks took longer than
   // parsing them on the pool: their room is backed on the pool first.
   tasks.reserve(base + count);
   prefaultPages(tasks.data() + tasks.size(), tasks.data() + base + count);
   tasks.resize(base + count);
-  const bool noting = assignsIds || scansDependencies;
+  const bool noting = _noting;
   if (noting) {
     notes.tasks.resize(count);
     notes.uuidNoted.assign(count, 0);
@@ -446,221 +725,59 @@ std::vector<char> TF2::parseInPlace(const std::vector<std::string>& dates, std::
     }
   });
   notes.dependenciesNoted = dependenciesNoted;
-  return kinds;
 }
 
-bool TF2::mapLines(std::unique_ptr<DataLock>& lock, std::unique_ptr<MappedText>& mapping,
-                   std::vector<std::string_view>& unread) {
-  // Lines run to some 250 bytes: a file too small to share out is not worth mapping.
-  constexpr std::uintmax_t kShortLine = 64;
-  if (parallel::chunksFor(static_cast<std::size_t>(file.size() / kShortLine)) < 2) return false;
-  // The workers get ready while the file is locked, mapped and split.
-  parallel::prepare();
-  auto held = std::make_unique<DataLock>(folder(), lockingOn());
-  if (!file.open()) return false;
-  auto mapped = std::make_unique<MappedText>(file.descriptor);
-  std::vector<std::string_view> views;
-  if (mapped->mapped()) splitLines(mapped->text(), views);
-  if (parallel::chunksFor(views.size()) < 2) {
-    file.close();
-    return false;
-  }
-  // The parse reads the lines where they lie and keeps none; this descriptor can read them back.
-  const int disk = ::fcntl(file.descriptor, F_DUPFD_CLOEXEC, 0);
-  if (disk < 0) {
-    file.close();
-    return false;
-  }
-  forgetDisk();
-  _disk = disk;
-  _diskLength = mapped->text().size();
-  _linesOnDisk = true;
-  _stamp = FileStamp::of(file.descriptor);
-  file.close();
-  lines.clear();
-  _fileLineCount = views.size();
-  linesLoaded = true;
-  lock = std::move(held);
-  mapping = std::move(mapped);
-  unread = std::move(views);
-  return true;
+bool TF2::Loader::parsedWhole() const {
+  return !_import &&
+         std::all_of(_kinds.begin(), _kinds.end(),
+                     [](char kind) { return static_cast<Parsed>(kind) == Parsed::task; }) &&
+         (!_noting || std::all_of(_lineNotes.uuidNoted.begin(), _lineNotes.uuidNoted.end(),
+                                  [](char uuidNoted) { return uuidNoted != 0; }));
 }
 
-void TF2::load_tasks() {
-  ScopedTimer timing(context.timerLoad);
-  Reading parsing;
-  // A large file is mapped and each line read where it lies by the thread that parses it,
-  // instead of copied into fresh memory here first; the lock is held until every line is read.
-  // While mapped, `lines` holds only the lines that follow the file's.
-  std::unique_ptr<DataLock> lock;
-  std::unique_ptr<MappedText> mapping;
-  std::vector<std::string_view> unread;
-  if (!linesLoaded) {
-    if (!mapLines(lock, mapping, unread)) readLines();
-    lines.insert(lines.end(), addedLines.begin(), addedLines.end());
+void TF2::Loader::numberPooled() {
+  TF2& f = _file;
+  _drawn.reserve(_count);
+  // Only the offers to the dependency scan, few and in order, are made here.
+  if (parsedWhole()) {
+    std::vector<std::size_t> offers;
+    numberTogether(_noted ? &_noted->wanted() : nullptr, offers);
+    for (const std::size_t i : offers)
+      _noted->offer(_base + i, _lineNotes.uuid(i), _lineNotes.tasks[i].hash);
+    _kept = _base + _count;
+    _lineNumber = static_cast<int>(_count);
+    return;
   }
-
-  int lineNumber = 0;
-  // Tasks held before the file is read: this run's additions.
-  const std::size_t base = tasks.size();
-  const std::size_t count = unread.size() + lines.size();
-  // Below the pool's threshold the lines are parsed one after the other right here.
-  const bool inParallel = parallel::chunksFor(count) > 1;
-  std::size_t kept = base;
-  // The working ids drawn, by position from `base`, are written into the tasks afterwards: the
-  // pass over the notes then touches no task.
-  std::vector<int> drawn;
-  const auto writeIds = [&]() {
-    // Tasks read fresh carry no id: a file without ids has nothing to write.
-    if (!assignsIds) return;
-    parallel::forChunks(drawn.size(), [&](std::size_t, std::size_t begin, std::size_t end) {
-      for (std::size_t k = begin; k < end; ++k) tasks[base + k].id = drawn[k];
-    });
-  };
-  try {
-    const bool import = importing();
-    const bool gcRuns = context.runGc;
-    // Additions made before the file was read drew ids already; the file's tasks come first
-    // in the file, so they are numbered from 1 and the additions after them.
-    const std::size_t early = _idsBeforeLoad ? tasks.size() : 0;
-    if (_idsBeforeLoad) (_owner ? *_owner : context.tdb2).nextId = 1;
-    tasks.reserve(tasks.size() + count);
-    if (assignsIds) ids.reserve(count);
-    // What numbering, the dependency scan and collection need of each task is noted while the
-    // task is at hand, in list order: reading it again later costs a cache miss or two a task.
-    // A file without ids or dependencies to settle (completed.data) needs none of it.
-    const bool noting = assignsIds || scansDependencies;
-    LoadNotes& notes = _loadNotes;
-    notes = LoadNotes();
-    std::vector<std::size_t> dependents;
-    std::vector<std::size_t> keyHashes;
-    if (noting) {
-      notes.hashes.reserve(tasks.capacity());
-      notes.statuses.reserve(tasks.capacity());
-      keyHashes.reserve(tasks.capacity());
-      for (std::size_t i = 0; i < tasks.size(); ++i) {
-        const TaskNote note = noteOf(tasks[i]);
-        keyHashes.push_back(note.key);
-        notes.hashes.push_back(note.hash);
-        notes.statuses.push_back(note.status);
-        if (scansDependencies && note.depends) dependents.push_back(i);
-      }
+  for (std::size_t i = 0; i < _count; ++i) {
+    ++_lineNumber;
+    const auto kind = static_cast<Parsed>(_kinds[i]);
+    if (kind == Parsed::blank) continue;
+    Task& slot = f.tasks[_base + i];
+    if (kind == Parsed::later &&
+        !readStored(i < _unread.size() ? std::string(_unread[i]) : f.lines[i - _unread.size()],
+                    _dates, slot))
+      continue;
+    TaskNote note;
+    std::string_view uuid;
+    if (_noting && kind == Parsed::task) {
+      note = _lineNotes.tasks[i];
+      if (_lineNotes.uuidNoted[i]) uuid = _lineNotes.uuid(i);
     }
-    const std::vector<std::string> dates = dateNames();
-    // Parsed in parallel into their final places, then numbered and indexed in file order.
-    LineNotes lineNotes;
-    const std::vector<char> kinds =
-        inParallel ? parseInPlace(dates, base, lineNotes, unread) : std::vector<char>();
-    // Mapping serves a parse on the pool; a file read otherwise holds its lines.
-    if (!inParallel && !unread.empty()) {
-      std::vector<std::string> all(unread.begin(), unread.end());
-      all.insert(all.end(), std::make_move_iterator(lines.begin()),
-                 std::make_move_iterator(lines.end()));
-      lines = std::move(all);
-      forgetDisk();
-      unread.clear();
-      mapping.reset();
-      lock.reset();
-    }
-    // Dependencies noted by the parse serve only a file the workers read whole from its top.
-    const bool notedScan =
-        scansDependencies && inParallel && base == 0 && lineNotes.dependenciesNoted &&
-        std::none_of(kinds.begin(), kinds.end(),
-                     [](char kind) { return static_cast<Parsed>(kind) == Parsed::later; });
-    std::unique_ptr<NotedDependencies> noted;
-    if (notedScan) noted = std::make_unique<NotedDependencies>(lineNotes.dependencies);
-    drawn.reserve(count);
-    // A file the workers read whole, every line a task with a uuid of the usual length, is
-    // numbered on the pool as well: each chunk draws its ids after those of the chunks before
-    // it. Only the offers to the dependency scan, few and in order, are made here.
-    const bool together =
-        inParallel && !import &&
-        std::all_of(kinds.begin(), kinds.end(),
-                    [](char kind) { return static_cast<Parsed>(kind) == Parsed::task; }) &&
-        (!noting || std::all_of(lineNotes.uuidNoted.begin(), lineNotes.uuidNoted.end(),
-                                [](char uuidNoted) { return uuidNoted != 0; }));
-    if (together) {
-      std::vector<std::size_t> offers;
-      numberTogether(base, lineNotes, noted ? &noted->wanted() : nullptr, drawn, notes, keyHashes,
-                     dependents, offers);
-      for (const std::size_t i : offers)
-        noted->offer(base + i, lineNotes.uuid(i), lineNotes.tasks[i].hash);
-      kept = base + count;
-      lineNumber = static_cast<int>(count);
-    }
-    for (std::size_t i = together ? count : 0; i < count; ++i) {
-      ++lineNumber;
-      TaskNote note;
-      std::string_view uuid;
-      if (inParallel) {
-        const auto kind = static_cast<Parsed>(kinds[i]);
-        if (kind == Parsed::blank) continue;
-        Task& slot = tasks[base + i];
-        if (kind == Parsed::later &&
-            !readStored(i < unread.size() ? std::string(unread[i]) : lines[i - unread.size()],
-                        dates, slot))
-          continue;
-        if (noting && kind == Parsed::task) {
-          note = lineNotes.tasks[i];
-          if (lineNotes.uuidNoted[i]) uuid = lineNotes.uuid(i);
-        }
-        if (kept != base + i) tasks[kept] = std::move(slot);
-        if (noting && kind == Parsed::later) note = noteOf(tasks[kept]);
-      } else {
-        Task task;
-        if (!readStored(lines[i], dates, task)) continue;
-        tasks.push_back(std::move(task));
-        if (noting) note = noteOf(tasks.back());
-      }
-      if (noting && uuid.empty()) uuid = tasks[kept].get_ref("uuid");
-      if (noted) noted->offer(kept, uuid, note.hash);
-      const int id = assignsIds && (!gcRuns || !closedCode(note.status)) ? nextWorkingId() : 0;
-      drawn.push_back(id);
-      if (import) {
-        tasks[kept].id = id;
-        tasksByUuid.emplace(tasks[kept].get_ref("uuid"), tasks[kept]);
-      }
-      if (id != 0) ids.set(id, uuid, note.hash);
-      if (noting) {
-        notes.hashes.push_back(note.hash);
-        notes.statuses.push_back(note.status);
-        keyHashes.push_back(note.key);
-        if (scansDependencies && note.depends) dependents.push_back(kept);
-      }
-      ++kept;
-    }
-    mapping.reset();
-    lock.reset();
-    if (inParallel) tasks.resize(kept);
-    writeIds();
-    // The stored copies of additions carry no id; the map holds the ones they drew.
-    for (std::size_t i = 0; i < early; ++i) {
-      const std::string_view uuid = tasks[i].get_ref("uuid");
-      if (ids.id(uuid) != 0) ids.set(nextWorkingId(), uuid);
-    }
-    _idsBeforeLoad = false;
-    forgetIndex();
-    _keyHashes = std::move(keyHashes);
-    if (scansDependencies && !(noted && noted->settle(tasks, dependents, notes.statuses)))
-      scanDependencies(notes.hashes, dependents, &notes.statuses);
-  } catch (const std::string& message) {
-    // What the one-by-one read would hold: the tasks before the damaged line, numbered.
-    if (inParallel && tasks.size() > kept) tasks.resize(kept);
-    writeIds();
-    _loadNotes = LoadNotes();
-    _keyHashes.clear();
-    throw message + format(" in {1} at line {2}", file.expanded, lineNumber);
+    if (_kept != _base + i) f.tasks[_kept] = std::move(slot);
+    if (_noting && kind == Parsed::later) note = noteOf(f.tasks[_kept]);
+    number(note, uuid);
   }
-  tasksLoaded = true;
 }
 
-void TF2::numberTogether(std::size_t base, const LineNotes& lineNotes, const HashFilter* wanted,
-                         std::vector<int>& drawn, LoadNotes& notes,
-                         std::vector<std::size_t>& keyHashes, std::vector<std::size_t>& dependents,
-                         std::vector<std::size_t>& offers) {
-  const std::size_t count = tasks.size() - base;
-  const bool noting = assignsIds || scansDependencies;
-  const bool gcRuns = context.runGc;
+void TF2::Loader::numberTogether(const HashFilter* wanted, std::vector<std::size_t>& offers) {
+  TF2& f = _file;
+  const std::size_t base = _base;
+  const std::size_t count = f.tasks.size() - base;
+  const LineNotes& lineNotes = _lineNotes;
+  const bool assignsIds = f.assignsIds;
+  const bool scansDependencies = f.scansDependencies;
+  const bool noting = _noting;
+  const bool gcRuns = _gcRuns;
   const auto takesId = [&](std::size_t i) {
     return assignsIds && (!gcRuns || !closedCode(lineNotes.tasks[i].status));
   };
@@ -675,9 +792,13 @@ void TF2::numberTogether(std::size_t base, const LineNotes& lineNotes, const Has
     });
   for (std::size_t chunk = 0; chunk < chunks; ++chunk) before[chunk + 1] += before[chunk];
   const std::size_t drawing = before[chunks];
-  const int first = drawing > 0 ? drawWorkingIds(drawing) : 0;
+  const int first = drawing > 0 ? f.drawWorkingIds(drawing) : 0;
+  IdIndex& ids = f.ids;
   if (drawing > 0) ids.reserveRun(drawing, first + static_cast<int>(drawing) - 1);
 
+  std::vector<int>& drawn = _drawn;
+  LoadNotes& notes = f._loadNotes;
+  std::vector<std::size_t>& keyHashes = _keyHashes;
   drawn.assign(count, 0);
   if (noting) {
     notes.hashes.resize(base + count);
@@ -704,8 +825,50 @@ void TF2::numberTogether(std::size_t base, const LineNotes& lineNotes, const Has
       }
     });
   for (const auto& chunk : dependentsOf)
-    dependents.insert(dependents.end(), chunk.begin(), chunk.end());
+    _dependents.insert(_dependents.end(), chunk.begin(), chunk.end());
   for (const auto& chunk : offersOf) offers.insert(offers.end(), chunk.begin(), chunk.end());
+}
+
+void TF2::Loader::writeIds() {
+  TF2& f = _file;
+  // Tasks read fresh carry no id: a file without ids has nothing to write.
+  if (!f.assignsIds) return;
+  parallel::forChunks(_drawn.size(), [&](std::size_t, std::size_t begin, std::size_t end) {
+    for (std::size_t k = begin; k < end; ++k) f.tasks[_base + k].id = _drawn[k];
+  });
+}
+
+void TF2::Loader::finish() {
+  TF2& f = _file;
+  _mapping.reset();
+  _lock.reset();
+  if (_pooled) f.tasks.resize(_kept);
+  writeIds();
+  // The stored copies of additions carry no id; the map holds the ones they drew.
+  for (std::size_t i = 0; i < _early; ++i) {
+    const std::string_view uuid = f.tasks[i].get_ref("uuid");
+    if (f.ids.id(uuid) != 0) f.ids.set(f.nextWorkingId(), uuid);
+  }
+  f._idsBeforeLoad = false;
+  f.forgetIndex();
+  f._keyHashes = std::move(_keyHashes);
+}
+
+void TF2::Loader::settleDependencies() {
+  TF2& f = _file;
+  if (!f.scansDependencies) return;
+  const LoadNotes& notes = f._loadNotes;
+  if (!(_noted && _noted->settle(f.tasks, _dependents, notes.statuses)))
+    f.scanDependencies(notes.hashes, _dependents, &notes.statuses);
+}
+
+std::string TF2::Loader::failed(const std::string& message) {
+  TF2& f = _file;
+  if (_pooled && f.tasks.size() > _kept) f.tasks.resize(_kept);
+  writeIds();
+  f._loadNotes = LoadNotes();
+  f._keyHashes.clear();
+  return message + format(" in {1} at line {2}", f.file.expanded, _lineNumber);
 }
 
 void TF2::load_lines() { readLines(); }
@@ -769,28 +932,37 @@ void TF2::scanDependencies(const std::vector<std::size_t>& hashes,
   }
 }
 
-std::string TF2::dump() {
-  // Built once: the dump runs for every file of every debug run.
-  static const Color red("rgb500 on rgb100");
-  static const Color green("rgb050 on rgb010");
-  static const Color yellow("rgb550 on rgb220");
+namespace {
 
+// Constant-initialised, so it is valid before any dynamic initialiser that installs one.
+const FileDisplay* installedFileDisplay = nullptr;
+
+}  // namespace
+
+const FileDisplay* fileDisplay() { return installedFileDisplay; }
+
+const FileDisplay* installFileDisplay(const FileDisplay* display) {
+  const FileDisplay* previous = installedFileDisplay;
+  installedFileDisplay = display;
+  return previous;
+}
+
+std::string TF2::dump() {
+  const FileDisplay* display = fileDisplay();
+  if (!display) return std::string();
+  FileStatus status;
   const std::string& path = file.expanded;
   const auto slash = path.rfind('/');
-  const std::string name = slash == std::string::npos ? std::string() : path.substr(slash + 1);
-  std::string permissions = file.readable() ? "r" : "-";
-  permissions += file.writable() ? "w" : "-";
-  const Color& permissionColor = permissions == "r-" ? red : (permissions == "rw" ? green : yellow);
-
-  std::string line = rightJustify(name, 14) + " " + permissionColor.colorize(permissions) + " " +
-                     (dirty ? red.colorize("O") : green.colorize("-")) + " T" +
-                     green.colorize(rightJustifyZero(static_cast<int>(tasks.size()), 4)) + "+" +
-                     red.colorize(rightJustifyZero(static_cast<int>(addedTasks.size()), 3)) + "~" +
-                     yellow.colorize(rightJustifyZero(static_cast<int>(modifiedTasks.size()), 3)) +
-                     " L" + green.colorize(rightJustifyZero(static_cast<int>(lineCount()), 4)) +
-                     "+" + red.colorize(rightJustifyZero(static_cast<int>(addedLines.size()), 3));
-  if (line.size() > 255) line.resize(255);
-  return line;
+  if (slash != std::string::npos) status.name = path.substr(slash + 1);
+  status.readable = file.readable();
+  status.writable = file.writable();
+  status.dirty = dirty;
+  status.tasks = tasks.size();
+  status.addedTasks = addedTasks.size();
+  status.modifiedTasks = modifiedTasks.size();
+  status.lines = lineCount();
+  status.addedLines = addedLines.size();
+  return display->line(status);
 }
 
 void TF2::clear() {

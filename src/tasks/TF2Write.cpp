@@ -1,4 +1,4 @@
-#include "tasks/TDB2.h"
+#include "tasks/TF2.h"
 
 // Writing the data files: the folder's lock, file stamps, replacing a file through a synced
 // temporary file, checked appends, and a file's commit with the re-application of this run's
@@ -24,6 +24,7 @@
 #include "foundation/Parallel.h"
 #include "foundation/text.h"
 #include "tasks/LineFormat.h"
+#include "tasks/TDB2.h"
 
 namespace {
 
