@@ -424,11 +424,12 @@ class TF2::Loader {
   void parseOnPool();
   // Numbers, in file order, the tasks the pool parsed, reading the lines it left here.
   void numberPooled();
-  // Writes the ids drawn into the tasks and gives the additions read before theirs.
+  // Lets the file go, writes the ids drawn into the tasks and numbers the additions made before
+  // the file was read after them.
   void finish();
   void settleDependencies();
-  // Leaves the tasks the one-by-one read would hold, the tasks before the damaged line,
-  // numbered; the message with where the line stands.
+  // After a damaged line: leaves what the one-by-one read would hold, the tasks before that
+  // line, numbered, and gives the message with the file and the line.
   std::string failed(const std::string& message);
 
  private:

@@ -21,7 +21,6 @@
 #include "tasks/Task.h"
 
 class TDB2;
-class HashFilter;
 
 /// What a file was on disk (device, inode, size, change and modification times), to tell
 /// whether another run changed or replaced it since this run read it.

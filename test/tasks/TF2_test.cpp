@@ -22,6 +22,7 @@
 #include "support/DataFiles.h"
 #include "support/TestEnv.h"
 #include "support/Thrown.h"
+#include "tasks/FileDisplay.h"
 #include "tasks/TDB2.h"
 #include "views/Color.h"
 
@@ -545,6 +546,15 @@ TEST_F(TF2Test, DumpColoursEachField) {
                                    green.colorize("-") + " T" + green.colorize("0000") + "+" +
                                    red.colorize("000") + "~" + yellow.colorize("000") + " L" +
                                    green.colorize("0000") + "+" + red.colorize("000"));
+}
+
+TEST_F(TF2Test, DumpIsEmptyWithoutAnInstalledDisplay) {
+  writePending(1);
+  const FileDisplay* installed = installFileDisplay(nullptr);
+  const std::string line = db.pending.dump();
+  installFileDisplay(installed);
+  EXPECT_EQ(line, "");
+  EXPECT_NE(db.pending.dump(), "");
 }
 
 TEST_F(TF2Test, DestructionInDebugModeNotesUnwrittenChanges) {
