@@ -454,7 +454,13 @@ class TF2::Loader {
   void numberTogether(const HashFilter* wanted, std::vector<std::size_t>& offers);
   // Numbers the task at `_kept`, the next one in list order, and notes it.
   void number(const TaskNote& note, std::string_view uuid);
+  // Draws `count` working ids in a row; the first of them.
+  int drawWorkingIds(std::size_t count);
   void writeIds();
+  // The dependency scan when the parse noted no depends values to settle it with: only the
+  // uuids that some task names are looked for, by the hashes of all uuids noted while each task
+  // was at hand, so that a pass over a large list reads each task's attributes once.
+  void scanDependencies();
 
   TF2& _file;
   const bool _noting;
@@ -793,7 +799,7 @@ void TF2::Loader::numberTogether(const HashFilter* wanted, std::vector<std::size
     });
   for (std::size_t chunk = 0; chunk < chunks; ++chunk) before[chunk + 1] += before[chunk];
   const std::size_t drawing = before[chunks];
-  const int first = drawing > 0 ? f.drawWorkingIds(drawing) : 0;
+  const int first = drawing > 0 ? drawWorkingIds(drawing) : 0;
   IdIndex& ids = f.ids;
   if (drawing > 0) ids.reserveRun(drawing, first + static_cast<int>(drawing) - 1);
 
@@ -830,6 +836,13 @@ void TF2::Loader::numberTogether(const HashFilter* wanted, std::vector<std::size
   for (const auto& chunk : offersOf) offers.insert(offers.end(), chunk.begin(), chunk.end());
 }
 
+int TF2::Loader::drawWorkingIds(std::size_t count) {
+  TDB2& owner = _file._owner ? *_file._owner : context.tdb2;
+  const int first = owner.nextId;
+  owner.nextId += static_cast<int>(count);
+  return first;
+}
+
 void TF2::Loader::writeIds() {
   TF2& f = _file;
   // Tasks read fresh carry no id: a file without ids has nothing to write.
@@ -859,47 +872,15 @@ void TF2::Loader::settleDependencies() {
   TF2& f = _file;
   if (!f.scansDependencies) return;
   const LoadNotes& notes = f._loadNotes;
-  if (!(_noted && _noted->settle(f.tasks, _dependents, notes.statuses)))
-    f.scanDependencies(notes.hashes, _dependents, &notes.statuses);
+  if (!(_noted && _noted->settle(f.tasks, _dependents, notes.statuses))) scanDependencies();
 }
 
-std::string TF2::Loader::failed(const std::string& message) {
-  TF2& f = _file;
-  if (_pooled && f.tasks.size() > _kept) f.tasks.resize(_kept);
-  writeIds();
-  f._loadNotes = LoadNotes();
-  f._keyHashes.clear();
-  return message + format(" in {1} at line {2}", f.file.expanded, _lineNumber);
-}
-
-void TF2::load_lines() { readLines(); }
-
-char TF2::statusCode(const Task& task) {
-  const std::string_view status = task.get_ref("status");
-  if (status == "pending") return 'p';
-  if (status == "recurring") return 'r';
-  if (status == "waiting") return 'w';
-  if (status == "completed") return 'c';
-  if (status == "deleted") return 'd';
-  return '?';
-}
-
-TF2::LoadNotes TF2::takeLoadNotes() {
-  LoadNotes notes = std::move(_loadNotes);
-  _loadNotes = LoadNotes();
-  if (notes.hashes.size() != tasks.size() || notes.statuses.size() != tasks.size())
-    return LoadNotes();
-  return notes;
-}
-
-// Only the uuids that some task names are looked for, by the hashes of all uuids noted while
-// each task was at hand: a pass over a large list then reads each task's attributes once.
-void TF2::scanDependencies(const std::vector<std::size_t>& hashes,
-                           const std::vector<std::size_t>& dependents,
-                           const std::vector<char>* statuses) {
-  const auto closed = [&](std::size_t position) {
-    return statuses ? closedCode((*statuses)[position]) : tasks[position].isClosed();
-  };
+void TF2::Loader::scanDependencies() {
+  std::vector<Task>& tasks = _file.tasks;
+  const std::vector<std::size_t>& hashes = _file._loadNotes.hashes;
+  const std::vector<char>& statuses = _file._loadNotes.statuses;
+  const std::vector<std::size_t>& dependents = _dependents;
+  const auto closed = [&](std::size_t position) { return closedCode(statuses[position]); };
   // The uuids are views into the depends values, which nothing changes during the scan.
   std::unordered_map<std::string_view, std::size_t> named;
   HashFilter namedHashes(dependents.size() * 2);
@@ -931,6 +912,35 @@ void TF2::scanDependencies(const std::vector<std::size_t>& hashes,
       tasks[position].blocking = true;
     });
   }
+}
+
+std::string TF2::Loader::failed(const std::string& message) {
+  TF2& f = _file;
+  if (_pooled && f.tasks.size() > _kept) f.tasks.resize(_kept);
+  writeIds();
+  f._loadNotes = LoadNotes();
+  f._keyHashes.clear();
+  return message + format(" in {1} at line {2}", f.file.expanded, _lineNumber);
+}
+
+void TF2::load_lines() { readLines(); }
+
+char TF2::statusCode(const Task& task) {
+  const std::string_view status = task.get_ref("status");
+  if (status == "pending") return 'p';
+  if (status == "recurring") return 'r';
+  if (status == "waiting") return 'w';
+  if (status == "completed") return 'c';
+  if (status == "deleted") return 'd';
+  return '?';
+}
+
+TF2::LoadNotes TF2::takeLoadNotes() {
+  LoadNotes notes = std::move(_loadNotes);
+  _loadNotes = LoadNotes();
+  if (notes.hashes.size() != tasks.size() || notes.statuses.size() != tasks.size())
+    return LoadNotes();
+  return notes;
 }
 
 namespace {
@@ -994,13 +1004,6 @@ void TF2::clear() {
 }
 
 int TF2::nextWorkingId() { return _owner ? _owner->next_id() : context.tdb2.next_id(); }
-
-int TF2::drawWorkingIds(std::size_t count) {
-  TDB2& owner = _owner ? *_owner : context.tdb2;
-  const int first = owner.nextId;
-  owner.nextId += static_cast<int>(count);
-  return first;
-}
 
 std::string TF2::folder() const { return file.expanded.empty() ? std::string() : file.parent(); }
 

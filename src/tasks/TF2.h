@@ -324,8 +324,6 @@ class TF2 {
   static int _readingDepth;
 
   int nextWorkingId();
-  // Draws `count` working ids in a row; the first of them.
-  int drawWorkingIds(std::size_t count);
   std::string folder() const;
   void readLines();
   // One load of the file, in the steps load_tasks runs; defined beside it.
@@ -359,9 +357,6 @@ class TF2 {
   void writeRewritten();
   std::function<std::vector<std::string>(const std::vector<std::string>&)> _rewrite;
   std::size_t findExact(std::string_view uuid);
-  void scanDependencies(const std::vector<std::size_t>& hashes,
-                        const std::vector<std::size_t>& dependents,
-                        const std::vector<char>* statuses = nullptr);
   void replaceTasks(std::vector<Task>&& list);
   void reapplyOntoCurrent();
   // Under the lock, before the journals are written: a rewrite that finds the file changed by
