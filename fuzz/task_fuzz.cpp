@@ -1,7 +1,8 @@
 // Feeds arbitrary bytes to the task line reader and to the task JSON reader. Beyond crashes,
 // leaks and undefined behaviour, it checks that a task read from a bracketed line is written
 // back as a line that reads to the same task and is written the same again, that the raw
-// scans of a line (the fields they find, the "stays as stored" checks) agree with its parse,
+// scans of a line (the fields they find, the "stays as stored" checks) agree with its parse
+// (the reading from the end wherever the load would take the line's names),
 // and that the JSON form of any task read is valid JSON whenever its attribute names are
 // plain.
 #include <cstddef>
@@ -77,6 +78,12 @@ void checkScans(const std::string& text) {
     check(!composed);
     return;
   }
+  // Reading from the end may misread only a line that the load refuses for its names.
+  lineFormat::Field fromEnd[4];
+  bool writable = true;
+  for (const auto& entry : task.data) writable = writable && lineFormat::writableName(entry.first);
+  if (writable && lineFormat::storedFieldsFromEnd(text, names, fromEnd))
+    for (std::size_t k = 0; k < 4; ++k) check(fromEnd[k] == found[k]);
   for (std::size_t k = 0; k < 4; ++k) {
     check(found[k].name.empty() != task.has(names[k]));
     if (!found[k].name.empty() && found[k].literal())

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "tasks/LineFormat.h"
+
 namespace {
 
 constexpr std::string_view kUuidField = "uuid:\"";
@@ -31,7 +33,17 @@ Journal::Journal(const std::vector<std::string>& lines) : _lines(lines) {
 
     const std::size_t position = _transactions.size();
     _transactions.push_back(transaction);
+    // The uuid as loading reads it: text in another value that looks like the field is not it.
     const std::string_view current = lines[transaction.current];
+    const std::size_t open = current.find('[');
+    std::string_view uuid;
+    if (open != std::string_view::npos &&
+        lineFormat::lastValue(current.substr(open), "uuid", uuid)) {
+      _byUuid.emplace_back(uuid, position);
+      continue;
+    }
+    // A line the walk cannot read goes under every text that looks like the field, so that
+    // drawing such a task reports the line as damaged.
     for (std::size_t at = current.find(kUuidField); at != std::string_view::npos;
          at = current.find(kUuidField, at + 1)) {
       const std::size_t start = at + kUuidField.size();
@@ -58,15 +70,6 @@ void Journal::Counter::add(std::string_view line) {
 
 void Journal::find(const std::string& uuid, std::vector<std::size_t>& out) const {
   out.clear();
-  // A quote in the uuid could reach past the value it starts in; such a uuid is matched
-  // against the whole lines.
-  if (uuid.find('"') != std::string::npos) {
-    const std::string needle = std::string(kUuidField) + uuid;
-    for (std::size_t i = 0; i < _transactions.size(); ++i)
-      if (_lines[_transactions[i].current].find(needle) != std::string::npos) out.push_back(i);
-    return;
-  }
-
   auto it = std::lower_bound(_byUuid.begin(), _byUuid.end(), std::string_view(uuid),
                              [](const std::pair<std::string_view, std::size_t>& entry,
                                 std::string_view key) { return entry.first < key; });

@@ -50,7 +50,8 @@ class Journal {
   explicit Journal(std::vector<std::string>&&) = delete;
 
   /// Fills `out` (cleared first) with the positions in `transactions()`, oldest first, of the
-  /// transactions whose current line contains `uuid:"` immediately followed by the uuid.
+  /// transactions whose current line's uuid field (as loading reads the line) begins with the
+  /// uuid.
   void find(const std::string& uuid, std::vector<std::size_t>& out) const;
 
   /// Every transaction, oldest first.
@@ -63,7 +64,7 @@ class Journal {
  private:
   const std::vector<std::string>& _lines;
   std::vector<Transaction> _transactions;
-  // Each `uuid:"` value of each current line (the text up to the next quote), with the
-  // transaction's position, sorted by value so that a uuid finds the values it begins.
+  // The raw uuid value of each current line, with the transaction's position, sorted by value
+  // so that a uuid finds the values it begins.
   std::vector<std::pair<std::string_view, std::size_t>> _byUuid;
 };

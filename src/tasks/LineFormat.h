@@ -27,6 +27,11 @@ struct Field {
 
   /// True when the value reads as it stands: no escape or entity to decode.
   bool literal() const { return !escaped && !entities; }
+
+  bool operator==(const Field& other) const {
+    return name == other.name && value == other.value && close == other.close &&
+           escaped == other.escaped && entities == other.entities;
+  }
 };
 
 /// The bytes a name may not hold: control bytes, ':', '"', ' ', '[' and ']'.
@@ -39,12 +44,21 @@ struct NameBytes {
 };
 inline constexpr NameBytes kNameBytes;
 
+/// True when the scan below stops at exactly the bytes a name may not hold.
+constexpr bool namesScanAsRefused() {
+  for (int c = 0; c < 256; ++c)
+    if (stopsAt<false, ':', '"', ' ', '[', ']'>(static_cast<unsigned char>(c)) !=
+        kNameBytes.refused[c])
+      return false;
+  return true;
+}
+static_assert(namesScanAsRefused(), "the name scan stops where kNameBytes refuses");
+
 /// True when the writer would write the name: not empty, no refused byte.
 inline bool writableName(std::string_view name) {
-  if (name.empty()) return false;
-  for (const char c : name)
-    if (kNameBytes.refused[static_cast<unsigned char>(c)]) return false;
-  return true;
+  const char* const end = name.data() + name.size();
+  return !name.empty() &&
+         firstControlHighOrStop<false, ':', '"', ' ', '[', ']'>(name.data(), end) == end;
 }
 
 /// True when the stored name is an old one that reading renames.
@@ -131,8 +145,8 @@ inline bool walkFields(std::string_view line, std::size_t begin, std::size_t end
   const char* data = line.data();
   std::size_t i = begin;
   while (i < end) {
-    const char* colon = static_cast<const char*>(std::memchr(data + i, ':', end - i));
-    if (!colon) return false;
+    const char* colon = firstOf<':'>(data + i, data + end);
+    if (colon == data + end) return false;
     const std::size_t nameEnd = static_cast<std::size_t>(colon - data);
     const std::size_t open = nameEnd + 1;
     if (open >= end || data[open] != '"') return false;
@@ -157,6 +171,33 @@ inline bool walkLine(std::string_view line, Visit visit) {
   return body(line, begin, end) && walkFields(line, begin, end, visit);
 }
 
+/// walkLine over a line whose names the writer would write: each name's end and its check are
+/// one scan, to the first byte a name may not hold, which must be its colon. False, as well,
+/// at a name the writer would refuse.
+template <typename Visit>
+inline bool walkWrittenLine(std::string_view line, Visit visit) {
+  std::size_t begin = 0;
+  std::size_t end = 0;
+  if (!body(line, begin, end)) return false;
+  const char* data = line.data();
+  std::size_t i = begin;
+  while (i < end) {
+    const char* stop = firstControlHighOrStop<false, ':', '"', ' ', '[', ']'>(data + i, data + end);
+    const std::size_t colon = static_cast<std::size_t>(stop - data);
+    if (colon == i || colon + 1 >= end || *stop != ':' || data[colon + 1] != '"') return false;
+    Field field;
+    const std::size_t close = valueEnd(line, colon + 2, end, field.escaped, field.entities);
+    if (close == std::string_view::npos) return false;
+    field.name = std::string_view(data + i, colon - i);
+    field.value = std::string_view(data + colon + 2, close - colon - 2);
+    field.close = close;
+    if (!visit(static_cast<const Field&>(field))) return false;
+    i = close + 1;
+    if (i < end && data[i] == ' ') ++i;
+  }
+  return true;
+}
+
 /// The fields a parse of the bracketed line keeps under the `N` names (the last field of each,
 /// a legacy name counting as the name it reads as), in `found` by the names' order; a name the
 /// line lacks leaves its field with an empty name. False when the line is not bracketed or
@@ -171,6 +212,75 @@ inline bool lastFields(std::string_view line, const std::string_view (&names)[N]
       if (name == names[k]) found[k] = field;
     return true;
   });
+}
+
+/// Whether [at, end) holds a backslash or an ampersand. A short span is read in the sixteen
+/// bytes that end it, from `floor` up: the line it lies in.
+inline bool holdsEscapeOrEntity(const char* floor, const char* at, const char* end) {
+#if defined(__SSE2__)
+  const auto marks = [](const char* from) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+    return static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(
+        _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\\')), _mm_cmpeq_epi8(bytes, _mm_set1_epi8('&')))));
+  };
+  for (; end - at >= 16; at += 16)
+    if (marks(at) != 0) return true;
+  if (at == end) return false;
+  if (end - floor >= 16) return (marks(end - 16) >> (16 - (end - at))) != 0;
+#else
+  (void)floor;
+#endif
+  return firstOf<'\\', '&'>(at, end) != end;
+}
+
+/// The fields under the `N` names as lastFields finds them, read instead from the line's end,
+/// where the writer puts status and uuid, and only as far back as the names are found. A value
+/// ends at the quote before the next name, and opens at the quote before it, which follows the
+/// name's colon; a name runs back to the quote before it, past one blank. Where the load reads
+/// the line (every name one the writer would write, so the quote before a name ends a value),
+/// that is the walk's reading; a line the load refuses may be read otherwise, and is refused
+/// when a load reads the file. False, having read nothing, where the quote before a value's
+/// end is not the opening one (an escaped quote) or the line is not bracketed.
+template <std::size_t N>
+inline bool storedFieldsFromEnd(std::string_view line, const std::string_view (&names)[N],
+                                Field (&found)[N]) {
+  std::size_t length = line.size();
+  if (length && line[length - 1] == '\n') --length;
+  if (length && line[length - 1] == '\r') --length;
+  if (length < 3 || line[0] != '[' || line[length - 1] != ']') return false;
+  const char* data = line.data();
+  const std::size_t begin = 1;
+  std::size_t close = length - 2;
+  if (data[close] == ' ' && close > begin) --close;
+  if (data[close] != '"') return false;
+  for (Field& field : found) field = Field();
+  std::size_t missing = N;
+  for (;;) {
+    const auto* open = static_cast<const char*>(::memrchr(data + begin, '"', close - begin));
+    if (open == nullptr || open == data + begin || open[-1] != ':') return false;
+    const char* const colon = open - 1;
+    // Names are short: the quote before one is looked for a byte at a time.
+    const char* before = colon;
+    while (before > data + begin && before[-1] != '"') --before;
+    const char* const start = before == data + begin ? before : before + (*before == ' ' ? 1 : 0);
+    const std::string_view name(start, static_cast<std::size_t>(colon - start));
+    const std::string_view readAs = legacyAttributeName(name);
+    for (std::size_t k = 0; k < N; ++k) {
+      if (readAs.size() != names[k].size() || !found[k].name.empty() || readAs != names[k])
+        continue;
+      Field& field = found[k];
+      field.name = name;
+      field.value = std::string_view(open + 1, static_cast<std::size_t>(data + close - open - 1));
+      field.close = close;
+      if (holdsEscapeOrEntity(data, open + 1, data + close)) {
+        field.escaped = std::memchr(open + 1, '\\', field.value.size()) != nullptr;
+        field.entities = std::memchr(open + 1, '&', field.value.size()) != nullptr;
+      }
+      --missing;
+    }
+    if (missing == 0 || before == data + begin) return true;
+    close = static_cast<std::size_t>(before - 1 - data);
+  }
 }
 
 /// The raw value of the field a parse keeps under the name, as lastFields finds it; false when

@@ -551,17 +551,22 @@ void TDB2::rebuild(GcPlan& plan) {
 
 namespace {
 
-constexpr std::string_view kStatusUuidWait[] = {"status", "uuid", "wait"};
+constexpr std::string_view kStatusUuid[] = {"status", "uuid"};
+constexpr std::string_view kWait[] = {"wait"};
 
-// The fields of a raw line that collection decides by, as a parse keeps them: status, uuid and
-// wait. False when a parse would refuse the line.
-bool glance(std::string_view line, lineFormat::Field (&found)[3]) {
-  return lineFormat::lastFields(line, kStatusUuidWait, found);
+// The fields of a raw line that collection decides by, as a load keeps them. Read from the
+// line's end, where the writer puts them, or walked where that cannot tell. False when a parse
+// would refuse the line (a line a load refuses for its names may be passed: the next load of
+// the file refuses it).
+template <std::size_t N>
+bool glance(std::string_view line, const std::string_view (&names)[N],
+            lineFormat::Field (&found)[N]) {
+  return lineFormat::storedFieldsFromEnd(line, names, found) ||
+         lineFormat::lastFields(line, names, found);
 }
 
 // The uuid of the fields glanced at, when it stands there as it reads (no escape or entity).
-bool literalUuid(const lineFormat::Field (&found)[3], std::string_view& uuid) {
-  const lineFormat::Field& field = found[1];
+bool literalUuid(const lineFormat::Field& field, std::string_view& uuid) {
   if (field.name.empty() || field.value.empty() || !field.literal()) return false;
   uuid = field.value;
   return true;
@@ -571,28 +576,30 @@ bool literalUuid(const lineFormat::Field (&found)[3], std::string_view& uuid) {
 // closed status, read from the raw line. `uuid` gets its uuid, or stays empty when that does
 // not read as it stands.
 bool closedLine(std::string_view line, std::string_view& uuid) {
-  lineFormat::Field found[3];
+  lineFormat::Field found[2];
   uuid = std::string_view();
-  if (!glance(line, found) || !lineFormat::closedStatus(found[0].value)) return false;
-  literalUuid(found, uuid);
+  if (!glance(line, kStatusUuid, found) || !lineFormat::closedStatus(found[0].value)) return false;
+  literalUuid(found[1], uuid);
   return true;
 }
 
 // Whether collection would change or move the task of one raw line of pending.data; the uuid's
 // hash goes into `hashes`.
 bool pendingLineMayChange(std::string_view line, time_t when, std::vector<std::size_t>& hashes) {
-  lineFormat::Field found[3];
+  lineFormat::Field found[2];
   std::string_view uuid;
-  if (!glance(line, found) || found[0].name.empty() || !literalUuid(found, uuid)) return true;
+  if (!glance(line, kStatusUuid, found) || found[0].name.empty() || !literalUuid(found[1], uuid))
+    return true;
   hashes.push_back(std::hash<std::string_view>()(uuid));
   const std::string_view status = found[0].value;
   // An open task stays, and only a waiting one may change: its wait may have passed.
   if (status != "waiting") return !lineFormat::drawsWorkingId(status);
-  const std::string_view wait = found[2].value;
+  lineFormat::Field wait[1];
+  if (!glance(line, kWait, wait) || wait[0].name.empty()) return true;
   long long until = 0;
-  if (found[2].name.empty()) return true;
-  const auto [end, error] = std::from_chars(wait.data(), wait.data() + wait.size(), until);
-  return error != std::errc() || end != wait.data() + wait.size() || until < when;
+  const std::string_view value = wait[0].value;
+  const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), until);
+  return error != std::errc() || end != value.data() + value.size() || until < when;
 }
 
 }  // namespace

@@ -31,12 +31,10 @@ RawLine writtenFields(std::string_view line, const std::vector<std::string>& dat
   if (lineFormat::blank(line)) return RawLine::blank;
   auto date = dates.begin();
   std::string_view previous;
-  const bool read = lineFormat::walkLine(line, [&](const lineFormat::Field& walked) {
+  // A name the writer refuses, an old one, or one out of order needs the parse to tell it.
+  const bool read = lineFormat::walkWrittenLine(line, [&](const lineFormat::Field& walked) {
     const std::string_view name = walked.name;
-    // A name the writer refuses, an old one, or one out of order needs the parse to tell it.
-    if (!lineFormat::writableName(name) || !sortsAfter(name, previous) ||
-        lineFormat::legacyName(name))
-      return false;
+    if (!sortsAfter(name, previous) || lineFormat::legacyName(name)) return false;
     // Escapes decode without fail; only a date must be plain digits.
     while (date != dates.end() && sortsAfter(name, *date)) ++date;
     if (date != dates.end() && name == *date && !walked.value.empty() &&

@@ -27,6 +27,7 @@
 #include "foundation/text.h"
 #include "foundation/util.h"
 #include "tasks/ChangeDisplay.h"
+#include "tasks/LineFormat.h"
 #include "tasks/TDB2.h"
 #include "tasks/feedback.h"
 
@@ -38,9 +39,9 @@ bool startsWith(const std::string& text, std::string_view prefix) {
 
 // True when the line's uuid field is exactly the uuid; the plain search first keeps the walk to
 // the few candidate lines.
-bool holdsUuid(const std::string& line, const std::string& uuid) {
+bool holdsUuid(std::string_view line, const std::string& uuid) {
   std::string_view value;
-  return line.find(uuid) != std::string::npos && TF2::fieldValue(line, "uuid", value) &&
+  return line.find(uuid) != std::string_view::npos && lineFormat::lastValue(line, "uuid", value) &&
          value == uuid;
 }
 
@@ -52,8 +53,7 @@ std::size_t firstHolding(const std::vector<std::string>& lines, const std::strin
 
 bool belongsInPending(const std::string& line) {
   std::string_view status;
-  return TF2::fieldValue(line, "status", status) &&
-         (status == "pending" || status == "waiting" || status == "recurring");
+  return TF2::fieldValue(line, "status", status) && lineFormat::drawsWorkingId(status);
 }
 
 // Cuts the file to the bytes of its first lines as given and syncs it; false, leaving the file
@@ -183,8 +183,8 @@ std::string_view lineHolding(std::string_view text, const std::string& uuid) {
     const std::size_t start = text.rfind('\n', at);
     const std::size_t begin = start == std::string_view::npos ? 0 : start + 1;
     const std::size_t end = std::min(text.find('\n', at), text.size());
-    const std::string line(text.substr(begin, end - begin));
-    if (holdsUuid(line, uuid)) return text.substr(begin, end - begin);
+    const std::string_view line = text.substr(begin, end - begin);
+    if (holdsUuid(line, uuid)) return line;
   }
   return {};
 }
@@ -394,19 +394,14 @@ void TDB2::settleJournals() {
       if (end == std::string::npos) end = text->size();
       const std::string_view line(text->data() + at, end - at);
       std::string_view uuid;
-      const std::size_t field = line.find("uuid:\"");
-      if (field != std::string_view::npos && line.size() >= field + 6 + 36) {
-        uuid = line.substr(field + 6, 36);
-        byUuid.emplace(uuid, line);
-      }
+      if (lineFormat::lastValue(line, "uuid", uuid)) byUuid.emplace(uuid, line);
       at = end + 1;
     }
   }
   auto lookup = [&](const std::string& uuid) {
-    // Confirmed as the one-off search would: the field itself holds the uuid.
+    // The index holds the uuid fields as loading reads them; a raw one that differs is searched.
     const auto found = byUuid.find(uuid);
-    return found != byUuid.end() && holdsUuid(std::string(found->second), uuid) ? found->second
-                                                                                : stored(uuid);
+    return found != byUuid.end() ? found->second : stored(uuid);
   };
   if (from > 0) {
     // The whole journal may be needed to find where the leftovers begin.

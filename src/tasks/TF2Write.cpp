@@ -658,14 +658,13 @@ void TF2::mergeBeforeJournals() {
 
 namespace {
 
-std::string uuidOf(std::string_view line) {
+// The uuid field of a journal line, as loading reads the line; empty when it has none.
+std::string_view uuidOf(std::string_view line) {
   const auto open = line.find('[');
-  if (open == std::string_view::npos) return "";
-  // The value found points into the text: it must outlive the copy taken below.
-  const std::string text(line.substr(open));
   std::string_view uuid;
-  if (!TF2::fieldValue(text, "uuid", uuid)) return "";
-  return std::string(uuid);
+  if (open == std::string_view::npos || !lineFormat::lastValue(line.substr(open), "uuid", uuid))
+    return {};
+  return uuid;
 }
 
 }  // namespace

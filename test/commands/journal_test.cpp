@@ -80,22 +80,26 @@ TEST(JournalTest, ThreeLinesOrFewerGiveNoTransaction) {
   EXPECT_TRUE(Journal(creation).transactions().empty());
 }
 
-TEST(JournalTest, MatchesTheTextUuidColonQuoteFollowedByTheUuid) {
+TEST(JournalTest, MatchesTheUuidFieldAsLoadingReadsIt) {
   const std::string longer = kA + "-extra";
   const std::vector<std::string> lines = {
       "time 100", line("new ", longer), "---",
-      // The uuid only in another field whose name ends in "uuid" still counts; in a depends
-      // value it does not.
+      // The uuid in another field, whose name ends in "uuid" or that holds the text of one, is
+      // not the task's; nor is one in a depends value.
       "time 200", "new [depends:\"" + kA + "\" description:\"y\" uuid:\"" + kB + "\"]", "---",
-      "time 300", "new [myuuid:\"" + kA + "\" uuid:\"" + kB + "\"]", "---"};
+      "time 300", "new [myuuid:\"" + kA + "\" uuid:\"" + kB + "\"]", "---", "time 400",
+      "new [description:\"uuid:\\\"" + kA + "\\\"\" uuid:\"" + kB + "\"]", "---",
+      // A line the walk cannot read is found by any text that looks like the field, so that
+      // drawing the task reports it.
+      "time 500", "new {description:\"z\" uuid:\"" + kA + "\"}", "---"};
   const Journal journal(lines);
-  EXPECT_EQ(shown(journal, kA), "0:-:1 6:-:7");
+  EXPECT_EQ(shown(journal, kA), "0:-:1 12:-:13");
   EXPECT_EQ(shown(journal, longer), "0:-:1");
-  EXPECT_EQ(shown(journal, kB), "3:-:4 6:-:7");
-  // An empty uuid is found after every `uuid:"`, each transaction once.
-  EXPECT_EQ(shown(journal, ""), "0:-:1 3:-:4 6:-:7");
-  // A quote in the uuid may reach across fields, as a plain text search does.
-  EXPECT_EQ(shown(journal, kA + "\" uuid:\"" + kB), "6:-:7");
+  EXPECT_EQ(shown(journal, kB), "3:-:4 6:-:7 9:-:10");
+  // An empty uuid begins every uuid, each transaction once.
+  EXPECT_EQ(shown(journal, ""), "0:-:1 3:-:4 6:-:7 9:-:10 12:-:13");
+  // A quote in the uuid matches no uuid field.
+  EXPECT_EQ(shown(journal, kA + "\" uuid:\"" + kB), "");
 }
 
 TEST(JournalTest, ShortTimeAndTaskLinesReadAsNothing) {

@@ -58,6 +58,33 @@ std::vector<std::string> trickyLines() {
       "[description:\"x\" due:\"soon\" status:\"pending\" uuid:\"" + uuid + "\"]",
       "",
       " \t\r",
+      // Lines that would fool a search backwards from the end: a name holding a quote or a
+      // blank, a value ending in "uuid:" or holding a field, escaped quotes before the end.
+      "[a:\"1\" x\"uuid:\"" + uuidOf(2) + "\" status:\"completed\" uuid:\"" + uuid + "\"]",
+      "[a:\"1\" status:\"completed\" x\"uuid:\"" + uuidOf(2) + "\"]",
+      "[status:\"completed\" a\" uuid:\"" + uuidOf(2) + "\"]",
+      "[status:\"completed\" a uuid:\"" + uuidOf(2) + "\"]",
+      "[status:\"completed\"  uuid:\"" + uuidOf(2) + "\"]",
+      "[status:\"completed\" uuid:\"" + uuid + "\" zz:\"x uuid:\"]",
+      "[status:\"completed\" zz:\"x uuid:\" zzz:\" y\"]",
+      "[status:\"completed\" uuid:\"" + uuid + "\" zz:\"a\\\"b\"]",
+      "[status:\"completed\" zz:\"x\\\" uuid:\\\"" + uuidOf(2) + "\\\"\"]",
+      "[status:\"completed\" zz:\"x\\\" uuid:\"" + uuidOf(2) + "\"]",
+      "[status:\"completed\" uuid:\"" + uuid + "\\\\\"]",
+      "[status:\"completed\" uuid:\"" + uuid + "\" zz:\"\\\\\"]",
+      "[status:\"completed\" uuid:\"" + uuid + "\" zz:\"\\\":\"]",
+      "[status:\"completed\" uuid:\"" + uuid + "\" wait:\"\\u0031\"]",
+      "[status:\"completed\" uuid:\"a&amp;b\"]",
+      "[status:\"completed\" uuid:\"" + uuid + "\"status:\"deleted\"]",
+      "[status:\"completed\" uuid:\"" + uuid + "\" ]",
+      "[status:\"completed\" uuid:\"" + uuid + "\"  ]",
+      "[x] status:\"completed\" uuid:\"" + uuid + "\"]",
+      "[x:\"1\" y:z status:\"completed\" uuid:\"" + uuid + "\"]",
+      "[\"status:\"completed\"]",
+      "[:\"completed\"]",
+      "[\"]",
+      "[status:\"completed\" uuid:\"\"]",
+      "[modification:\"1\" status:\"completed\" uuid:\"" + uuid + "\"]",
   };
   return lines;
 }
@@ -99,6 +126,65 @@ TEST_F(LineFormatTest, TheFieldsALineScanFindsAreTheParsedOnes) {
   }
 }
 
+// The names a load accepts: those the writer would write.
+bool loadReads(const std::string& line, Task& task) {
+  if (!parsed(line, task)) return false;
+  for (const auto& entry : task.data)
+    if (!lineFormat::writableName(entry.first)) return false;
+  return true;
+}
+
+TEST_F(LineFormatTest, TheFieldsReadFromTheEndAreTheWalksWhereTheLoadReadsTheLine) {
+  const std::string_view names[] = {"status", "uuid", "wait", "modified"};
+  std::size_t answered = 0;
+  for (const std::string& line : trickyLines()) {
+    SCOPED_TRACE(line);
+    lineFormat::Field fromEnd[4];
+    if (!lineFormat::storedFieldsFromEnd(line, names, fromEnd)) continue;
+    ++answered;
+    Task task;
+    if (!loadReads(line, task)) continue;
+    lineFormat::Field walked[4];
+    ASSERT_TRUE(lineFormat::lastFields(line, names, walked));
+    for (std::size_t k = 0; k < 4; ++k) {
+      SCOPED_TRACE(std::string(names[k]));
+      EXPECT_TRUE(fromEnd[k] == walked[k]) << fromEnd[k].name << "=" << fromEnd[k].value;
+    }
+  }
+  // The reading from the end answers for the lines the writer writes, and for most here.
+  EXPECT_GT(answered, trickyLines().size() / 2);
+  for (const std::string& line :
+       {taskLine(3, "completed"), taskLine(4, "waiting", "", "wait:\"5\"")}) {
+    lineFormat::Field fromEnd[4];
+    EXPECT_TRUE(lineFormat::storedFieldsFromEnd(line, names, fromEnd)) << line;
+  }
+}
+
+TEST_F(LineFormatTest, TheWrittenWalkIsTheWalkOfLinesWithWritableNames) {
+  const auto fieldsOf = [](const std::string& line, bool written,
+                           std::vector<lineFormat::Field>& fields) {
+    fields.clear();
+    const auto keep = [&](const lineFormat::Field& field) {
+      fields.push_back(field);
+      return true;
+    };
+    return written ? lineFormat::walkWrittenLine(line, keep) : lineFormat::walkLine(line, keep);
+  };
+  for (const std::string& line : trickyLines()) {
+    SCOPED_TRACE(line);
+    std::vector<lineFormat::Field> walked;
+    std::vector<lineFormat::Field> written;
+    const bool walks = fieldsOf(line, false, walked);
+    bool writable = walks;
+    for (const lineFormat::Field& field : walked)
+      writable = writable && lineFormat::writableName(field.name);
+    ASSERT_EQ(fieldsOf(line, true, written), writable);
+    if (writable) {
+      EXPECT_TRUE(written == walked);
+    }
+  }
+}
+
 TEST_F(LineFormatTest, ALineKeptAsStoredIsTheOneComposingGives) {
   for (const std::string& line : trickyLines()) {
     SCOPED_TRACE(line);
@@ -119,8 +205,8 @@ TEST_F(LineFormatTest, ALineKeptAsStoredIsTheOneComposingGives) {
     // isComposedLine may decline a line that would compose to itself, never accept another.
     if (composed) {
       EXPECT_EQ(written, line);
-      // The raw value, which reads as the parsed uuid where it holds no entity.
-      if (uuid.find('&') == std::string_view::npos) {
+      // The raw value, which reads as the parsed uuid where it holds no escape or entity.
+      if (uuid.find_first_of("&\\") == std::string_view::npos) {
         EXPECT_EQ(uuid, task.get_ref("uuid"));
       }
     }
