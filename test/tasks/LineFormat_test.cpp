@@ -213,8 +213,9 @@ TEST_F(LineFormatTest, ALineKeptAsStoredIsTheOneComposingGives) {
     EXPECT_EQ(task.composesTo(line), written == line);
   }
   // The lines this program writes are all recognised.
+  const std::string written = trickyLines()[1];
   std::string_view uuid;
-  EXPECT_TRUE(Task::isComposedLine(trickyLines()[1], uuid));
+  EXPECT_TRUE(Task::isComposedLine(written, uuid));
   EXPECT_EQ(uuid, uuidOf(1));
 }
 
