@@ -30,6 +30,47 @@ inline const char* firstOf(const char* at, const char* end) {
   return at;
 }
 
+/// The last `Stop` in [floor, end), or nullptr; `marked` turns true when one of `Marks` stands
+/// after it, before end. Backwards, sixteen bytes at a time: a field of a stored line is read
+/// from its closing quote back.
+template <char Stop, char... Marks>
+inline const char* lastOfMarking(const char* floor, const char* end, bool& marked) {
+#if defined(__SSE2__)
+  while (end - floor >= 16) {
+    const char* const at = end - 16;
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+    const auto stops =
+        static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(Stop))));
+    unsigned marks = 0;
+    if constexpr (sizeof...(Marks) > 0) {
+      __m128i found = _mm_setzero_si128();
+      ((found = _mm_or_si128(found, _mm_cmpeq_epi8(bytes, _mm_set1_epi8(Marks)))), ...);
+      marks = static_cast<unsigned>(_mm_movemask_epi8(found));
+    }
+    if (stops != 0) {
+      const int last = 31 - __builtin_clz(stops);
+      if ((marks >> (last + 1)) != 0) marked = true;
+      return at + last;
+    }
+    if (marks != 0) marked = true;
+    end = at;
+  }
+#endif
+  while (end > floor) {
+    --end;
+    if (*end == Stop) return end;
+    if (((*end == Marks) || ...)) marked = true;
+  }
+  return nullptr;
+}
+
+/// The last `Stop` in [floor, end), or nullptr.
+template <char Stop>
+inline const char* lastOf(const char* floor, const char* end) {
+  bool marked = false;
+  return lastOfMarking<Stop>(floor, end, marked);
+}
+
 /// Whether the scans below with these `High` and `Stops` stop at the byte: a caller whose
 /// handling of the bytes they stop at lives in a table of its own ties the two together with a
 /// static_assert on this.

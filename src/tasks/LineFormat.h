@@ -214,23 +214,10 @@ inline bool lastFields(std::string_view line, const std::string_view (&names)[N]
   });
 }
 
-/// Whether [at, end) holds a backslash or an ampersand. A short span is read in the sixteen
-/// bytes that end it, from `floor` up: the line it lies in.
-inline bool holdsEscapeOrEntity(const char* floor, const char* at, const char* end) {
-#if defined(__SSE2__)
-  const auto marks = [](const char* from) {
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
-    return static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(
-        _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\\')), _mm_cmpeq_epi8(bytes, _mm_set1_epi8('&')))));
-  };
-  for (; end - at >= 16; at += 16)
-    if (marks(at) != 0) return true;
-  if (at == end) return false;
-  if (end - floor >= 16) return (marks(end - 16) >> (16 - (end - at))) != 0;
-#else
-  (void)floor;
-#endif
-  return firstOf<'\\', '&'>(at, end) != end;
+/// True when the name is `wanted`: the length first, which settles almost every pair, then
+/// the bytes, as many as `wanted` holds, so that a known name compares without a call.
+inline bool sameName(std::string_view name, std::string_view wanted) {
+  return name.size() == wanted.size() && std::memcmp(name.data(), wanted.data(), wanted.size()) == 0;
 }
 
 /// The fields under the `N` names as lastFields finds them, read instead from the line's end,
@@ -248,38 +235,36 @@ inline bool storedFieldsFromEnd(std::string_view line, const std::string_view (&
   if (length && line[length - 1] == '\n') --length;
   if (length && line[length - 1] == '\r') --length;
   if (length < 3 || line[0] != '[' || line[length - 1] != ']') return false;
-  const char* data = line.data();
-  const std::size_t begin = 1;
-  std::size_t close = length - 2;
-  if (data[close] == ' ' && close > begin) --close;
-  if (data[close] != '"') return false;
+  const char* const floor = line.data() + 1;
+  const char* close = line.data() + length - 2;
+  if (*close == ' ' && close > floor) --close;
+  if (*close != '"') return false;
   for (Field& field : found) field = Field();
   std::size_t missing = N;
   for (;;) {
-    const auto* open = static_cast<const char*>(::memrchr(data + begin, '"', close - begin));
-    if (open == nullptr || open == data + begin || open[-1] != ':') return false;
+    // The quote before a value's end opens it; the one before its name ends the field before.
+    bool marked = false;
+    const char* const open = lastOfMarking<'"', '\\', '&'>(floor, close, marked);
+    if (open == nullptr || open == floor || open[-1] != ':') return false;
     const char* const colon = open - 1;
-    // Names are short: the quote before one is looked for a byte at a time.
-    const char* before = colon;
-    while (before > data + begin && before[-1] != '"') --before;
-    const char* const start = before == data + begin ? before : before + (*before == ' ' ? 1 : 0);
+    const char* const ended = lastOf<'"'>(floor, colon);
+    const char* const start = ended == nullptr ? floor : ended + (ended[1] == ' ' ? 2 : 1);
     const std::string_view name(start, static_cast<std::size_t>(colon - start));
     const std::string_view readAs = legacyAttributeName(name);
     for (std::size_t k = 0; k < N; ++k) {
-      if (readAs.size() != names[k].size() || !found[k].name.empty() || readAs != names[k])
-        continue;
+      if (!sameName(readAs, names[k]) || !found[k].name.empty()) continue;
       Field& field = found[k];
       field.name = name;
-      field.value = std::string_view(open + 1, static_cast<std::size_t>(data + close - open - 1));
-      field.close = close;
-      if (holdsEscapeOrEntity(data, open + 1, data + close)) {
+      field.value = std::string_view(open + 1, static_cast<std::size_t>(close - open - 1));
+      field.close = static_cast<std::size_t>(close - line.data());
+      if (marked) {
         field.escaped = std::memchr(open + 1, '\\', field.value.size()) != nullptr;
         field.entities = std::memchr(open + 1, '&', field.value.size()) != nullptr;
       }
       --missing;
     }
-    if (missing == 0 || before == data + begin) return true;
-    close = static_cast<std::size_t>(before - 1 - data);
+    if (missing == 0 || ended == nullptr) return true;
+    close = ended;
   }
 }
 

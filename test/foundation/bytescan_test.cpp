@@ -48,6 +48,39 @@ TEST(BytescanTest, FindsWhatAByteLoopFinds) {
   }
 }
 
+TEST(BytescanTest, FindsFromTheEndWhatAByteLoopFinds) {
+  std::vector<std::string> all = texts();
+  for (const std::size_t quote : {0u, 5u, 15u, 16u, 17u, 30u})
+    for (const std::size_t mark : {1u, 14u, 16u, 18u, 31u, 39u}) {
+      std::string text(40, 'q');
+      text[quote] = '"';
+      text[mark] = mark % 2 ? '&' : '\\';
+      all.push_back(text);
+    }
+  for (const std::string& text : all) {
+    // Every end, so that the last quote falls at each place of a block, and marks on both sides.
+    for (std::size_t end = 0; end <= text.size(); ++end) {
+      SCOPED_TRACE(testing::PrintToString(text.substr(0, end)));
+      std::size_t quote = end;
+      bool after = false;
+      while (quote > 0 && text[quote - 1] != '"') {
+        --quote;
+        if (text[quote] == '\\' || text[quote] == '&') after = true;
+      }
+      const char* begin = text.data();
+      bool marked = false;
+      const char* found = lastOfMarking<'"', '\\', '&'>(begin, begin + end, marked);
+      if (quote == 0) {
+        EXPECT_EQ(found, nullptr);
+      } else {
+        EXPECT_EQ(found - begin, static_cast<std::ptrdiff_t>(quote - 1));
+      }
+      EXPECT_EQ(marked, after);
+      EXPECT_EQ(lastOf<'"'>(begin, begin + end), found);
+    }
+  }
+}
+
 TEST(BytescanTest, SortsAsStringsCompare) {
   const std::vector<std::string> names = {"",
                                           "a",
