@@ -174,8 +174,8 @@ inline bool walkLine(std::string_view line, Visit visit) {
 /// walkLine over a line whose names the writer would write: each name's end and its check are
 /// one scan, to the first byte a name may not hold, which must be its colon. False, as well,
 /// at a name the writer would refuse.
-template <typename Visit>
-inline bool walkWrittenLine(std::string_view line, Visit visit) {
+template <typename ValueEnd = ReadValueEnd, typename Visit>
+inline bool walkWrittenLine(std::string_view line, Visit visit, ValueEnd valueEndOf = ValueEnd()) {
   std::size_t begin = 0;
   std::size_t end = 0;
   if (!body(line, begin, end)) return false;
@@ -186,8 +186,8 @@ inline bool walkWrittenLine(std::string_view line, Visit visit) {
     const std::size_t colon = static_cast<std::size_t>(stop - data);
     if (colon == i || colon + 1 >= end || *stop != ':' || data[colon + 1] != '"') return false;
     Field field;
-    const std::size_t close = valueEnd(line, colon + 2, end, field.escaped, field.entities);
-    if (close == std::string_view::npos) return false;
+    const std::size_t close = valueEndOf(line, colon + 2, end, field.escaped, field.entities);
+    if (close == std::string_view::npos || close >= end) return false;
     field.name = std::string_view(data + i, colon - i);
     field.value = std::string_view(data + colon + 2, close - colon - 2);
     field.close = close;

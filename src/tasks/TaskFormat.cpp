@@ -223,24 +223,23 @@ std::string_view::size_type composedValueEnd(std::string_view line,
 
 bool Task::isComposedLine(std::string_view line, std::string_view& uuid) {
   uuid = std::string_view();
-  std::size_t begin = 0;
-  std::size_t end = 0;
-  if (line.empty() || line.back() != ']' || !lineFormat::body(line, begin, end)) return false;
-  // The walk the parser makes, with the stricter value end: only what the writer writes.
+  if (line.empty() || line.back() != ']') return false;
+  const std::size_t end = line.size() - 1;
+  // The walk the parser makes over names the writer writes, with the stricter value end: only
+  // what the writer writes.
   const auto composedEnd = [](std::string_view text, std::size_t from, std::size_t, bool&, bool&) {
     return composedValueEnd(text, from);
   };
   std::string_view previous;
   std::string_view found;
-  const bool composed = lineFormat::walkFields(
-      line, begin, end,
+  const bool composed = lineFormat::walkWrittenLine(
+      line,
       [&](const lineFormat::Field& field) {
         // Names stand in strict order, one blank apart, and the reader renames the old ones.
-        if (!lineFormat::writableName(field.name) || !sortsAfter(field.name, previous) ||
-            lineFormat::legacyName(field.name) ||
+        if (!sortsAfter(field.name, previous) || lineFormat::legacyName(field.name) ||
             (field.close + 1 != end && (line[field.close + 1] != ' ' || field.close + 2 == end)))
           return false;
-        if (field.name == "uuid") found = field.value;
+        if (lineFormat::sameName(field.name, "uuid")) found = field.value;
         previous = field.name;
         return true;
       },
