@@ -71,12 +71,10 @@ long long leadingNumber(const std::string& text, std::string::size_type from = 0
   return std::strtoll(text.c_str() + from, nullptr, 10);
 }
 
-// Local midnight of the day count * factor months later, moved back to the month's last day
-// when the day does not exist there. A count beyond any calendar is not a valid period.
-ISO8601d addMonths(const ISO8601d& current, long long count, long long factor,
-                   const std::string& period) {
-  if (count > kMaxMonths / factor) throw format("The recurrence value '{1}' is not valid.", period);
-  long long month = current.month() + count * factor;
+// Local midnight of the day that many months later, moved back to the month's last day when
+// the day does not exist there.
+ISO8601d addMonths(const ISO8601d& current, long long months) {
+  long long month = current.month() + months;
   const long long year = current.year() + (month - 1) / 12;
   month = (month - 1) % 12 + 1;
   int day = current.day();
@@ -91,6 +89,65 @@ ISO8601d addYears(const ISO8601d& current, int years) {
   int day = current.day();
   if (month == 2 && day == 29) day = 28;
   return ISO8601d(month, day, current.year() + years);
+}
+
+// A recurrence period as read from its text: a step of calendar months or years, to the next
+// weekday, or of a fixed number of seconds. Read once per template, stepped per date; reading
+// it needs no date, so a template's period is checked without the calendar's cost.
+struct Period {
+  enum class Kind { months, years, weekdays, seconds };
+  Kind kind{Kind::seconds};
+  long long count{0};
+};
+
+// Throws "The recurrence value '{1}' is not valid." for a text that is no period.
+Period readPeriod(const std::string& period) {
+  const auto invalid = [&period] { return format("The recurrence value '{1}' is not valid.", period); };
+  // count * factor months; a count beyond any calendar is not a valid period.
+  const auto months = [&](long long count, long long factor) {
+    if (count > kMaxMonths / factor) throw invalid();
+    return Period{Period::Kind::months, count * factor};
+  };
+  if (period == "monthly" || period == "P1M") return months(1, 1);
+  if (period == "weekdays") return Period{Period::Kind::weekdays, 1};
+  if (startsWithDigit(period) && period.back() == 'm') return months(leadingNumber(period), 1);
+  if (isMonthsDesignator(period)) {
+    const long long count = leadingNumber(period, 1);
+    // P0M is no duration, as P0D is not: a step that stays in place is no period.
+    if (count == 0) throw invalid();
+    return months(count, 1);
+  }
+  if (period == "quarterly" || period == "P3M") return months(3, 1);
+  if (startsWithDigit(period) && period.back() == 'q') return months(leadingNumber(period), 3);
+  if (period == "semiannual" || period == "P6M") return months(6, 1);
+  if (period == "bimonthly" || period == "P2M") return months(2, 1);
+  if (period == "biannual" || period == "biyearly" || period == "P2Y")
+    return Period{Period::Kind::years, 2};
+  if (period == "annual" || period == "yearly" || period == "P1Y")
+    return Period{Period::Kind::years, 1};
+
+  ISO8601p duration;
+  std::string::size_type position = 0;
+  if (!duration.parse(period, position)) throw invalid();
+  return Period{Period::Kind::seconds, static_cast<long long>(static_cast<time_t>(duration))};
+}
+
+// The date one period after the given one.
+ISO8601d stepBy(const ISO8601d& current, const Period& period) {
+  switch (period.kind) {
+    case Period::Kind::months:
+      return addMonths(current, period.count);
+    case Period::Kind::years:
+      return addYears(current, static_cast<int>(period.count));
+    case Period::Kind::weekdays: {
+      const int dow = current.dayOfWeek();
+      const time_t days = dow == 5 ? 3 : dow == 6 ? 2 : 1;
+      return current + days * kDay;
+    }
+    case Period::Kind::seconds:
+      break;
+  }
+  return current + static_cast<time_t>(period.count);
 }
 
 // Deletes the task (read fresh, so that changes made earlier in this run survive) and queues
@@ -234,9 +291,9 @@ bool generateDueDates(Task& parent, std::vector<ISO8601d>& allDue) {
   const std::string recur = parent.get("recur");
   const std::string_view mask = parent.get_ref("mask");
   int future = 0;
-  // The period is tried even when the first date is the only one: a template whose period is
+  // The period is read even when the first date is the only one: a template whose period is
   // no period must be refused here, before instances are made that carry it.
-  getNextRecurrence(date, recur);
+  const Period step = readPeriod(recur);
 
   while (true) {
     allDue.push_back(date);
@@ -245,7 +302,7 @@ bool generateDueDates(Task& parent, std::vector<ISO8601d>& allDue) {
     if (date > current) ++future;
     if (future >= limit) return true;
 
-    const ISO8601d next = getNextRecurrence(date, recur);
+    const ISO8601d next = stepBy(date, step);
     // A period that does not move the date forward (0d, -1d, 0m) would never reach the limit;
     // the list stops at the dates it has.
     if (next <= date) return true;
@@ -254,35 +311,7 @@ bool generateDueDates(Task& parent, std::vector<ISO8601d>& allDue) {
 }
 
 ISO8601d getNextRecurrence(const ISO8601d& current, const std::string& period) {
-  if (period == "monthly" || period == "P1M") return addMonths(current, 1, 1, period);
-
-  if (period == "weekdays") {
-    const int dow = current.dayOfWeek();
-    const time_t days = dow == 5 ? 3 : dow == 6 ? 2 : 1;
-    return current + days * kDay;
-  }
-
-  if (startsWithDigit(period) && period.back() == 'm')
-    return addMonths(current, leadingNumber(period), 1, period);
-  if (isMonthsDesignator(period)) {
-    const long long months = leadingNumber(period, 1);
-    // P0M is no duration, as P0D is not: a step that stays in place is no period.
-    if (months == 0) throw format("The recurrence value '{1}' is not valid.", period);
-    return addMonths(current, months, 1, period);
-  }
-  if (period == "quarterly" || period == "P3M") return addMonths(current, 3, 1, period);
-  if (startsWithDigit(period) && period.back() == 'q')
-    return addMonths(current, leadingNumber(period), 3, period);
-  if (period == "semiannual" || period == "P6M") return addMonths(current, 6, 1, period);
-  if (period == "bimonthly" || period == "P2M") return addMonths(current, 2, 1, period);
-  if (period == "biannual" || period == "biyearly" || period == "P2Y") return addYears(current, 2);
-  if (period == "annual" || period == "yearly" || period == "P1Y") return addYears(current, 1);
-
-  ISO8601p duration;
-  std::string::size_type position = 0;
-  if (!duration.parse(period, position))
-    throw format("The recurrence value '{1}' is not valid.", period);
-  return current + static_cast<time_t>(duration);
+  return stepBy(current, readPeriod(period));
 }
 
 void updateRecurrenceMask(Task& task) {
