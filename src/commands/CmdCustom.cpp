@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <memory>
+#include <utility>
 
 #include "app/Context.h"
 #include "app/legacy.h"
@@ -223,7 +224,8 @@ int CmdCustom::renderView(const Settings& settings, std::vector<Task*>& filtered
     view->setLineLimit(maxlines);
     table = view->render(filtered, sequence);
   }
-  output = optionalBlankLine() + table + optionalBlankLine();
+  // The table moves into the text around it: a long report is not copied.
+  output = optionalBlankLine() + std::move(table) + optionalBlankLine();
   if (context.verbose("affected"))
     output += countLine(filtered.size(), maxrows, maxlines, headerLines);
   return 0;
