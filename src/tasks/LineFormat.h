@@ -217,7 +217,8 @@ inline bool lastFields(std::string_view line, const std::string_view (&names)[N]
 /// True when the name is `wanted`: the length first, which settles almost every pair, then
 /// the bytes, as many as `wanted` holds, so that a known name compares without a call.
 inline bool sameName(std::string_view name, std::string_view wanted) {
-  return name.size() == wanted.size() && std::memcmp(name.data(), wanted.data(), wanted.size()) == 0;
+  return name.size() == wanted.size() &&
+         std::memcmp(name.data(), wanted.data(), wanted.size()) == 0;
 }
 
 /// The fields under the `N` names as lastFields finds them, read instead from the line's end,

@@ -102,7 +102,9 @@ struct Period {
 
 // Throws "The recurrence value '{1}' is not valid." for a text that is no period.
 Period readPeriod(const std::string& period) {
-  const auto invalid = [&period] { return format("The recurrence value '{1}' is not valid.", period); };
+  const auto invalid = [&period] {
+    return format("The recurrence value '{1}' is not valid.", period);
+  };
   // count * factor months; a count beyond any calendar is not a valid period.
   const auto months = [&](long long count, long long factor) {
     if (count > kMaxMonths / factor) throw invalid();
