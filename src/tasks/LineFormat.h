@@ -138,23 +138,30 @@ inline bool body(std::string_view line, std::size_t& begin, std::size_t& end) {
 /// Walks the fields of [begin, end) of the line as the parser reads them: a name up to the
 /// next colon, a value in double quotes ended as `ValueEnd` finds it, one optional blank
 /// between fields. Calls `visit(field)` for each until it returns false. False when visit did,
-/// or when a field cannot be read whole.
-template <typename ValueEnd = ReadValueEnd, typename Visit>
+/// or when a field cannot be read whole. With `WrittenNames`, also false at a name the writer
+/// would refuse: each name's end and its check are one scan, to the first byte a name may not
+/// hold, which must be its colon.
+template <bool WrittenNames = false, typename ValueEnd = ReadValueEnd, typename Visit>
 inline bool walkFields(std::string_view line, std::size_t begin, std::size_t end, Visit visit,
                        ValueEnd valueEndOf = ValueEnd()) {
   const char* data = line.data();
   std::size_t i = begin;
   while (i < end) {
-    const char* colon = firstOf<':'>(data + i, data + end);
-    if (colon == data + end) return false;
-    const std::size_t nameEnd = static_cast<std::size_t>(colon - data);
-    const std::size_t open = nameEnd + 1;
+    const char* stop;
+    if constexpr (WrittenNames)
+      stop = firstControlHighOrStop<false, ':', '"', ' ', '[', ']'>(data + i, data + end);
+    else
+      stop = firstOf<':'>(data + i, data + end);
+    if (stop == data + end || *stop != ':') return false;
+    const std::size_t colon = static_cast<std::size_t>(stop - data);
+    if (WrittenNames && colon == i) return false;
+    const std::size_t open = colon + 1;
     if (open >= end || data[open] != '"') return false;
     Field field;
     const std::size_t close = valueEndOf(line, open + 1, end, field.escaped, field.entities);
     if (close == std::string_view::npos || close >= end) return false;
-    field.name = line.substr(i, nameEnd - i);
-    field.value = line.substr(open + 1, close - open - 1);
+    field.name = std::string_view(data + i, colon - i);
+    field.value = std::string_view(data + open + 1, close - open - 1);
     field.close = close;
     if (!visit(static_cast<const Field&>(field))) return false;
     i = close + 1;
@@ -171,31 +178,13 @@ inline bool walkLine(std::string_view line, Visit visit) {
   return body(line, begin, end) && walkFields(line, begin, end, visit);
 }
 
-/// walkLine over a line whose names the writer would write: each name's end and its check are
-/// one scan, to the first byte a name may not hold, which must be its colon. False, as well,
-/// at a name the writer would refuse.
+/// walkLine over a line whose names the writer would write; false, as well, at a name the
+/// writer would refuse.
 template <typename ValueEnd = ReadValueEnd, typename Visit>
 inline bool walkWrittenLine(std::string_view line, Visit visit, ValueEnd valueEndOf = ValueEnd()) {
   std::size_t begin = 0;
   std::size_t end = 0;
-  if (!body(line, begin, end)) return false;
-  const char* data = line.data();
-  std::size_t i = begin;
-  while (i < end) {
-    const char* stop = firstControlHighOrStop<false, ':', '"', ' ', '[', ']'>(data + i, data + end);
-    const std::size_t colon = static_cast<std::size_t>(stop - data);
-    if (colon == i || colon + 1 >= end || *stop != ':' || data[colon + 1] != '"') return false;
-    Field field;
-    const std::size_t close = valueEndOf(line, colon + 2, end, field.escaped, field.entities);
-    if (close == std::string_view::npos || close >= end) return false;
-    field.name = std::string_view(data + i, colon - i);
-    field.value = std::string_view(data + colon + 2, close - colon - 2);
-    field.close = close;
-    if (!visit(static_cast<const Field&>(field))) return false;
-    i = close + 1;
-    if (i < end && data[i] == ' ') ++i;
-  }
-  return true;
+  return body(line, begin, end) && walkFields<true>(line, begin, end, visit, valueEndOf);
 }
 
 /// The fields a parse of the bracketed line keeps under the `N` names (the last field of each,
