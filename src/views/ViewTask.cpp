@@ -307,7 +307,7 @@ bool ViewTask::appendRow(std::string& out, std::size_t row,
                          const std::vector<std::vector<std::string>>& lines,
                          const std::vector<std::vector<WrapPiece>>& pieces,
                          const std::vector<CellDraw>& draw, const std::vector<int>& widths,
-                         const std::string& gap, const std::string& open, int parity,
+                         std::string_view gap, const std::string& open, int parity,
                          const tableLayout::Padding& padding, int& produced, int limit,
                          std::vector<std::size_t>* lineEnds) const {
   const std::size_t count = lines.size();
@@ -473,8 +473,12 @@ bool ViewTask::drawRow(std::string& out, const std::vector<Task*>& data,
       draw[c] = CellDraw::lines;
     }
 
-  const std::string gap =
-      rowColor.nontrivial() ? rowColor.colorize(padding.column) : padding.columnByParity[parity];
+  // The gap between cells is coloured as a cell is: the row's opening, the blanks, the reset.
+  std::string_view gap = padding.columnByParity[parity];
+  if (!open.empty()) {
+    scratch.gap.assign(open).append(padding.column).append(kColorReset);
+    gap = scratch.gap;
+  }
   return appendRow(out, s, cells, pieces, draw, widths, gap, open, parity, padding, produced, limit,
                    lineEnds);
 }

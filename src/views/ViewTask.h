@@ -118,6 +118,7 @@ class ViewTask {
     std::vector<std::vector<WrapPiece>> pieces;
     std::string text;
     std::string open;
+    std::string gap;
   };
   /// Writes one row: cells drawn from their kept text (whole or in the wrapped pieces) straight
   /// into the output, the others from their lines. Counts its lines in `produced`, stops at
@@ -126,7 +127,7 @@ class ViewTask {
                  const std::vector<std::vector<std::string>>& lines,
                  const std::vector<std::vector<WrapPiece>>& pieces,
                  const std::vector<CellDraw>& draw, const std::vector<int>& widths,
-                 const std::string& gap, const std::string& open, int parity,
+                 std::string_view gap, const std::string& open, int parity,
                  const tableLayout::Padding& padding, int& produced, int limit,
                  std::vector<std::size_t>* lineEnds) const;
   /// Writes the row at position s of the sequence, with the group line before it, as appendRow

@@ -73,15 +73,12 @@ bool appendHeaders(std::string& out, const std::vector<std::vector<std::string>>
 }
 
 bool appendRow(std::string& out, const std::vector<std::vector<std::string>>& cells,
-               const std::vector<int>& widths, const std::vector<Color>& fill,
-               const Color& rowColor, int parity, const Padding& padding, int lineLimit,
-               int& lines) {
+               const std::vector<int>& widths, const std::vector<Color>& fill, std::string_view gap,
+               int parity, const Padding& padding, int lineLimit, int& lines) {
   std::size_t height = 0;
   for (const auto& cell : cells) height = std::max(height, cell.size());
   if (height == 0) return true;
 
-  const std::string gap =
-      rowColor.nontrivial() ? rowColor.colorize(padding.column) : padding.columnByParity[parity];
   // What a cell out of lines draws when it has a fill colour: its width of blanks in it.
   std::vector<std::string> filled(cells.size());
   std::size_t cellBytes = 0;
@@ -397,8 +394,8 @@ void ViewText::render(std::string& out) {
         if (obfuscate && _columns[c]->type() == "string")
           for (auto& line : cells[c]) line = obfuscateText(line);
       }
-      if (!tableLayout::appendRow(out, cells, widths, fill, rowColor, parity, padding, _lineLimit,
-                                  _linesProduced))
+      if (!tableLayout::appendRow(out, cells, widths, fill, gaps[parity], parity, padding,
+                                  _lineLimit, _linesProduced))
         return;
     }
     ++_rowsProduced;

@@ -134,12 +134,11 @@ bool appendHeaders(std::string& out, const std::vector<std::vector<std::string>>
                    int lineLimit, int& lines);
 
 /// Appends the lines of one row of rendered cells. A cell's missing lines are its width of
-/// spaces in its fill colour; gaps are spaces in the row colour, or the parity's column padding
-/// when the row colour is empty. Counts lines like appendHeaders and returns false at the limit.
+/// spaces in its fill colour; `gap` stands between cells (the column padding, in the row colour
+/// when it has one). Counts lines like appendHeaders and returns false at the limit.
 bool appendRow(std::string& out, const std::vector<std::vector<std::string>>& cells,
-               const std::vector<int>& widths, const std::vector<Color>& fill,
-               const Color& rowColor, int parity, const Padding& padding, int lineLimit,
-               int& lines);
+               const std::vector<int>& widths, const std::vector<Color>& fill, std::string_view gap,
+               int parity, const Padding& padding, int lineLimit, int& lines);
 
 }  // namespace tableLayout
 
