@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <memory>
 #include <utility>
 
 #include "app/Context.h"
@@ -194,8 +193,8 @@ void CmdCustom::setUpView(const Settings& settings, ViewTask& view) const {
 
 int CmdCustom::renderView(const Settings& settings, std::vector<Task*>& filtered,
                           std::vector<int>& sequence, std::size_t sorted, std::string& output) {
-  auto view = std::make_unique<ViewTask>();
-  setUpView(settings, *view);
+  ViewTask view;
+  setUpView(settings, view);
 
   const int headerLines = headerLineCount();
   int maxrows = 0;
@@ -208,21 +207,22 @@ int CmdCustom::renderView(const Settings& settings, std::vector<Task*>& filtered
     output.clear();
     return 1;
   }
-  view->setRowLimit(maxrows);
-  view->setLineLimit(maxlines);
-  std::string table = view->render(filtered, sequence);
+  const auto draw = [&](ViewTask& on) {
+    on.setRowLimit(maxrows);
+    on.setLineLimit(maxlines);
+    return on.render(filtered, sequence);
+  };
+  std::string table = draw(view);
   // A row that draws nothing takes no line, so a page can reach past the rows sorted (a row
   // limit counts such rows, a line limit does not): then all are sorted and the page is drawn
   // again, on a new table as drawing drops empty columns. The row the line limit cut is not
   // counted as drawn, hence the reach when as many as were sorted were drawn.
   if (maxrows <= 0 && sorted < sequence.size() &&
-      static_cast<std::size_t>(view->rowsDrawn()) >= sorted) {
+      static_cast<std::size_t>(view.rowsDrawn()) >= sorted) {
     sequence = sortedOrder(settings, filtered, 0, sorted);
-    view = std::make_unique<ViewTask>();
-    setUpView(settings, *view);
-    view->setRowLimit(maxrows);
-    view->setLineLimit(maxlines);
-    table = view->render(filtered, sequence);
+    ViewTask again;
+    setUpView(settings, again);
+    table = draw(again);
   }
   // The table moves into the text around it: a long report is not copied.
   output = optionalBlankLine() + std::move(table) + optionalBlankLine();
