@@ -152,6 +152,39 @@ ISO8601d stepBy(const ISO8601d& current, const Period& period) {
   return current + static_cast<time_t>(period.count);
 }
 
+// The due dates of the template's instances, as generateDueDates lists them, seen from
+// `current` with `limit` dates ahead: handleRecurrence reads both once for every template.
+bool dueDatesAt(const Task& parent, std::vector<ISO8601d>& allDue, const ISO8601d& current,
+                int limit) {
+  allDue.clear();
+  ISO8601d date(parent.get_date("due"));
+  if (date.toEpoch() == 0) return false;
+
+  const bool hasEnd = !parent.get_ref("until").empty();
+  const ISO8601d end(parent.get_date("until"));
+
+  const std::string recur = parent.get("recur");
+  const std::string_view mask = parent.get_ref("mask");
+  int future = 0;
+  // The period is read even when the first date is the only one: a template whose period is
+  // no period must be refused here, before instances are made that carry it.
+  const Period step = readPeriod(recur);
+
+  while (true) {
+    allDue.push_back(date);
+    if (hasEnd && date > end)
+      return !(mask.size() == allDue.size() && mask.find('-') == std::string_view::npos);
+    if (date > current) ++future;
+    if (future >= limit) return true;
+
+    const ISO8601d next = stepBy(date, step);
+    // A period that does not move the date forward (0d, -1d, 0m) would never reach the limit;
+    // the list stops at the dates it has.
+    if (next <= date) return true;
+    date = next;
+  }
+}
+
 // Deletes the task (read fresh, so that changes made earlier in this run survive) and queues
 // the expiry footnote.
 // The working id where the task has one, else its uuid.
@@ -231,6 +264,7 @@ void handleRecurrence() {
                              ISO8601d(task.get_date("until")) < current);
   };
   // True when the step may have changed a task of the list.
+  const int limit = context.config.getInteger("recurrence.limit");
   const auto step = [&](std::size_t i) {
     const Task& task = tasks[i];
     const char status = statusLetter(task);
@@ -240,7 +274,7 @@ void handleRecurrence() {
       // One template with a bad period or until date must not stop every report: it is named
       // and left as it is.
       try {
-        live = generateDueDates(templ, dates);
+        live = dueDatesAt(templ, dates, current, limit);
       } catch (const std::string& message) {
         context.error(format("Task {1} '{2}' is left as it is: {3}", describeTask(templ),
                              templ.get_ref("description"), message));
@@ -281,35 +315,7 @@ void handleRecurrence() {
 }
 
 bool generateDueDates(Task& parent, std::vector<ISO8601d>& allDue) {
-  allDue.clear();
-  ISO8601d date(parent.get_date("due"));
-  if (date.toEpoch() == 0) return false;
-
-  const bool hasEnd = !parent.get_ref("until").empty();
-  const ISO8601d end(parent.get_date("until"));
-
-  const int limit = context.config.getInteger("recurrence.limit");
-  const ISO8601d current;
-  const std::string recur = parent.get("recur");
-  const std::string_view mask = parent.get_ref("mask");
-  int future = 0;
-  // The period is read even when the first date is the only one: a template whose period is
-  // no period must be refused here, before instances are made that carry it.
-  const Period step = readPeriod(recur);
-
-  while (true) {
-    allDue.push_back(date);
-    if (hasEnd && date > end)
-      return !(mask.size() == allDue.size() && mask.find('-') == std::string_view::npos);
-    if (date > current) ++future;
-    if (future >= limit) return true;
-
-    const ISO8601d next = stepBy(date, step);
-    // A period that does not move the date forward (0d, -1d, 0m) would never reach the limit;
-    // the list stops at the dates it has.
-    if (next <= date) return true;
-    date = next;
-  }
+  return dueDatesAt(parent, allDue, ISO8601d(), context.config.getInteger("recurrence.limit"));
 }
 
 ISO8601d getNextRecurrence(const ISO8601d& current, const std::string& period) {
