@@ -223,7 +223,8 @@ std::string_view::size_type composedValueEnd(std::string_view line,
 
 bool Task::isComposedLine(std::string_view line, std::string_view& uuid) {
   uuid = std::string_view();
-  if (line.empty() || line.back() != ']') return false;
+  // The walk itself refuses a bracket anywhere but at the ends, so the body is not searched.
+  if (line.size() < 3 || line.front() != '[' || line.back() != ']') return false;
   const std::size_t end = line.size() - 1;
   // The walk the parser makes over names the writer writes, with the stricter value end: only
   // what the writer writes.
@@ -232,8 +233,8 @@ bool Task::isComposedLine(std::string_view line, std::string_view& uuid) {
   };
   std::string_view previous;
   std::string_view found;
-  const bool composed = lineFormat::walkWrittenLine(
-      line,
+  const bool composed = lineFormat::walkFields<true>(
+      line, 1, end,
       [&](const lineFormat::Field& field) {
         // Names stand in strict order, one blank apart, and the reader renames the old ones.
         if (!sortsAfter(field.name, previous) || lineFormat::legacyName(field.name) ||
