@@ -71,21 +71,14 @@ bool lockCopy(int descriptor) {
 // Removes the copies ".BASE.XXXXXX" in the folder that killed rewrites left behind; one that a
 // running rewrite holds stays.
 void removeStaleCopies(const std::string& folder, const std::string& base) {
-  DIR* stream = ::opendir(folder.c_str());
-  if (!stream) return;
-  const std::string prefix = "." + base + ".";
-  while (const dirent* entry = ::readdir(stream)) {
-    const std::string_view name = entry->d_name;
-    if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0) continue;
-    const int copy =
-        ::openat(::dirfd(stream), entry->d_name, O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (copy < 0) continue;
+  forEachTemporaryCopy(folder, {base}, [](int directory, const char* name) {
+    const int copy = ::openat(directory, name, O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (copy < 0) return;
     struct stat status;
     if (::fstat(copy, &status) == 0 && S_ISREG(status.st_mode) && lockCopy(copy))
-      ::unlinkat(::dirfd(stream), entry->d_name, 0);
+      ::unlinkat(directory, name, 0);
     ::close(copy);
-  }
-  ::closedir(stream);
+  });
 }
 
 // The file may hold sync credentials and users keep it under version control through links,
@@ -124,8 +117,10 @@ void writeLines(const std::string& path, const std::vector<std::string>& lines) 
   if (::fchmod(descriptor, existed ? (old.st_mode & 07777) : (S_IRUSR | S_IWUSR)) != 0 ||
       !writeAll(descriptor, text.data(), text.size()) || ::fsync(descriptor) != 0)
     error = errno;
-  if (::close(descriptor) != 0 && error == 0) error = errno;
+  // The copy stays locked until it has its name: closing it drops the lock, and another run's
+  // sweep would take an unlocked copy for a leftover.
   if (error == 0 && ::rename(name.data(), target.c_str()) != 0) error = errno;
+  if (::close(descriptor) != 0 && error == 0) error = errno;
   if (error != 0) {
     ::unlink(name.data());
     throw fail(error);

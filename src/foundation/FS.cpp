@@ -631,6 +631,24 @@ bool Directory::up() {
 
 bool Directory::cd() const { return chdir(expanded.c_str()) == 0; }
 
+void forEachTemporaryCopy(const std::string& folder, const std::vector<std::string_view>& bases,
+                          const std::function<void(int, const char*)>& visit) {
+  DIR* stream = ::opendir(folder.c_str());
+  if (!stream) return;
+  while (const dirent* entry = ::readdir(stream)) {
+    const std::string_view name = entry->d_name;
+    for (const std::string_view base : bases) {
+      // "." BASE "." and six characters of mkstemp's.
+      if (name.size() == base.size() + 8 && name[0] == '.' && name.substr(1, base.size()) == base &&
+          name[base.size() + 1] == '.') {
+        visit(::dirfd(stream), entry->d_name);
+        break;
+      }
+    }
+  }
+  ::closedir(stream);
+}
+
 bool writeAll(int descriptor, const char* data, std::size_t size) {
   while (size > 0) {
     const ssize_t wrote = ::write(descriptor, data, size);

@@ -244,6 +244,12 @@ class MappedText {
 /// errno telling which.
 bool writeAll(int descriptor, const char* data, std::size_t size);
 
+/// Calls `visit(folder descriptor, name)` for each entry of the folder named as a temporary
+/// copy of one of the files named `bases` is (".BASE.XXXXXX", the pattern rewrites create
+/// their copies with), as the sweeps of copies killed runs left behind need.
+void forEachTemporaryCopy(const std::string& folder, const std::vector<std::string_view>& bases,
+                          const std::function<void(int, const char*)>& visit);
+
 /// pread, again after an interruption: the bytes read, 0 at the end, -1 on an error.
 ssize_t readAt(int descriptor, char* into, std::size_t size, std::uint64_t offset);
 

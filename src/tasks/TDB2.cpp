@@ -309,22 +309,9 @@ void TDB2::commitFiles() {
 // A rewrite killed before its rename leaves its temporary copy (".pending.data.XXXXXX") behind.
 // Under the lock no other run is writing one, so every such copy is a leftover.
 void TDB2::removeLeftovers() {
-  const std::string folder = pending.folder();
-  DIR* stream = ::opendir(folder.c_str());
-  if (!stream) return;
-  static const char* const names[] = {".pending.data.", ".completed.data.", ".undo.data.",
-                                      ".backlog.data."};
-  while (const dirent* entry = ::readdir(stream)) {
-    const std::string_view name = entry->d_name;
-    for (const char* prefix : names) {
-      const std::string_view start = prefix;
-      if (name.size() == start.size() + 6 && name.substr(0, start.size()) == start) {
-        ::unlinkat(::dirfd(stream), entry->d_name, 0);
-        break;
-      }
-    }
-  }
-  ::closedir(stream);
+  forEachTemporaryCopy(pending.folder(),
+                       {"pending.data", "completed.data", "undo.data", "backlog.data"},
+                       [](int folder, const char* name) { ::unlinkat(folder, name, 0); });
 }
 
 // A crash between two files must never lose a task that garbage collection moves: the file
