@@ -399,9 +399,10 @@ void TDB2::settleJournals() {
     }
   }
   auto lookup = [&](const std::string& uuid) {
-    // The index holds the uuid fields as loading reads them; a raw one that differs is searched.
+    // The index is keyed as lineHolding matches, so a uuid it lacks is in neither file: a
+    // search of both would only find nothing again, once for every leftover addition.
     const auto found = byUuid.find(uuid);
-    return found != byUuid.end() ? found->second : stored(uuid);
+    return found != byUuid.end() ? found->second : std::string_view();
   };
   if (from > 0) {
     // The whole journal may be needed to find where the leftovers begin.
