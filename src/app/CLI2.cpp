@@ -59,11 +59,12 @@ std::string maskedArgument(const std::string& raw) {
 
 }  // namespace
 
-std::string CLI2::maskedArgs() const {
+std::string CLI2::joinedArgs(bool masked) const {
   std::string args;
   for (const auto& arg : _original_args) {
     if (!args.empty()) args += ' ';
-    args += maskedArgument(arg.attribute("raw"));
+    const std::string raw = arg.attribute("raw");
+    args += masked ? maskedArgument(raw) : raw;
   }
   return args;
 }

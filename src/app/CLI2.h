@@ -107,9 +107,9 @@ class CLI2 {
   static void applyOverrides(int argc, const char** argv);
   /// Sets data from the setting data.location, then from rc.data.location arguments.
   static void getDataLocation(int argc, const char** argv, Path& data);
-  /// The raw arguments as typed, joined by spaces, with the values of secret overrides
-  /// (rc.orvd.credentials, rc.orvd.key) masked, for debug output.
-  std::string maskedArgs() const;
+  /// The raw arguments as typed, joined by spaces; when `masked`, with the values of secret
+  /// overrides (rc.orvd.credentials, rc.orvd.key) masked, for debug output.
+  std::string joinedArgs(bool masked) const;
 
   /// Category to known name; names of one category in registration order.
   std::multimap<std::string, std::string> _entities;

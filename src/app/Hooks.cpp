@@ -271,8 +271,8 @@ int Hooks::callHookScript(const std::string& script, const std::vector<std::stri
     context.debug("Hooks: args");
     // The script gets the arguments as typed; the debug output masks the secrets among them.
     for (const auto& arg : args)
-      context.debug("  " +
-                    (arg.compare(0, 5, "args:") == 0 ? "args:" + context.cli2.maskedArgs() : arg));
+      context.debug(
+          "  " + (arg.compare(0, 5, "args:") == 0 ? "args:" + context.cli2.joinedArgs(true) : arg));
   }
 
   std::string outputText;

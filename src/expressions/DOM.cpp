@@ -119,8 +119,8 @@ bool annotationValue(const Task& task, const Elements& elements, std::size_t fir
   if (found == task.data.end()) return false;
   const std::string_view field = elements.part[first + 2];
   // The name's digits are the entry time's epoch seconds, whatever its year.
-  const time_t entry = static_cast<time_t>(
-      std::strtoll(found->first.c_str() + kAnnotationPrefix.size(), nullptr, 10));
+  const time_t entry =
+      Task::storedDate(std::string_view(found->first).substr(kAnnotationPrefix.size()));
 
   if (count == 3) {
     if (field == "entry") {
@@ -225,12 +225,7 @@ bool DOM::get(const std::string& name, Variant& value) {
   if (name == "context.program") {
     value = Variant(context.cli2.getBinary());
   } else if (name == "context.args") {
-    std::string args;
-    for (const auto& arg : context.cli2._original_args) {
-      if (!args.empty()) args += ' ';
-      args += arg.attribute("raw");
-    }
-    value = Variant(args);
+    value = Variant(context.cli2.joinedArgs(false));
   } else if (name == "context.width") {
     value = Variant(context.terminalWidth ? context.terminalWidth : context.getWidth());
   } else if (name == "context.height") {
