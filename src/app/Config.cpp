@@ -93,16 +93,32 @@ std::string folderOf(const std::string& file) {
 // a writer, so only a regular file (or a link to one) of a sane size is included.
 constexpr off_t kLargestInclude = 1 << 20;
 
-void checkIncludable(const std::string& path) {
+// The include's text, read from the very descriptor its checks were made on, so that nothing
+// put in its place between the check and the read is read.
+std::string readInclude(const std::string& path) {
   const int descriptor = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (descriptor < 0) throw format("Could not read include file '{1}'.", path);
   struct stat status;
-  const bool known = ::fstat(descriptor, &status) == 0;
+  std::string problem;
+  if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode))
+    problem = format("Could not read include file '{1}': it is not a regular file.", path);
+  else if (status.st_size > kLargestInclude)
+    problem = format("Could not read include file '{1}': it is larger than 1 MiB.", path);
+  std::string contents;
+  if (problem.empty()) {
+    contents.resize(static_cast<std::size_t>(status.st_size));
+    std::size_t have = 0;
+    ssize_t got = 1;
+    while (have < contents.size() && got > 0) {
+      got = readAt(descriptor, contents.data() + have, contents.size() - have, have);
+      if (got > 0) have += static_cast<std::size_t>(got);
+    }
+    if (got < 0) problem = format("Could not read include file '{1}'.", path);
+    contents.resize(have);
+  }
   ::close(descriptor);
-  if (!known || !S_ISREG(status.st_mode))
-    throw format("Could not read include file '{1}': it is not a regular file.", path);
-  if (status.st_size > kLargestInclude)
-    throw format("Could not read include file '{1}': it is larger than 1 MiB.", path);
+  if (!problem.empty()) throw problem;
+  return contents;
 }
 
 }  // namespace
@@ -113,6 +129,9 @@ void Config::setDefaults() { parse(_defaults, 1); }
 
 void Config::load(const std::string& file, int nest) {
   Timer timer("Config::load (" + file + ")");
+  // An include is checked, and read, before anything else is said of it.
+  std::string contents;
+  if (nest > 1) contents = readInclude(file);
 
   if (nest > 10)
     throw std::string(
@@ -123,8 +142,8 @@ void Config::load(const std::string& file, int nest) {
     loadedFile = file;
   }
 
-  std::string contents;
-  if (File::read(file, contents) && !contents.empty()) parseIn(contents, nest, folderOf(file));
+  if (nest == 1 && !File::read(file, contents)) return;
+  if (!contents.empty()) parseIn(contents, nest, folderOf(file));
 }
 
 void Config::parse(const std::string& input, int nest) { parseIn(input, nest, ""); }
@@ -169,8 +188,6 @@ void Config::parseIn(const std::string& input, int nest, const std::string& fold
     Path included(name);
     if (!included.is_absolute())
       throw format("Can only include files with absolute paths, not '{1}'", included.expanded);
-    if (!included.readable()) throw format("Could not read include file '{1}'.", included.expanded);
-    checkIncludable(included.expanded);
     load(included.expanded, nest + 1);
   }
 }
