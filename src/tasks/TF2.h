@@ -359,6 +359,10 @@ class TF2 {
   std::size_t findExact(std::string_view uuid);
   void replaceTasks(std::vector<Task>&& list);
   void reapplyOntoCurrent();
+  // Under the lock: a file another run committed since this run read it gets this run's
+  // changes applied to its current content, rather than a stale list written over it. True
+  // when it had changed.
+  bool reapplyIfChanged();
   // Under the lock, before the journals are written: a rewrite that finds the file changed by
   // another run merges this run's changes into it now, so that the journals can record what is
   // stored. The stored tasks that took a merge, as this run read them and as they were stored.

@@ -430,13 +430,15 @@ off_t TF2::append_journal(const std::string& path, const std::string& text) {
   return before;
 }
 
+bool TF2::reapplyIfChanged() {
+  if (!tasksLoaded || !linesLoaded || FileStamp::of(file.expanded) == _stamp) return false;
+  reapplyOntoCurrent();
+  renumberAdded(0, tasks);
+  return true;
+}
+
 void TF2::writeRewrite() {
-  // Under the lock: a task file that another run committed since this run read it gets this
-  // run's changes applied to its current content, rather than a stale list written over it.
-  if (tasksLoaded && linesLoaded && FileStamp::of(file.expanded) != _stamp) {
-    reapplyOntoCurrent();
-    renumberAdded(0, tasks);
-  }
+  reapplyIfChanged();
 
   // Lines left in the file are read back in one piece and looked at where they lie.
   DiskText kept;
@@ -647,11 +649,7 @@ void mergeChange(const Task& was, const Task& now, Task& stored) {
 
 void TF2::mergeBeforeJournals() {
   _merged.clear();
-  if (!dirty || _rewrite || appends() || !tasksLoaded || !linesLoaded ||
-      FileStamp::of(file.expanded) == _stamp)
-    return;
-  reapplyOntoCurrent();
-  renumberAdded(0, tasks);
+  if (!dirty || _rewrite || appends() || !reapplyIfChanged()) return;
   // What the merge read is the file as it stands under the lock.
   _stamp = FileStamp::of(file.expanded);
 }
