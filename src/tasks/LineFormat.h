@@ -140,10 +140,13 @@ inline bool body(std::string_view line, std::size_t& begin, std::size_t& end) {
 /// between fields. Calls `visit(field)` for each until it returns false. False when visit did,
 /// or when a field cannot be read whole. With `WrittenNames`, also false at a name the writer
 /// would refuse: each name's end and its check are one scan, to the first byte a name may not
-/// hold, which must be its colon.
+/// hold, which must be its colon. Always inlined: through walkWrittenLine the compiler
+/// otherwise kept the walk apart from its visitor, more work per field of every line the
+/// addition scan reads.
 template <bool WrittenNames = false, typename ValueEnd = ReadValueEnd, typename Visit>
-inline bool walkFields(std::string_view line, std::size_t begin, std::size_t end, Visit visit,
-                       ValueEnd valueEndOf = ValueEnd()) {
+__attribute__((always_inline)) inline bool walkFields(std::string_view line, std::size_t begin,
+                                                      std::size_t end, Visit visit,
+                                                      ValueEnd valueEndOf = ValueEnd()) {
   const char* data = line.data();
   std::size_t i = begin;
   while (i < end) {
